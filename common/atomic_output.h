@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+// An output file that appears complete or not at all. Bytes go into a
+// temporary file beside the target; commit() renames it over the target
+// once everything was written without error. Destroying an uncommitted
+// file removes the temporary, so a failed or interrupted conversion never
+// leaves a truncated output nor destroys an existing one.
+//
+// A target that is a symbolic link is written through to the file it names.
+// A new file gets the permissions a plainly created file would get; an
+// existing target keeps its mode.
+//
+// Every failure raises ConversionFailure with the reason.
+class AtomicOutputFile {
+public:
+    explicit AtomicOutputFile(const std::filesystem::path& target);
+    ~AtomicOutputFile();
+    AtomicOutputFile(const AtomicOutputFile&) = delete;
+    AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+    void write(const void* data, std::size_t size);
+    void commit();
+
+    const std::filesystem::path& targetPath() const { return target_; }
+
+private:
+    void discard() noexcept;
+
+    std::filesystem::path target_;     // the file finally replaced (symbolic links resolved)
+    std::filesystem::path temporary_;  // where the bytes go until commit()
+    int descriptor_ = -1;
+    unsigned mode_ = 0;
+    bool committed_ = false;
+};
