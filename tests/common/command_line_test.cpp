@@ -42,8 +42,12 @@ TEST(CommandLine, ParsesValueOptionsAsTyped)
         for (const char* a : c.arguments) shown += std::string(a) + ' ';
         EXPECT_EQ(line.has("i"), c.i.has_value()) << shown;
         EXPECT_EQ(line.has("o"), c.o.has_value()) << shown;
-        if (c.i) EXPECT_EQ(line.get("i", ""), *c.i) << shown;
-        if (c.o) EXPECT_EQ(line.get("o", ""), *c.o) << shown;
+        if (c.i) {
+            EXPECT_EQ(line.get("i", ""), *c.i) << shown;
+        }
+        if (c.o) {
+            EXPECT_EQ(line.get("o", ""), *c.o) << shown;
+        }
     }
     EXPECT_EQ(parse({}).get("i", "fallback"), "fallback");
 }
