@@ -1,1 +1,162 @@
+#include "atomic_output.h"
+#include "conversion_failure.h"
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeAtomically(const fs::path& target, const std::string& text)
+{
+    AtomicOutputFile file(target);
+    file.write(text.data(), text.size());
+    file.commit();
+}
+
+// Everything in `directory` except the given names; a leftover temporary
+// file shows up here.
+std::vector<std::string> otherEntries(const fs::path& directory, std::vector<std::string> expected)
+{
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) others.push_back(name);
+    }
+    return others;
+}
+
+unsigned modeOf(const fs::path& path)
+{
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777u;
+}
+
+std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ConversionFailure& failure) {
+        return failure.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(AtomicOutput, CreatesTheFileWithPlainPermissions)
+{
+    TempDir dir;
+    const mode_t previous = ::umask(022);
+    writeAtomically(dir / "new.xml", "text");
+    ::umask(previous);
+    EXPECT_EQ(readFile(dir / "new.xml"), "text");
+    EXPECT_EQ(modeOf(dir / "new.xml"), 0644u);
+    EXPECT_TRUE(otherEntries(dir.path(), {"new.xml"}).empty());
+}
+
+TEST(AtomicOutput, ReplacingKeepsTheModeOfTheExistingFile)
+{
+    TempDir dir;
+    writeFile(dir / "old.xml", "old");
+    fs::permissions(dir / "old.xml", fs::perms(0640));
+    writeAtomically(dir / "old.xml", "new");
+    EXPECT_EQ(readFile(dir / "old.xml"), "new");
+    EXPECT_EQ(modeOf(dir / "old.xml"), 0640u);
+}
+
+TEST(AtomicOutput, AnUncommittedFileLeavesTheOldOutputAndNoTemporary)
+{
+    TempDir dir;
+    writeFile(dir / "out.cs", "previous");
+    {
+        AtomicOutputFile file(dir / "out.cs");
+        file.write("partial", 7);
+    }  // e.g. the conversion failed half-way
+    EXPECT_EQ(readFile(dir / "out.cs"), "previous");
+    EXPECT_TRUE(otherEntries(dir.path(), {"out.cs"}).empty());
+}
+
+TEST(AtomicOutput, WritesThroughASymbolicLink)
+{
+    TempDir dir;
+    fs::create_directories(dir / "real");
+    writeFile(dir / "real" / "target.xml", "old");
+    fs::create_symlink("real/target.xml", dir / "link.xml");
+    writeAtomically(dir / "link.xml", "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+    EXPECT_EQ(readFile(dir / "real" / "target.xml"), "new");
+    EXPECT_TRUE(otherEntries(dir / "real", {"target.xml"}).empty());
+}
+
+TEST(AtomicOutput, AnOutputThatIsADirectoryFailsAndStaysIntact)
+{
+    TempDir dir;
+    fs::create_directories(dir / "scene.xml");
+    writeFile(dir / "scene.xml" / "inside", "kept");
+    const std::string reason = failureOf([&] { writeAtomically(dir / "scene.xml", "text"); });
+    EXPECT_NE(reason.find((dir / "scene.xml").string()), std::string::npos) << reason;
+    EXPECT_EQ(readFile(dir / "scene.xml" / "inside"), "kept");
+    EXPECT_TRUE(otherEntries(dir.path(), {"scene.xml"}).empty());
+}
+
+TEST(AtomicOutput, AMissingDirectoryFailsWithTheReason)
+{
+    TempDir dir;
+    const std::string reason = failureOf([&] { writeAtomically(dir / "no" / "such" / "out.cs", "x"); });
+    EXPECT_NE(reason.find("cannot create output file"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
+}
+
+// Root may write into any directory, so the check runs as an unprivileged
+// user in a child process when the tests run as root.
+TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
+{
+    TempDir dir;
+    fs::create_directories(dir / "locked");
+    writeFile(dir / "locked" / "out.xml", "kept");
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(dir / "locked", fs::perms(0555));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        const std::string reason = failureOf([&] { writeAtomically(dir / "locked" / "out.xml", "new"); });
+        ::_exit(reason.find("Permission denied") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with Permission denied";
+    EXPECT_EQ(readFile(dir / "locked" / "out.xml"), "kept");
+    EXPECT_TRUE(otherEntries(dir / "locked", {"out.xml"}).empty());
+}
+
+// A full disk: a tiny tmpfs that cannot hold the new output.
+TEST(AtomicOutput, AFullDiskFailsAndKeepsTheOutput)
+{
+    TempDir dir;
+    fs::create_directories(dir / "small");
+    if (::mount("tmpfs", (dir / "small").c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    writeFile(dir / "small" / "out.cs", "kept");
+    const std::string large(1 << 20, 'x');
+    const std::string reason = failureOf([&] { writeAtomically(dir / "small" / "out.cs", large); });
+    EXPECT_EQ(readFile(dir / "small" / "out.cs"), "kept");
+    EXPECT_TRUE(otherEntries(dir / "small", {"out.cs"}).empty());
+    ::umount((dir / "small").c_str());
+    EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
+}
