@@ -45,7 +45,14 @@ unsigned plainCreationMode()
 AtomicOutputFile::AtomicOutputFile(const fs::path& target) : target_(followLinks(target))
 {
     struct stat existing {};
-    mode_ = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777u) : plainCreationMode();
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        direct_ = true;
+        descriptor_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (descriptor_ < 0) throw ConversionFailure(systemReason("cannot open output", target_, errno));
+        return;
+    }
+    mode_ = exists ? (existing.st_mode & 07777u) : plainCreationMode();
 
     fs::path directory = target_.parent_path();
     if (directory.empty()) directory = ".";
@@ -86,6 +93,13 @@ void AtomicOutputFile::write(const void* data, std::size_t size)
 
 void AtomicOutputFile::commit()
 {
+    if (direct_) {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        if (::close(descriptor) != 0) throw ConversionFailure(systemReason("cannot write output", target_, errno));
+        committed_ = true;
+        return;
+    }
     if (::fchmod(descriptor_, static_cast<mode_t>(mode_)) != 0) {
         throw ConversionFailure(systemReason("cannot set the permissions of output file", target_, errno));
     }

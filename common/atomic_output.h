@@ -11,6 +11,9 @@
 // leaves a truncated output nor destroys an existing one.
 //
 // A target that is a symbolic link is written through to the file it names.
+// A target that exists and is neither a regular file nor a directory (a
+// device such as /dev/null, a FIFO) cannot be replaced; it is written
+// directly instead.
 // A new file gets the permissions a plainly created file would get; an
 // existing target keeps its mode.
 //
@@ -34,5 +37,6 @@ private:
     std::filesystem::path temporary_;  // where the bytes go until commit()
     int descriptor_ = -1;
     unsigned mode_ = 0;
+    bool direct_ = false;  // writing straight into a device or FIFO
     bool committed_ = false;
 };

@@ -99,6 +99,14 @@ TEST(AtomicOutput, WritesThroughASymbolicLink)
     EXPECT_TRUE(otherEntries(dir / "real", {"target.xml"}).empty());
 }
 
+TEST(AtomicOutput, WritesIntoADeviceWithoutReplacingIt)
+{
+    writeAtomically("/dev/null", "discarded");
+    struct stat status {};
+    ASSERT_EQ(::stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
 TEST(AtomicOutput, AnOutputThatIsADirectoryFailsAndStaysIntact)
 {
     TempDir dir;

@@ -1,0 +1,96 @@
+#include "accessor_text.h"
+#include "record_arrays.h"
+#include "record_printers.h"
+#include "xml_escape.h"
+
+namespace {
+
+// The name of scene entry `index`, read from its record; a call may name an
+// index past the entry array.
+std::string_view entryName(const Decompilation& scene, std::uint32_t index)
+{
+    if (index >= scene.header[HeaderField::SceneEntryCount]) return "ERROR_ENTRY_NAME_RESOLVING";
+    const std::span<const EntryField> layout = entryLayout(scene.version);
+    const std::uint64_t offset =
+        scene.header[HeaderField::SceneEntriesOffset] + std::uint64_t{index} * recordSize(layout);
+    return scene.file.stringAt(scene.file.recordAt(offset, layout)[EntryField::NameOffset]);
+}
+
+// A list type "list" LF item LF item ... prints as "list { item,item }": the
+// bytes from index 5 on, each line feed written as a comma. The byte at
+// index 4 is skipped whatever it holds.
+void putVarType(TextSink& out, std::string_view varType)
+{
+    if (!varType.starts_with("list")) {
+        putEscaped(out, varType);
+        return;
+    }
+    out.put("list { ");
+    std::string_view items = varType.size() > 5 ? varType.substr(5) : std::string_view();
+    for (std::size_t lineFeed; (lineFeed = items.find('\n')) != std::string_view::npos;) {
+        putEscaped(out, items.substr(0, lineFeed));
+        out.put(',');
+        items.remove_prefix(lineFeed + 1);
+    }
+    putEscaped(out, items);
+    out.put(" }");
+}
+
+void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField>& call)
+{
+    TextSink& out = scene.out;
+    if (call[SceneCallField::CallKind] == kCallKindEntry) {
+        out.put("        <SceneCall TargetEntry=\"");
+        putEscaped(out, entryName(scene, call[SceneCallField::CallTarget]));
+        out.put("\"></SceneCall>\n");
+    } else {
+        out.put("        <SceneCall>\n");
+        putAccessorLine(scene, indent(3), "CallbackAccessor", call[SceneCallField::CallTarget]);
+        out.put("        </SceneCall>\n");
+    }
+}
+
+void printDebugEntry(const Decompilation& scene, const RecordWords<DebugEntryField>& entry)
+{
+    TextSink& out = scene.out;
+    out.put("        <DebugEntry VarName=\"");
+    putEscaped(out, scene.file.stringAt(entry[DebugEntryField::VarNameOffset]));
+    out.put("\" LayerName=\"");
+    putEscaped(out, scene.file.stringAt(entry[DebugEntryField::LayerNameOffset]));
+    out.put("\" VarType=\"");
+    putVarType(out, scene.file.stringAt(entry[DebugEntryField::VarTypeOffset]));
+    out.put("\">\n");
+    putAccessorLine(scene, indent(3), "ValueAccessor", entry[DebugEntryField::ValueAccessor]);
+    out.put("        </DebugEntry>\n");
+}
+
+}  // namespace
+
+void printSceneCalls(const Decompilation& scene)
+{
+    scene.out.put("    <SceneCalls>\n");
+    forEachRecord(scene, "SceneCallCount", scene.header[HeaderField::SceneCallCount],
+                  scene.header[HeaderField::SceneCallsOffset], sceneCallLayout(scene.version),
+                  [&](const RecordWords<SceneCallField>& call) { printSceneCall(scene, call); });
+    scene.out.put("    </SceneCalls>\n");
+}
+
+void printDebugEntries(const Decompilation& scene)
+{
+    scene.out.put("    <DebugEntries>\n");
+    forEachRecord(scene, "DebugEntryCount", scene.header[HeaderField::DebugEntryCount],
+                  scene.header[HeaderField::DebugEntriesOffset], debugEntryLayout(scene.version),
+                  [&](const RecordWords<DebugEntryField>& entry) { printDebugEntry(scene, entry); });
+    scene.out.put("    </DebugEntries>\n");
+}
+
+void printUnknownEntries(const Decompilation& scene)
+{
+    scene.out.put("    <UnknownEntriesCL0405>\n");
+    forEachRecord(scene, "UnknownEntryCount", scene.header[HeaderField::UnknownEntryCount],
+                  scene.header[HeaderField::UnknownEntriesOffset], unknownEntryLayout(scene.version),
+                  [&](const RecordWords<UnknownEntryField>& entry) {
+                      putAccessorLine(scene, indent(2), "UnknownAccessor", entry[UnknownEntryField::UnknownAccessor]);
+                  });
+    scene.out.put("    </UnknownEntriesCL0405>\n");
+}

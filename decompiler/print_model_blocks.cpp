@@ -1,0 +1,121 @@
+#include "accessor_text.h"
+#include "number_text.h"
+#include "record_arrays.h"
+#include "record_printers.h"
+#include "xml_escape.h"
+
+namespace {
+
+using M = ModelBlockField;
+
+// Each printed only when the layout has it and it names an accessor.
+constexpr AccessorElement<ModelBlockField> kModelBlockAccessors[] = {
+    {M::NearClipAccessor, "NearClipAccessor"},
+    {M::FarClipAccessor, "FarClipAccessor"},
+    {M::MorphWeightsAccessor, "MorphWeightsAccessor"},
+    {M::MorphWeightsCountAccessor, "MorphWeightsCountAccessor"},
+    {M::ModelTransformAccessor, "ModelTransformAccessor"},
+    {M::ModelDrawStatusAccessor, "ModelDrawStatusAccessor"},
+    {M::ModelColorAccessor, "ModelColorAccessor"},
+};
+
+// A FIFA06 name table: slot i holds the offset of name i.
+struct NameTable {
+    HeaderField count;
+    HeaderField offset;
+    std::string_view outOfRange;  // printed for an index past the table
+};
+
+constexpr NameTable kLayerNames{HeaderField::LayerNameCount, HeaderField::LayerNameTableOffset,
+                                "ERROR_LAYER_NAME_RESOLVING"};
+constexpr NameTable kVariableNames{HeaderField::VariableNameCount, HeaderField::VariableNameTableOffset,
+                                   "ERROR_VARIABLE_NAME_RESOLVING"};
+
+// A layer or variable name: in FIFA06 an index into its name table, in the
+// other layouts the offset of the string.
+std::string_view nameOf(const Decompilation& scene, const NameTable& table, std::uint32_t ref)
+{
+    if (!hasNameTables(scene.version)) return scene.file.stringAt(ref);
+    if (ref >= scene.header[table.count]) return table.outOfRange;
+    return scene.file.stringAt(scene.file.wordAt(scene.header[table.offset] + 4 * std::uint64_t{ref}));
+}
+
+// One LayerOption or Variable element: its name attribute and the line of
+// its accessor.
+void printNamedAccessor(const Decompilation& scene, std::string_view startTag, std::string_view name,
+                        std::string_view accessorTag, std::uint32_t ref, std::string_view endTag)
+{
+    scene.out.put(startTag);
+    putEscaped(scene.out, name);
+    scene.out.put("\">\n");
+    putAccessorLine(scene, indent(7), accessorTag, ref);
+    scene.out.put(endTag);
+}
+
+void printLightConfig(const Decompilation& scene, std::uint32_t offset)
+{
+    const auto light = scene.file.recordAt(offset, lightConfigLayout(scene.version));
+    scene.out.put("                    <LightConfig>\n");
+    putAccessorLine(scene, indent(6), "Set1Accessor", light[LightConfigField::Set1Accessor]);
+    putAccessorLine(scene, indent(6), "Set2Accessor", light[LightConfigField::Set2Accessor]);
+    putAccessorLine(scene, indent(6), "InterpolateAccessor", light[LightConfigField::InterpolateAccessor]);
+    scene.out.put("                    </LightConfig>\n");
+}
+
+void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField> layout,
+                     const RecordWords<ModelBlockField>& block)
+{
+    TextSink& out = scene.out;
+    out.put("                <ModelBlock NameFormat=\"");
+    putNameFormat(scene, block[M::NameFormatOffset]);
+    out.put("\" RenderSlot=\"");
+    putDecimal(out, block.asSigned(M::RenderSlot));
+    out.put("\" Order=\"");
+    putDecimal(out, block.asSigned(M::Order));
+    out.put("\" LevelOfDetail=\"");
+    putDecimal(out, block.asSigned(M::LevelOfDetail));
+    out.put("\">\n");
+
+    if (block[M::FormatArgumentCount] != 0) {
+        printFormatArguments(scene, block[M::FormatArgumentCount], block[M::FormatArgumentsOffset], 5);
+    }
+    putOptionalAccessorLines<ModelBlockField>(scene, indent(5), layout, block, kModelBlockAccessors);
+    if (block[M::LayerOptionCount] != 0) {
+        out.put("                    <LayerOptions>\n");
+        forEachRecord(scene, "LayerOptionCount", block[M::LayerOptionCount], block[M::LayerOptionsOffset],
+                      layerOptionLayout(scene.version), [&](const RecordWords<LayerOptionField>& option) {
+                          printNamedAccessor(scene, "                        <LayerOption LayerName=\"",
+                                             nameOf(scene, kLayerNames, option[LayerOptionField::LayerNameRef]),
+                                             "LayerStateAccessor", option[LayerOptionField::LayerStateAccessor],
+                                             "                        </LayerOption>\n");
+                      });
+        out.put("                    </LayerOptions>\n");
+    }
+    if (block[M::VariableCount] != 0) {
+        out.put("                    <Variables>\n");
+        forEachRecord(scene, "VariableCount", block[M::VariableCount], block[M::VariablesOffset],
+                      variableLayout(scene.version), [&](const RecordWords<VariableField>& variable) {
+                          printNamedAccessor(scene, "                        <Variable Name=\"",
+                                             nameOf(scene, kVariableNames, variable[VariableField::VariableNameRef]),
+                                             "ValueAccessor", variable[VariableField::ValueAccessor],
+                                             "                        </Variable>\n");
+                      });
+        out.put("                    </Variables>\n");
+    }
+    // Only FIFA2003 model blocks have a light configuration.
+    if (hasField(layout, M::LightConfigOffset) && block[M::LightConfigOffset] != 0) {
+        printLightConfig(scene, block[M::LightConfigOffset]);
+    }
+    out.put("                </ModelBlock>\n");
+}
+
+}  // namespace
+
+void printModelBlocks(const Decompilation& scene, const RecordWords<EntryField>& entry)
+{
+    const std::span<const ModelBlockField> layout = modelBlockLayout(scene.version);
+    scene.out.put("            <ModelBlocks>\n");
+    forEachRecord(scene, "ModelBlockCount", entry[EntryField::ModelBlockCount], entry[EntryField::ModelBlocksOffset],
+                  layout, [&](const RecordWords<ModelBlockField>& block) { printModelBlock(scene, layout, block); });
+    scene.out.put("            </ModelBlocks>\n");
+}

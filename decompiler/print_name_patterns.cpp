@@ -1,0 +1,26 @@
+#include "accessor_text.h"
+#include "record_arrays.h"
+#include "record_printers.h"
+#include "xml_escape.h"
+
+void putNameFormat(const Decompilation& scene, std::uint32_t nameFormatOffset)
+{
+    if (nameFormatOffset == 0) {
+        scene.out.put("(null)");
+    } else {
+        putEscaped(scene.out, scene.file.stringAt(nameFormatOffset));
+    }
+}
+
+void printFormatArguments(const Decompilation& scene, std::uint32_t count, std::uint32_t offset, int level)
+{
+    scene.out.put(indent(level));
+    scene.out.put("<FormatArguments>\n");
+    forEachRecord(scene, "FormatArgumentCount", count, offset, formatArgumentLayout(scene.version),
+                  [&](const RecordWords<FormatArgumentField>& argument) {
+                      putAccessorLine(scene, indent(level + 1), "FormatArgumentAccessor",
+                                      argument[FormatArgumentField::FormatArgumentAccessor]);
+                  });
+    scene.out.put(indent(level));
+    scene.out.put("</FormatArguments>\n");
+}

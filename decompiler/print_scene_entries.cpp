@@ -1,0 +1,70 @@
+#include "accessor_text.h"
+#include "float_text.h"
+#include "number_text.h"
+#include "record_arrays.h"
+#include "record_printers.h"
+#include "xml_escape.h"
+
+#include <bit>
+
+namespace {
+
+using E = EntryField;
+
+// Printed in this order, which is not the order of the record.
+constexpr AccessorElement<EntryField> kEntryAccessors[] = {
+    {E::DrawStatusAccessor, "DrawStatusAccessor"}, {E::TransformAccessor, "TransformAccessor"},
+    {E::ObjectDataAccessor, "ObjectDataAccessor"}, {E::InitAccessor, "InitAccessor"},
+    {E::PreRenderAccessor, "PreRenderAccessor"},   {E::PurgeAccessor, "PurgeAccessor"},
+    {E::ObjectIdAccessor, "ObjectIdAccessor"},     {E::PoseAccessor, "PoseAccessor"},
+    {E::KValueAccessor, "KValueAccessor"},
+};
+
+void putFloatWord(TextSink& out, std::uint32_t word)
+{
+    putFloat(out, std::bit_cast<float>(word));
+}
+
+void printStartLine(const Decompilation& scene, std::span<const EntryField> layout, const RecordWords<EntryField>& entry)
+{
+    TextSink& out = scene.out;
+    out.put("        <SceneEntry Name=\"");
+    putEscaped(out, scene.file.stringAt(entry[E::NameOffset]));
+    // Whether there is a pool name follows the record size, not a value.
+    if (hasField(layout, E::PoolNameOffset)) {
+        out.put("\" PoolName=\"");
+        putEscaped(out, scene.file.stringAt(entry[E::PoolNameOffset]));
+    }
+    out.put("\" ObjectId=\"");
+    putDecimal(out, entry.asSigned(E::ObjectId));
+    if (entry[E::HasBounds] != 0) {
+        out.put("\" BoundingCenter=\"");
+        putFloatWord(out, entry[E::BoundingCenterX]);
+        out.put(',');
+        putFloatWord(out, entry[E::BoundingCenterY]);
+        out.put(',');
+        putFloatWord(out, entry[E::BoundingCenterZ]);
+        out.put("\" BoundingRadius=\"");
+        putFloatWord(out, entry[E::BoundingRadius]);
+    }
+    out.put("\" RenderSlot=\"");
+    putDecimal(out, entry.asSigned(E::RenderSlot));
+    out.put("\">\n");
+}
+
+}  // namespace
+
+void printSceneEntries(const Decompilation& scene)
+{
+    const std::span<const EntryField> layout = entryLayout(scene.version);
+    scene.out.put("    <SceneEntries>\n");
+    forEachRecord(scene, "SceneEntryCount", scene.header[HeaderField::SceneEntryCount],
+                  scene.header[HeaderField::SceneEntriesOffset], layout, [&](const RecordWords<EntryField>& entry) {
+                      printStartLine(scene, layout, entry);
+                      putOptionalAccessorLines<EntryField>(scene, indent(3), layout, entry, kEntryAccessors);
+                      if (entry[E::TexBlockCount] != 0) printTexBlocks(scene, entry);
+                      if (entry[E::ModelBlockCount] != 0) printModelBlocks(scene, entry);
+                      scene.out.put("        </SceneEntry>\n");
+                  });
+    scene.out.put("    </SceneEntries>\n");
+}

@@ -1,0 +1,65 @@
+#include "scene_document.h"
+
+#include "decompilation.h"
+#include "number_text.h"
+#include "record_arrays.h"
+#include "record_printers.h"
+
+namespace {
+
+constexpr std::string_view kDocumentFormVersion = "1.2";
+
+// The FIFA06 layer and variable names are looked up through their slots when
+// printed; the tables must still fit in the file.
+void checkNameTables(const Decompilation& scene)
+{
+    const std::uint32_t layerNames = scene.header[HeaderField::LayerNameCount];
+    const std::uint32_t variableNames = scene.header[HeaderField::VariableNameCount];
+    if (layerNames != 0) requireRecordsFit(scene.file, "LayerNameCount", layerNames, kNameSlotSize);
+    if (variableNames != 0) requireRecordsFit(scene.file, "VariableNameCount", variableNames, kNameSlotSize);
+}
+
+}  // namespace
+
+std::uint64_t documentSizeLimit(std::uint64_t inputSize)
+{
+    return 256 * inputSize + (std::uint64_t{16} << 20);
+}
+
+SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out)
+{
+    const SceneBytes file{sceneFile};
+    Decompilation scene{file, detectVersion(file), {}, {}, module, out};
+
+    out.put("<SceneFile>\n    <Layout Type=\"");
+    out.put(versionName(scene.version));
+    if (scene.version == SceneVersion::None) {
+        out.put("\" Version=\"");
+        out.put(kDocumentFormVersion);
+        out.put("\"></Layout>\n</SceneFile>\n");
+        return scene.version;
+    }
+
+    scene.header = readHeader(scene.file, scene.version);
+    out.put("\" NumRenderSlots=\"");
+    putDecimal(out, scene.header.asSigned(HeaderField::NumRenderSlots));
+    out.put("\" Version=\"");
+    out.put(kDocumentFormVersion);
+    out.put("\"></Layout>\n");
+
+    if (hasNameTables(scene.version)) {
+        checkNameTables(scene);
+    } else {
+        scene.accessorNames = loadAccessorNames(scene.file, scene.header[HeaderField::AccessorNameCount],
+                                                scene.header[HeaderField::AccessorNameTableOffset]);
+    }
+
+    if (scene.header[HeaderField::SceneEntryCount] != 0) printSceneEntries(scene);
+    if (scene.header[HeaderField::SceneCallCount] != 0) printSceneCalls(scene);
+    if (scene.header[HeaderField::DebugEntryCount] != 0) printDebugEntries(scene);
+    if (hasUnknownEntries(scene.version) && scene.header[HeaderField::UnknownEntryCount] != 0) {
+        printUnknownEntries(scene);
+    }
+    out.put("</SceneFile>\n");
+    return scene.version;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game_module.h"
+#include "scene_version.h"
+#include "text_sink.h"
+
+#include <cstdint>
+#include <span>
+
+// The one pass that turns the bytes of a scene file into its XML document,
+// written into `out` line by line. Returns the file's version; a file that is
+// not recognised gets the "UNKNOWN" document and returns SceneVersion::None.
+// A malformed file raises ConversionFailure.
+SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out);
+
+// The most text one input may produce: 256 bytes per input byte and 16 MiB.
+std::uint64_t documentSizeLimit(std::uint64_t inputSize);

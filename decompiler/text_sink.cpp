@@ -1,0 +1,49 @@
+#include "text_sink.h"
+
+#include "atomic_output.h"
+#include "conversion_failure.h"
+
+TextSink::TextSink(std::uint64_t limit) : limit_(limit), threshold_(kBufferSize)
+{
+}
+
+TextSink::TextSink(std::uint64_t limit, AtomicOutputFile& file)
+    : file_(&file), limit_(limit), threshold_(kBufferSize)
+{
+    buffer_.reserve(kBufferSize);
+}
+
+void TextSink::requireWithinLimit(std::uint64_t size) const
+{
+    if (size > limit_) {
+        throw ConversionFailure("malformed scene file: the document would exceed " + std::to_string(limit_) + " bytes");
+    }
+}
+
+void TextSink::overflow(std::string_view text)
+{
+    requireWithinLimit(written_ + buffer_.size() + text.size());
+    if (file_ == nullptr) {
+        buffer_.append(text);
+        threshold_ = buffer_.size() + kBufferSize;  // the next limit check
+        return;
+    }
+    file_->write(buffer_.data(), buffer_.size());
+    written_ += buffer_.size();
+    buffer_.clear();
+    if (text.size() < kBufferSize) {
+        buffer_.append(text);
+    } else {
+        file_->write(text.data(), text.size());
+        written_ += text.size();
+    }
+}
+
+void TextSink::finish()
+{
+    requireWithinLimit(written_ + buffer_.size());
+    if (file_ == nullptr) return;
+    file_->write(buffer_.data(), buffer_.size());
+    written_ += buffer_.size();
+    buffer_.clear();
+}

@@ -1,0 +1,109 @@
+#include "conversion_failure.h"
+#include "scene_image.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::uint8_t> headerOnlyFile()
+{
+    SceneImage file;
+    file.at(0, header(SceneVersion::FIFA2004, {.numRenderSlots = 4}));
+    return file.bytes;
+}
+
+std::string failureOf(const fs::path& input, const fs::path& output)
+{
+    try {
+        decompileScene(input, output, {});
+    } catch (const ConversionFailure& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+TEST(DecompileSceneFile, WritesTheDocumentAndNothingElse)
+{
+    TempDir dir;
+    writeFile(dir / "a.cs", headerOnlyFile());
+    writeFile(dir / "a.xml", "an older document");
+    decompileScene(dir / "a.cs", dir / "a.xml", {});
+    EXPECT_EQ(readFile(dir / "a.xml"),
+              "<SceneFile>\n"
+              "    <Layout Type=\"FIFA2004\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n"
+              "</SceneFile>\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.cs", "a.xml"}));
+}
+
+TEST(DecompileSceneFile, MissingInputFailsWithoutOutput)
+{
+    TempDir dir;
+    EXPECT_EQ(failureOf(dir / "missing.cs", dir / "missing.xml"), "cannot open input file: No such file or directory");
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+TEST(DecompileSceneFile, MalformedInputLeavesAnExistingOutputAlone)
+{
+    TempDir dir;
+    SceneImage file;
+    file.at(0, header(SceneVersion::FIFA2005, {.sceneEntryCount = 5, .sceneEntriesOffset = 96}));
+    writeFile(dir / "bad.cs", file.bytes);
+    writeFile(dir / "bad.xml", "an older document");
+    EXPECT_EQ(failureOf(dir / "bad.cs", dir / "bad.xml"),
+              "malformed scene file: SceneEntryCount 5 needs 540 bytes but the file has 96 bytes");
+    EXPECT_EQ(readFile(dir / "bad.xml"), "an older document");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"bad.cs", "bad.xml"}));
+}
+
+TEST(DecompileSceneFile, UnrecognisedFileGetsTheUnknownDocumentAndAWarning)
+{
+    TempDir dir;
+    writeFile(dir / "x.cs", "not a scene");
+    testing::internal::CaptureStderr();
+    decompileScene(dir / "x.cs", dir / "x.xml", {});
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(dir / "x.xml"),
+              "<SceneFile>\n"
+              "    <Layout Type=\"UNKNOWN\" Version=\"1.2\"></Layout>\n"
+              "</SceneFile>\n");
+    EXPECT_EQ(warning, "Kelpdump: " + (dir / "x.cs").string() +
+                           ": warning: not a recognised scene file; wrote an UNKNOWN document\n");
+}
+
+TEST(DecompileSceneFile, LongStringsStreamThroughTheBuffer)
+{
+    // A name of 3 MiB plain bytes followed by 400000 ampersands, each of
+    // which grows to five bytes.
+    const std::string plain(3 << 20, 'n');
+    const std::string ampersands(400000, '&');
+    SceneImage file;
+    file.at(0, header(SceneVersion::FIFA2004, {.sceneEntryCount = 1, .sceneEntriesOffset = 96}));
+    file.at(96, entry(SceneVersion::FIFA2004, {.nameOffset = 200}));
+    file.text(200, plain + ampersands);
+    TempDir dir;
+    writeFile(dir / "long.cs", file.bytes);
+    decompileScene(dir / "long.cs", dir / "long.xml", {});
+
+    std::string escaped;
+    for (std::size_t i = 0; i < ampersands.size(); ++i) escaped += "&amp;";
+    EXPECT_EQ(readFile(dir / "long.xml"),
+              document("    <Layout Type=\"FIFA2004\" NumRenderSlots=\"0\" Version=\"1.2\"></Layout>",
+                       lines({"    <SceneEntries>",
+                              "        <SceneEntry Name=\"" + plain + escaped + "\" ObjectId=\"0\" RenderSlot=\"0\">",
+                              "        </SceneEntry>", "    </SceneEntries>"})));
+}
+
+}  // namespace

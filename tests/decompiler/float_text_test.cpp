@@ -1,0 +1,72 @@
+#include "float_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+
+namespace {
+
+TEST(FloatText, PrintsAsPercentGWhenThatReadsBackElseWithMoreDigits)
+{
+    const struct {
+        float value;
+        std::string_view text;
+    } cases[] = {
+        {0.0f, "0"},
+        {-0.0f, "-0"},
+        {1.5f, "1.5"},
+        {-2.0f, "-2"},
+        {10.0f, "10"},
+        {0.1f, "0.1"},
+        {100000.0f, "100000"},
+        {1e6f, "1e+06"},
+        {std::numeric_limits<float>::infinity(), "inf"},
+        {-std::numeric_limits<float>::infinity(), "-inf"},
+        {std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<float>::quiet_NaN(), "-nan"},
+        {1.2345678f, "1.2345678"},
+        {123456789.0f, "1.2345679e+08"},
+        {1234567.0f, "1234567"},
+        {16777216.0f, "16777216"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1.4013e-45"},
+        {std::bit_cast<float>(0x007FFFFFu), "1.1754942e-38"},  // the largest subnormal
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatFloat(c.value).view(), c.text);
+    }
+}
+
+// The rule spelled out with the C library: %g, then %.7g, %.8g, %.9g, the
+// first whose text strtof and strtod (narrowed) both read back bit for bit.
+std::string byTheCLibrary(float value)
+{
+    char text[64];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
+        if (std::isnan(value)) break;
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        if (std::bit_cast<std::uint32_t>(std::strtof(text, nullptr)) == bits &&
+            std::bit_cast<std::uint32_t>(static_cast<float>(std::strtod(text, nullptr))) == bits) {
+            break;
+        }
+    }
+    return text;
+}
+
+TEST(FloatText, AgreesWithTheCLibraryOnRandomBitPatterns)
+{
+    std::mt19937 random(20240601);
+    for (int i = 0; i < 200000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        ASSERT_EQ(formatFloat(value).view(), byTheCLibrary(value)) << std::bit_cast<std::uint32_t>(value);
+    }
+}
+
+}  // namespace
