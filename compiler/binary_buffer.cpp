@@ -1,0 +1,103 @@
+#include "binary_buffer.h"
+
+#include "atomic_output.h"
+#include "conversion_failure.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void allocationFailed()
+{
+    throw std::runtime_error("Unable to allocate memory for BinaryBuffer");
+}
+
+}  // namespace
+
+BinaryBuffer::BinaryBuffer()
+{
+    data_.reset(static_cast<std::uint8_t*>(std::malloc(kInitialCapacity)));
+    if (!data_) allocationFailed();
+    capacity_ = kInitialCapacity;
+}
+
+// Makes room for `count` bytes at the write position. A larger block is
+// twice the old one, or exactly what is needed when that is more; the
+// content is kept and writing goes on at its end.
+void BinaryBuffer::reserveFor(std::size_t count)
+{
+    const std::uint64_t needed = std::uint64_t{position_} + count;
+    if (needed <= capacity_) return;
+    if (needed > kLargestFile) {
+        throw ConversionFailure("the scene file would be larger than 4 GiB - 1 bytes, "
+                                "more than the 32-bit offsets of the format can address");
+    }
+    const std::uint64_t grown = std::min<std::uint64_t>(std::max<std::uint64_t>(needed, 2 * std::uint64_t{capacity_}),
+                                                        kLargestFile);
+    // realloc keeps the old block when it fails; on large blocks it can move
+    // the pages instead of copying them.
+    void* block = std::realloc(data_.get(), grown);
+    if (!block) allocationFailed();
+    data_.release();
+    data_.reset(static_cast<std::uint8_t*>(block));
+    capacity_ = static_cast<std::uint32_t>(grown);
+    position_ = length_;
+}
+
+void BinaryBuffer::writeBytes(const void* bytes, std::size_t count)
+{
+    if (count == 0) return;
+    reserveFor(count);
+    std::memcpy(data_.get() + position_, bytes, count);
+    position_ += static_cast<std::uint32_t>(count);
+    length_ = std::max(length_, position_);
+}
+
+void BinaryBuffer::writeByte(std::uint8_t byte)
+{
+    writeBytes(&byte, 1);
+}
+
+void BinaryBuffer::writeU32(std::uint32_t word)
+{
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+        static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24),
+    };
+    writeBytes(bytes, sizeof bytes);
+}
+
+void BinaryBuffer::writeString(std::string_view text)
+{
+    writeBytes(text.data(), text.size());
+    writeByte(0);
+}
+
+void BinaryBuffer::alignTo4()
+{
+    const std::uint32_t padding = (4 - position_ % 4) % 4;
+    for (std::uint32_t k = 0; k < padding; ++k) writeByte(0);
+}
+
+void BinaryBuffer::reserveSlot(std::uint32_t& slot)
+{
+    slot = position_;
+    writeU32(0);
+}
+
+void BinaryBuffer::patchU32(std::uint32_t offset, std::uint32_t value)
+{
+    const std::uint32_t saved = position_;
+    position_ = std::min(offset, length_);
+    writeU32(value);
+    position_ = std::min(saved, length_);
+}
+
+void BinaryBuffer::saveToFile(const std::filesystem::path& output) const
+{
+    AtomicOutputFile file(output);
+    file.write(data_.get(), length_);
+    file.commit();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The growable memory in which one binary scene file is laid out before it
+// is saved in one block. Its first byte is file offset 0, so every position
+// in it is a file offset.
+//
+// A pointer whose target is placed later is written as a zero word (a slot)
+// with reserveSlot, which tells the caller the slot's offset; once the target
+// is placed, patchU32 fills the slot in. Nothing is moved once written.
+//
+// The format's offsets are 32-bit: a file that would grow past 4 GiB - 1
+// bytes raises ConversionFailure. When memory for a larger block cannot be
+// had, the write raises std::runtime_error "Unable to allocate memory for
+// BinaryBuffer", which ends the run; the buffer keeps its contents.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+
+class BinaryBuffer {
+public:
+    static constexpr std::uint32_t kInitialCapacity = 4096;
+    static constexpr std::uint32_t kLargestFile = 0xFFFFFFFF;  // bytes
+
+    BinaryBuffer();
+
+    // Appends `count` bytes at the write position (count 0: nothing at all).
+    void writeBytes(const void* bytes, std::size_t count);
+    void writeByte(std::uint8_t byte);
+    // The four bytes of `word`, least significant first.
+    void writeU32(std::uint32_t word);
+    // The bytes of `text` and one zero byte.
+    void writeString(std::string_view text);
+    // Zero bytes up to the next multiple of 4 of the write position.
+    void alignTo4();
+
+    // Stores the write position in `slot`, then writes a zero word there.
+    void reserveSlot(std::uint32_t& slot);
+    // Overwrites the word at `offset` (clamped to the end of the content) and
+    // leaves the write position and the length as they were.
+    void patchU32(std::uint32_t offset, std::uint32_t value);
+
+    // The write position: where the next byte goes.
+    std::uint32_t offset() const { return position_; }
+    std::uint32_t length() const { return length_; }
+    std::uint32_t capacity() const { return capacity_; }
+    // The file's bytes: the first length() bytes.
+    std::span<const std::uint8_t> bytes() const { return {data_.get(), length_}; }
+
+    // Writes the file's bytes to `output`; the file appears complete or not
+    // at all (an existing file stays untouched on failure). Raises
+    // ConversionFailure with the reason when it cannot be written.
+    void saveToFile(const std::filesystem::path& output) const;
+
+private:
+    void reserveFor(std::size_t count);
+
+    struct Release {
+        void operator()(std::uint8_t* block) const { std::free(block); }
+    };
+    std::unique_ptr<std::uint8_t, Release> data_;
+    std::uint32_t length_ = 0;    // the largest write position reached: the file's size
+    std::uint32_t capacity_ = 0;  // size of the block
+    std::uint32_t position_ = 0;  // where the next write goes
+};

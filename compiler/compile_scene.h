@@ -1,0 +1,19 @@
+#pragma once
+
+// The compile step of Kelppack: an XML scene document becomes the binary
+// scene file of the layout its Layout/Type names.
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+// The bytes of the binary scene file for the document in `xmlText`. Raises
+// ConversionFailure when the document cannot be loaded (its location is
+// ":<line>:<column>") or the file would pass 4 GiB - 1 bytes.
+std::vector<std::uint8_t> compileDocument(std::string_view xmlText);
+
+// Compiles the document at `input` into the binary scene file `output`. The
+// output appears complete or not at all: on any failure (ConversionFailure
+// with the reason) an existing output is left as it was.
+void compileScene(const std::filesystem::path& input, const std::filesystem::path& output);

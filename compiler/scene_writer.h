@@ -1,0 +1,41 @@
+#pragma once
+
+// What the writer of one scene file keeps while it lays the file out, and
+// the small operations every part of the writer shares.
+
+#include "binary_buffer.h"
+#include "records.h"
+#include "scene_version.h"
+#include "text_numbering.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct SceneWriter {
+    SceneVersion version = SceneVersion::None;
+    BinaryBuffer buffer;
+    RecordWords<HeaderField> headerSlots;  // offsets of the header words filled in at the end
+    TextNumbering accessorNames;           // every version but FIFA06: the AccessorNameTable
+    TextNumbering layerNames;              // FIFA06: the LayerNameTable
+    TextNumbering variableNames;           // FIFA06: the VariableNameTable
+};
+
+// Appends the AccessorRef of an accessor text: 0xFFFFFFFF for the empty
+// text; in FIFA06 the text's number; otherwise the number of the name in the
+// accessor name table, a new name taking the next number.
+void writeAccessor(SceneWriter& writer, std::string_view accessorText);
+
+// Fills the slot at `slot` with the write position.
+void patchHere(BinaryBuffer& buffer, std::uint32_t slot);
+
+// Points the slot at `slot` to the write position, then writes `text` with
+// its zero byte and pads to a multiple of 4.
+void placePaddedString(BinaryBuffer& buffer, std::uint32_t slot, std::string_view text);
+
+// The number of records in a list, as the file stores it. (A list too long
+// for 32 bits cannot fit in the file either; the buffer refuses it.)
+template <typename List>
+std::uint32_t countOf(const List& list)
+{
+    return static_cast<std::uint32_t>(list.size());
+}

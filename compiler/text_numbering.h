@@ -1,0 +1,36 @@
+#pragma once
+
+// Numbers distinct texts 0, 1, 2, ... in the order in which they are first
+// met, comparing them byte for byte. Used for the accessor name table, the
+// FIFA06 layer and variable name tables, and for finding scene entries by
+// name.
+//
+// The texts are not copied: each text entered must outlive the numbering.
+// A lookup costs one hash of the text on average, so numbering n texts is
+// linear in their total length; the table takes about 32 bytes per distinct
+// text.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class TextNumbering {
+public:
+    // The number of `text`; a text not met before gets the next number.
+    std::uint32_t numberOf(std::string_view text);
+
+    // The number of `text` if it was entered.
+    std::optional<std::uint32_t> find(std::string_view text) const;
+
+    // The distinct texts, by number.
+    const std::vector<std::string_view>& texts() const { return texts_; }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(texts_.size()); }
+
+private:
+    std::size_t slotOf(std::string_view text, std::size_t hash) const;  // where `text` is or would go
+    void grow();
+
+    std::vector<std::string_view> texts_;
+    std::vector<std::uint64_t> slots_;  // open addressing: part of the hash and number + 1, or 0 when free
+};

@@ -1,0 +1,86 @@
+#include "text_position.h"
+
+#include <cstdint>
+
+namespace {
+
+// Reads one character of `text` from `k` on in `encoding`; returns its code
+// point and moves `k` past it.
+std::uint32_t nextCharacter(std::string_view text, std::size_t& k, pugi::xml_encoding encoding)
+{
+    auto byte = [&](std::size_t at) -> std::uint32_t {
+        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+    };
+    auto unit16 = [&](std::size_t at) {
+        return encoding == pugi::encoding_utf16_be ? (byte(at) << 8 | byte(at + 1)) : (byte(at) | byte(at + 1) << 8);
+    };
+    switch (encoding) {
+    case pugi::encoding_utf16_le:
+    case pugi::encoding_utf16_be: {
+        const std::uint32_t unit = unit16(k);
+        k += 2;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            const std::uint32_t low = unit16(k);
+            if (low >= 0xDC00 && low < 0xE000) {
+                k += 2;
+                return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            }
+        }
+        return unit;
+    }
+    case pugi::encoding_utf32_le:
+    case pugi::encoding_utf32_be: {
+        const std::uint32_t c = encoding == pugi::encoding_utf32_be
+                                    ? (byte(k) << 24 | byte(k + 1) << 16 | byte(k + 2) << 8 | byte(k + 3))
+                                    : (byte(k) | byte(k + 1) << 8 | byte(k + 2) << 16 | byte(k + 3) << 24);
+        k += 4;
+        return c;
+    }
+    case pugi::encoding_latin1: return byte(k++);
+    default: {
+        // UTF-8: a lead byte and its continuation bytes are one character.
+        const std::uint32_t lead = byte(k++);
+        while (k < text.size() && (byte(k) & 0xC0) == 0x80) ++k;
+        return lead;
+    }
+    }
+}
+
+std::size_t utf8Length(std::uint32_t c, pugi::xml_encoding encoding, std::size_t bytesRead)
+{
+    if (encoding != pugi::encoding_utf16_le && encoding != pugi::encoding_utf16_be &&
+        encoding != pugi::encoding_utf32_le && encoding != pugi::encoding_utf32_be &&
+        encoding != pugi::encoding_latin1) {
+        return bytesRead;  // already UTF-8
+    }
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+}  // namespace
+
+TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding, std::size_t offset)
+{
+    TextPosition position;
+    std::size_t converted = 0;  // bytes of UTF-8 before the character at k
+    std::size_t k = 0;
+    while (k < original.size()) {
+        const std::size_t start = k;
+        const std::uint32_t c = nextCharacter(original, k, encoding);
+        const std::size_t length = utf8Length(c, encoding, k - start);
+        if (converted + length > offset) break;
+        converted += length;
+        const bool byteOrderMark = start == 0 && (c == 0xFEFF || original.starts_with("\xEF\xBB\xBF"));
+        if (c == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else if (!byteOrderMark) {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+std::string locationText(TextPosition position)
+{
+    return ":" + std::to_string(position.line) + ":" + std::to_string(position.column);
+}

@@ -1,0 +1,214 @@
+#include "write_blocks.h"
+
+#include "target_tag.h"
+#include "value_syntax.h"
+
+namespace {
+
+void writeTexBlockRecord(SceneWriter& writer, TexBlock& block)
+{
+    BinaryBuffer& buffer = writer.buffer;
+    for (TexBlockField field : texBlockLayout(writer.version)) {
+        switch (field) {
+        case TexBlockField::Reserved: buffer.writeU32(0); break;
+        case TexBlockField::TextureCount: buffer.writeU32(countOf(block.Textures)); break;
+        case TexBlockField::TexturesOffset: buffer.reserveSlot(block.TexturesSlot); break;
+        case TexBlockField::AssignmentCount: buffer.writeU32(countOf(block.TextureAssignments)); break;
+        case TexBlockField::AssignmentsOffset: buffer.reserveSlot(block.TextureAssignmentsSlot); break;
+        case TexBlockField::NameOffset: buffer.reserveSlot(block.NameSlot); break;
+        case TexBlockField::FieldCount: break;
+        }
+    }
+}
+
+void writeModelBlockRecord(SceneWriter& writer, ModelBlock& block)
+{
+    BinaryBuffer& buffer = writer.buffer;
+    for (ModelBlockField field : modelBlockLayout(writer.version)) {
+        switch (field) {
+        case ModelBlockField::Reserved: buffer.writeU32(0); break;
+        case ModelBlockField::RenderSlot: buffer.writeU32(block.RenderSlot); break;
+        case ModelBlockField::NameFormatOffset: buffer.reserveSlot(block.NameFormatSlot); break;
+        case ModelBlockField::NearClipAccessor: writeAccessor(writer, block.NearClipAccessor); break;
+        case ModelBlockField::FarClipAccessor: writeAccessor(writer, block.FarClipAccessor); break;
+        case ModelBlockField::Order: buffer.writeU32(block.Order); break;
+        case ModelBlockField::LevelOfDetail: buffer.writeU32(block.LevelOfDetail); break;
+        case ModelBlockField::MorphWeightsAccessor: writeAccessor(writer, block.MorphWeightsAccessor); break;
+        case ModelBlockField::MorphWeightsCountAccessor: writeAccessor(writer, block.MorphWeightsCountAccessor); break;
+        case ModelBlockField::FormatArgumentCount: buffer.writeU32(countOf(block.FormatArguments)); break;
+        case ModelBlockField::FormatArgumentsOffset: buffer.reserveSlot(block.FormatArgumentsSlot); break;
+        case ModelBlockField::LayerOptionCount: buffer.writeU32(countOf(block.LayerOptions)); break;
+        case ModelBlockField::LayerOptionsOffset: buffer.reserveSlot(block.LayerOptionsSlot); break;
+        case ModelBlockField::VariableCount: buffer.writeU32(countOf(block.Variables)); break;
+        case ModelBlockField::VariablesOffset: buffer.reserveSlot(block.VariablesSlot); break;
+        case ModelBlockField::ModelTransformAccessor: writeAccessor(writer, block.ModelTransformAccessor); break;
+        case ModelBlockField::ModelDrawStatusAccessor: writeAccessor(writer, block.ModelDrawStatusAccessor); break;
+        case ModelBlockField::ModelColorAccessor: writeAccessor(writer, block.ModelColorAccessor); break;
+        case ModelBlockField::LightConfigOffset: buffer.reserveSlot(block.LightConfigSlot); break;
+        case ModelBlockField::FieldCount: break;
+        }
+    }
+}
+
+void writeTextureRecord(SceneWriter& writer, Texture& texture)
+{
+    BinaryBuffer& buffer = writer.buffer;
+    for (TextureField field : textureLayout(writer.version)) {
+        switch (field) {
+        case TextureField::Reserved: buffer.writeU32(0); break;
+        case TextureField::NameFormatOffset: buffer.reserveSlot(texture.NameFormatSlot); break;
+        case TextureField::FormatArgumentCount: buffer.writeU32(countOf(texture.FormatArguments)); break;
+        case TextureField::FormatArgumentsOffset: buffer.reserveSlot(texture.FormatArgumentsSlot); break;
+        case TextureField::FieldCount: break;
+        }
+    }
+}
+
+void writeAssignmentRecord(SceneWriter& writer, const TextureAssignment& assignment)
+{
+    for (AssignmentField field : assignmentLayout(writer.version)) {
+        switch (field) {
+        case AssignmentField::Reserved: writer.buffer.writeU32(0); break;
+        case AssignmentField::TargetTag: writer.buffer.writeU32(packTargetTag(assignment.TargetTag)); break;
+        case AssignmentField::SourceTagAccessor: writeAccessor(writer, assignment.SourceTagAccessor); break;
+        case AssignmentField::FieldCount: break;
+        }
+    }
+}
+
+void writeFormatArgumentRecords(SceneWriter& writer, const std::vector<std::string_view>& arguments)
+{
+    for (std::string_view argument : arguments) {
+        for (FormatArgumentField field : formatArgumentLayout(writer.version)) {
+            switch (field) {
+            case FormatArgumentField::Reserved: writer.buffer.writeU32(0); break;
+            case FormatArgumentField::FormatArgumentAccessor: writeAccessor(writer, argument); break;
+            case FormatArgumentField::FieldCount: break;
+            }
+        }
+    }
+}
+
+// In FIFA06 a layer or variable name is a number in its shared table; in
+// the other versions it is a string of its own, placed in walk 3.
+void writeNameRef(SceneWriter& writer, TextNumbering& sharedNames, std::string_view name, std::uint32_t& slot)
+{
+    if (hasNameTables(writer.version)) {
+        writer.buffer.writeU32(sharedNames.numberOf(name));
+    } else {
+        writer.buffer.reserveSlot(slot);
+    }
+}
+
+void writeLayerOptionRecord(SceneWriter& writer, LayerOption& option)
+{
+    for (LayerOptionField field : layerOptionLayout(writer.version)) {
+        switch (field) {
+        case LayerOptionField::Reserved: writer.buffer.writeU32(0); break;
+        case LayerOptionField::LayerNameRef:
+            writeNameRef(writer, writer.layerNames, option.LayerName, option.LayerNameSlot);
+            break;
+        case LayerOptionField::LayerStateAccessor: writeAccessor(writer, option.LayerStateAccessor); break;
+        case LayerOptionField::FieldCount: break;
+        }
+    }
+}
+
+void writeVariableRecord(SceneWriter& writer, Variable& variable)
+{
+    for (VariableField field : variableLayout(writer.version)) {
+        switch (field) {
+        case VariableField::Reserved: writer.buffer.writeU32(0); break;
+        case VariableField::VariableNameRef:
+            writeNameRef(writer, writer.variableNames, variable.Name, variable.NameSlot);
+            break;
+        case VariableField::ValueAccessor: writeAccessor(writer, variable.ValueAccessor); break;
+        case VariableField::FieldCount: break;
+        }
+    }
+}
+
+void writeLightConfigRecord(SceneWriter& writer, const LightConfig& light)
+{
+    for (LightConfigField field : lightConfigLayout(writer.version)) {
+        switch (field) {
+        case LightConfigField::Reserved: writer.buffer.writeU32(0); break;
+        case LightConfigField::Set1Accessor: writeAccessor(writer, light.Set1Accessor); break;
+        case LightConfigField::Set2Accessor: writeAccessor(writer, light.Set2Accessor); break;
+        case LightConfigField::InterpolateAccessor: writeAccessor(writer, light.InterpolateAccessor); break;
+        case LightConfigField::FieldCount: break;
+        }
+    }
+}
+
+// A name format that is absent leaves its offset 0.
+void placeNameFormat(BinaryBuffer& buffer, std::uint32_t slot, std::string_view nameFormat)
+{
+    if (!isNullNameFormat(nameFormat)) placePaddedString(buffer, slot, nameFormat);
+}
+
+void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
+{
+    BinaryBuffer& buffer = writer.buffer;
+    placeNameFormat(buffer, block.NameFormatSlot, block.NameFormat);
+    if (!block.FormatArguments.empty()) {
+        patchHere(buffer, block.FormatArgumentsSlot);
+        writeFormatArgumentRecords(writer, block.FormatArguments);
+    }
+    if (!block.LayerOptions.empty()) {
+        patchHere(buffer, block.LayerOptionsSlot);
+        for (LayerOption& option : block.LayerOptions) writeLayerOptionRecord(writer, option);
+    }
+    if (!block.Variables.empty()) {
+        patchHere(buffer, block.VariablesSlot);
+        for (Variable& variable : block.Variables) writeVariableRecord(writer, variable);
+    }
+    if (hasLightConfig(writer.version) && block.HasLightConfig) {
+        patchHere(buffer, block.LightConfigSlot);
+        writeLightConfigRecord(writer, block.LightConfig);
+    }
+}
+
+}  // namespace
+
+void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
+{
+    patchHere(writer.buffer, entry.TexBlocksSlot);
+    for (TexBlock& block : entry.TexBlocks) writeTexBlockRecord(writer, block);
+    patchHere(writer.buffer, entry.ModelBlocksSlot);
+    for (ModelBlock& block : entry.ModelBlocks) writeModelBlockRecord(writer, block);
+}
+
+void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
+{
+    BinaryBuffer& buffer = writer.buffer;
+    for (TexBlock& block : entry.TexBlocks) placePaddedString(buffer, block.NameSlot, block.Name);
+    for (TexBlock& block : entry.TexBlocks) {
+        patchHere(buffer, block.TexturesSlot);
+        for (Texture& texture : block.Textures) writeTextureRecord(writer, texture);
+    }
+    for (TexBlock& block : entry.TexBlocks) {
+        patchHere(buffer, block.TextureAssignmentsSlot);
+        for (const TextureAssignment& assignment : block.TextureAssignments) writeAssignmentRecord(writer, assignment);
+    }
+    for (ModelBlock& block : entry.ModelBlocks) writeModelBlockLists(writer, block);
+}
+
+void writeBlockStrings(SceneWriter& writer, SceneEntry& entry)
+{
+    BinaryBuffer& buffer = writer.buffer;
+    for (TexBlock& block : entry.TexBlocks) {
+        for (Texture& texture : block.Textures) {
+            placeNameFormat(buffer, texture.NameFormatSlot, texture.NameFormat);
+            patchHere(buffer, texture.FormatArgumentsSlot);
+            writeFormatArgumentRecords(writer, texture.FormatArguments);
+        }
+    }
+    if (hasNameTables(writer.version)) return;
+    for (ModelBlock& block : entry.ModelBlocks) {
+        for (LayerOption& option : block.LayerOptions) {
+            placePaddedString(buffer, option.LayerNameSlot, option.LayerName);
+        }
+        for (Variable& variable : block.Variables) placePaddedString(buffer, variable.NameSlot, variable.Name);
+    }
+}

@@ -1,0 +1,154 @@
+#include "write_scene_tail.h"
+
+#include "value_syntax.h"
+
+#include <string>
+
+namespace {
+
+void patchHeader(SceneWriter& writer, HeaderField field)
+{
+    patchHere(writer.buffer, writer.headerSlots[field]);
+}
+
+void patchHeader(SceneWriter& writer, HeaderField field, std::uint32_t value)
+{
+    writer.buffer.patchU32(writer.headerSlots[field], value);
+}
+
+// Entry names to the index of the first entry of each name, built only
+// when a call names an entry.
+struct EntryIndexByName {
+    TextNumbering names;
+    std::vector<std::uint32_t> firstEntry;  // by name number
+
+    explicit EntryIndexByName(const std::vector<SceneEntry>& entries)
+    {
+        for (std::uint32_t index = 0; index < entries.size(); ++index) {
+            if (names.numberOf(entries[index].Name) == firstEntry.size()) firstEntry.push_back(index);
+        }
+    }
+
+    // A name that no entry has calls the first entry.
+    std::uint32_t indexOf(std::string_view name) const
+    {
+        const std::optional<std::uint32_t> number = names.find(name);
+        return number ? firstEntry[*number] : 0;
+    }
+};
+
+bool anyCallNamesAnEntry(const std::vector<SceneCall>& sceneCalls)
+{
+    for (const SceneCall& call : sceneCalls) {
+        if (!call.TargetEntry.empty()) return true;
+    }
+    return false;
+}
+
+// The slot array of a FIFA06 name table: its count and offset in the
+// header, one zero word per name. Returns the offset of the array.
+std::uint32_t writeNameTableSlots(SceneWriter& writer, HeaderField countField, HeaderField offsetField,
+                                  const TextNumbering& names)
+{
+    patchHeader(writer, countField, names.size());
+    patchHeader(writer, offsetField);
+    const std::uint32_t tableOffset = writer.buffer.offset();
+    for (std::uint32_t k = 0; k < names.size(); ++k) writer.buffer.writeU32(0);
+    return tableOffset;
+}
+
+void writeNameTableStrings(BinaryBuffer& buffer, std::uint32_t tableOffset, const TextNumbering& names)
+{
+    for (std::uint32_t number = 0; number < names.size(); ++number) {
+        buffer.alignTo4();
+        patchHere(buffer, tableOffset + 4 * number);
+        buffer.writeString(names.texts()[number]);
+    }
+}
+
+}  // namespace
+
+void writeDebugEntries(SceneWriter& writer, std::vector<DebugEntry>& debugEntries)
+{
+    BinaryBuffer& buffer = writer.buffer;
+    patchHeader(writer, HeaderField::DebugEntriesOffset);
+    for (DebugEntry& entry : debugEntries) {
+        for (DebugEntryField field : debugEntryLayout(writer.version)) {
+            switch (field) {
+            case DebugEntryField::Reserved: buffer.writeU32(0); break;
+            case DebugEntryField::VarNameOffset: buffer.reserveSlot(entry.VarNameSlot); break;
+            case DebugEntryField::LayerNameOffset: buffer.reserveSlot(entry.LayerNameSlot); break;
+            case DebugEntryField::VarTypeOffset: buffer.reserveSlot(entry.VarTypeSlot); break;
+            case DebugEntryField::ValueAccessor: writeAccessor(writer, entry.ValueAccessor); break;
+            case DebugEntryField::DebugEntryEndMarker: buffer.writeU32(kDebugEntryEndMarker); break;
+            case DebugEntryField::FieldCount: break;
+            }
+        }
+    }
+    for (const DebugEntry& entry : debugEntries) {
+        placePaddedString(buffer, entry.VarNameSlot, entry.VarName);
+        placePaddedString(buffer, entry.LayerNameSlot, entry.LayerName);
+        placePaddedString(buffer, entry.VarTypeSlot, storedVarType(entry.VarType));
+    }
+}
+
+void writeSceneCalls(SceneWriter& writer, const std::vector<SceneCall>& sceneCalls,
+                     const std::vector<SceneEntry>& sceneEntries)
+{
+    patchHeader(writer, HeaderField::SceneCallsOffset);
+    std::optional<EntryIndexByName> entries;
+    if (anyCallNamesAnEntry(sceneCalls)) entries.emplace(sceneEntries);
+    for (const SceneCall& call : sceneCalls) {
+        const bool callsEntry = !call.TargetEntry.empty();
+        for (SceneCallField field : sceneCallLayout(writer.version)) {
+            switch (field) {
+            case SceneCallField::Reserved: writer.buffer.writeU32(0); break;
+            case SceneCallField::CallKind:
+                writer.buffer.writeU32(callsEntry ? kCallKindEntry : kCallKindAccessor);
+                break;
+            case SceneCallField::CallTarget:
+                if (callsEntry) {
+                    writer.buffer.writeU32(entries->indexOf(call.TargetEntry));
+                } else {
+                    writeAccessor(writer, call.CallbackAccessor);
+                }
+                break;
+            case SceneCallField::FieldCount: break;
+            }
+        }
+    }
+}
+
+void writeNameTables(SceneWriter& writer)
+{
+    const std::uint32_t layerTable = writeNameTableSlots(writer, HeaderField::LayerNameCount,
+                                                         HeaderField::LayerNameTableOffset, writer.layerNames);
+    const std::uint32_t variableTable = writeNameTableSlots(writer, HeaderField::VariableNameCount,
+                                                            HeaderField::VariableNameTableOffset, writer.variableNames);
+    writeNameTableStrings(writer.buffer, layerTable, writer.layerNames);
+    writeNameTableStrings(writer.buffer, variableTable, writer.variableNames);
+}
+
+void writeUnknownEntries(SceneWriter& writer, const std::vector<std::string_view>& unknownAccessors)
+{
+    patchHeader(writer, HeaderField::UnknownEntriesOffset);
+    for (std::string_view accessor : unknownAccessors) {
+        for (UnknownEntryField field : unknownEntryLayout(writer.version)) {
+            switch (field) {
+            case UnknownEntryField::Reserved: writer.buffer.writeU32(0); break;
+            case UnknownEntryField::UnknownAccessor: writeAccessor(writer, accessor); break;
+            case UnknownEntryField::FieldCount: break;
+            }
+        }
+    }
+}
+
+void writeAccessorNameTable(SceneWriter& writer)
+{
+    patchHeader(writer, HeaderField::AccessorNameCount, writer.accessorNames.size());
+    patchHeader(writer, HeaderField::AccessorNameTableOffset);
+    for (std::string_view name : writer.accessorNames.texts()) {
+        writer.buffer.writeString(name);
+        writer.buffer.alignTo4();
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// What follows the texture and model blocks in a scene file: steps 6 to 10
+// of writeScene.
+
+#include "scene_model.h"
+#include "scene_writer.h"
+
+// The DebugEntry records, then for each its three padded strings (a "list"
+// type rewritten).
+void writeDebugEntries(SceneWriter& writer, std::vector<DebugEntry>& debugEntries);
+
+// The SceneCall records; a TargetEntry is resolved to the index of the first
+// entry of that name (0 when none has it).
+void writeSceneCalls(SceneWriter& writer, const std::vector<SceneCall>& sceneCalls,
+                     const std::vector<SceneEntry>& sceneEntries);
+
+// FIFA06: the LayerNameTable and VariableNameTable slot arrays, then the
+// names, each preceded by padding to a multiple of 4.
+void writeNameTables(SceneWriter& writer);
+
+// CL0405: one UnknownEntry record per accessor text.
+void writeUnknownEntries(SceneWriter& writer, const std::vector<std::string_view>& unknownAccessors);
+
+// Every version but FIFA06: the accessor names by number, each padded to a
+// multiple of 4.
+void writeAccessorNameTable(SceneWriter& writer);

@@ -1,0 +1,97 @@
+#include "compile_scene.h"
+
+#include "byte_builder.h"
+#include "command_line.h"
+#include "conversion_failure.h"
+#include "run_conversions.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+constexpr std::string_view kFifa2004Document = R"(<SceneFile><Layout Type="FIFA2004" NumRenderSlots="4"/></SceneFile>)";
+
+std::string fifa2004HeaderOnly()
+{
+    return ByteBuilder()
+        .str("SGSM", false)
+        .words({11, 96, 104, 20, 8, 8, 24, 12, 20, 80, 12, 8})
+        .words({0, 0, 96, 0, 96, 4, 0, 96, 0, 96, 0xFEDCBA98})
+        .text();
+}
+
+TEST(CompileScene, WritesTheBinaryFile)
+{
+    TempDir dir;
+    writeFile(dir / "scene.xml", kFifa2004Document);
+    compileScene(dir / "scene.xml", dir / "scene.cs");
+    EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
+}
+
+TEST(CompileScene, ReportsAMissingInput)
+{
+    TempDir dir;
+    try {
+        compileScene(dir / "missing.xml", dir / "missing.cs");
+        ADD_FAILURE() << "compiled";
+    } catch (const ConversionFailure& failure) {
+        EXPECT_EQ(std::string_view(failure.what()), "cannot open input file: No such file or directory");
+        EXPECT_EQ(failure.location, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.cs"));
+}
+
+TEST(CompileScene, LeavesAnExistingOutputIntactWhenTheDocumentIsMalformed)
+{
+    TempDir dir;
+    writeFile(dir / "scene.xml", "<SceneFile>\n  <Layout Type=\"FIFA2004\">\n</SceneFile>");
+    writeFile(dir / "scene.cs", "previous");
+    try {
+        compileScene(dir / "scene.xml", dir / "scene.cs");
+        ADD_FAILURE() << "compiled";
+    } catch (const ConversionFailure& failure) {
+        EXPECT_EQ(failure.location, ":3:3");
+        EXPECT_EQ(std::string_view(failure.what()), "Start-end tags mismatch");
+    }
+    EXPECT_EQ(readFile(dir / "scene.cs"), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // no temporary left
+}
+
+TEST(CompileScene, ReportsAnOutputThatCannotBeWritten)
+{
+    TempDir dir;
+    writeFile(dir / "scene.xml", kFifa2004Document);
+    EXPECT_THROW(compileScene(dir / "scene.xml", dir / "no such folder" / "scene.cs"), ConversionFailure);
+}
+
+TEST(CompileScene, ReportsEachFailedDocumentOfADirectoryAndGoesOn)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "in");
+    writeFile(dir / "in" / "a.xml", kFifa2004Document);
+    writeFile(dir / "in" / "b.XML", "<SceneFile>\n<a></b>");
+    writeFile(dir / "in" / "c.txt", kFifa2004Document);
+    const std::string input = (dir / "in").string();
+    const char* argv[] = {"Kelppack", "-i", input.c_str()};
+    const CommandLine commandLine(3, argv, {"i", "o"});
+    std::ostringstream diagnostics;
+    const ConversionSummary summary =
+        runConversions(commandLine, ".xml", ".cs", compileScene, "Kelppack", diagnostics);
+    EXPECT_EQ(summary.converted, 1u);
+    EXPECT_EQ(summary.failed, 1u);
+    EXPECT_EQ(diagnostics.str(), "Kelppack: " + (dir / "in" / "b.XML").string() + ":2:6: Start-end tags mismatch\n");
+    EXPECT_EQ(readFile(dir / "in" / "a.cs"), fifa2004HeaderOnly());
+    EXPECT_FALSE(std::filesystem::exists(dir / "in" / "b.cs"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "in" / "c.cs"));
+}
+
+TEST(CompileDocument, StartsEveryDocumentWithoutAVersion)
+{
+    EXPECT_EQ(compileDocument(kFifa2004Document).size(), 96u);
+    EXPECT_EQ(compileDocument(R"(<SceneFile><Layout NumRenderSlots="4"/></SceneFile>)").size(), 48u);
+}
+
+}  // namespace

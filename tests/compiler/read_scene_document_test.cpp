@@ -1,0 +1,305 @@
+#include "read_scene_document.h"
+
+#include "conversion_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<SceneDocument> read(std::string_view xml)
+{
+    auto scene = std::make_unique<SceneDocument>();
+    readSceneDocument(xml, *scene);
+    return scene;
+}
+
+// A document of `type` with one scene entry whose inside is `entryBody`.
+std::unique_ptr<SceneDocument> readEntry(std::string_view type, std::string_view entryAttributes,
+                                         std::string_view entryBody = "")
+{
+    auto scene = read("<SceneFile><Layout Type=\"" + std::string(type) + "\"/><SceneEntries><SceneEntry " +
+                      std::string(entryAttributes) + ">" + std::string(entryBody) +
+                      "</SceneEntry></SceneEntries></SceneFile>");
+    EXPECT_EQ(scene->model.SceneEntries.size(), 1u);
+    return scene;
+}
+
+TEST(ReadSceneDocument, RecognisesVersionNamesInAnyLetterCase)
+{
+    const std::pair<std::string_view, SceneVersion> cases[] = {
+        {"FIFA2003", SceneVersion::FIFA2003}, {"fifa2004", SceneVersion::FIFA2004},
+        {"Fifa2005", SceneVersion::FIFA2005}, {"cL0405", SceneVersion::CL0405},
+        {"FIFA06", SceneVersion::FIFA06},     {"fifa06", SceneVersion::FIFA06},
+        {" fifa06", SceneVersion::None},      {"fifa06 ", SceneVersion::None},
+        {"UNKNOWN", SceneVersion::None},      {"", SceneVersion::None},
+    };
+    for (const auto& [type, version] : cases) {
+        SCOPED_TRACE(std::string(type));
+        EXPECT_EQ(read("<SceneFile><Layout Type=\"" + std::string(type) + "\"/></SceneFile>")->version, version);
+    }
+    EXPECT_EQ(read("<SceneFile><Layout/></SceneFile>")->version, SceneVersion::None);
+    EXPECT_EQ(read("<SceneFile/>")->version, SceneVersion::None);
+    EXPECT_EQ(read("<Other><Layout Type=\"FIFA06\"/></Other>")->version, SceneVersion::None);
+}
+
+TEST(ReadSceneDocument, ReadsOnlyRenderSlotsWithoutAVersion)
+{
+    const auto scene = read(R"(<SceneFile><Layout Type="UNKNOWN" NumRenderSlots="4"/>
+        <SceneEntries><SceneEntry/></SceneEntries><SceneCalls><SceneCall/></SceneCalls>
+        <DebugEntries><DebugEntry/></DebugEntries>
+        <UnknownEntriesCL0405><UnknownAccessor>a</UnknownAccessor></UnknownEntriesCL0405></SceneFile>)");
+    EXPECT_EQ(scene->model.NumRenderSlots, 4u);
+    EXPECT_TRUE(scene->model.SceneEntries.empty());
+    EXPECT_TRUE(scene->model.SceneCalls.empty());
+    EXPECT_TRUE(scene->model.DebugEntries.empty());
+    EXPECT_TRUE(scene->model.UnknownAccessors.empty());
+}
+
+TEST(ReadSceneDocument, ReadsIntegerAttributes)
+{
+    const auto scene = readEntry("FIFA2004", R"(ObjectId="-5" RenderSlot=" 0x10")",
+                                 R"(<ModelBlocks><ModelBlock RenderSlot="12abc" Order="4294967296" LevelOfDetail="-0x10"/></ModelBlocks>)");
+    const SceneEntry& entry = scene->model.SceneEntries[0];
+    EXPECT_EQ(entry.ObjectId, 0xFFFFFFFBu);
+    EXPECT_EQ(entry.RenderSlot, 16u);
+    ASSERT_EQ(entry.ModelBlocks.size(), 1u);
+    EXPECT_EQ(entry.ModelBlocks[0].RenderSlot, 12u);
+    EXPECT_EQ(entry.ModelBlocks[0].Order, 4294967295u);
+    EXPECT_EQ(entry.ModelBlocks[0].LevelOfDetail, 0xFFFFFFF0u);
+    EXPECT_EQ(read(R"(<SceneFile><Layout Type="FIFA06" NumRenderSlots="-99999999999"/></SceneFile>)")->model.NumRenderSlots,
+              0x80000000u);
+}
+
+TEST(ReadSceneDocument, DecidesTheBoundingSphere)
+{
+    struct Case {
+        std::string_view attributes;
+        bool hasBounds;
+        std::array<float, 3> center;
+        std::uint32_t radiusBits;
+    };
+    const Case cases[] = {
+        {R"(BoundingCenter="1,2")", false, {0, 0, 0}, 0},
+        {R"(BoundingCenter="1,2" BoundingRadius="")", true, {0, 0, 0}, 0},
+        {R"(BoundingCenter="1,2,3")", true, {1, 2, 3}, 0},
+        {R"(BoundingCenter="1,abc,3")", true, {1, 0, 3}, 0},
+        {R"(BoundingCenter="1,2,3,")", false, {0, 0, 0}, 0},
+        {R"(BoundingCenter="1e39,2,3")", true, {0, 2, 3}, 0},
+        {R"(BoundingCenter="&quot;1&quot;,2,3" BoundingRadius="1.5")", true, {1, 2, 3}, 0x3FC00000},
+        {R"(BoundingRadius="abc")", true, {0, 0, 0}, 0},
+        {R"(BoundingRadius="1e-40")", true, {0, 0, 0}, 0x000116C2},
+        {R"(BoundingRadius="-0")", true, {0, 0, 0}, 0x80000000},
+        {"", false, {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attributes));
+        const auto scene = readEntry("FIFA2005", c.attributes);
+        const SceneEntry& entry = scene->model.SceneEntries[0];
+        EXPECT_EQ(entry.HasBounds, c.hasBounds);
+        EXPECT_EQ(entry.BoundingCenter, c.center);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingRadius), c.radiusBits);
+    }
+}
+
+TEST(ReadSceneDocument, TakesAccessorTextsVerbatim)
+{
+    const auto scene = readEntry("FIFA2004", R"(Name=" a&amp;b&#9;c ")", R"(
+        <DrawStatusAccessor>   </DrawStatusAccessor>
+        <TransformAccessor> Name </TransformAccessor>
+        <PoseAccessor><![CDATA[<pose>]]></PoseAccessor>
+        <KValueAccessor><!-- a comment -->K</KValueAccessor>
+        <InitAccessor>First</InitAccessor><InitAccessor>Second</InitAccessor>
+        <purgeAccessor>wrong case</purgeAccessor>)");
+    const SceneEntry& entry = scene->model.SceneEntries[0];
+    EXPECT_EQ(entry.Name, " a&b\tc ");
+    EXPECT_EQ(entry.DrawStatusAccessor, "");
+    EXPECT_EQ(entry.TransformAccessor, " Name ");
+    EXPECT_EQ(entry.PoseAccessor, "<pose>");
+    EXPECT_EQ(entry.KValueAccessor, "K");
+    EXPECT_EQ(entry.InitAccessor, "First");
+    EXPECT_EQ(entry.PurgeAccessor, "");
+    EXPECT_EQ(entry.ObjectDataAccessor, "");
+}
+
+TEST(ReadSceneDocument, ReadsPoolNamesAndMorphAccessorsFromFifa2005On)
+{
+    const std::string_view body =
+        R"(<ModelBlocks><ModelBlock><MorphWeightsAccessor>W</MorphWeightsAccessor><MorphWeightsCountAccessor>C</MorphWeightsCountAccessor>
+           <LightConfig/></ModelBlock></ModelBlocks>)";
+    for (std::string_view type : {"FIFA2003", "FIFA2004", "FIFA2005", "CL0405", "FIFA06"}) {
+        SCOPED_TRACE(std::string(type));
+        const auto scene = readEntry(type, R"(PoolName="pool")", body);
+        const SceneVersion version = scene->version;
+        const SceneEntry& entry = scene->model.SceneEntries[0];
+        const ModelBlock& block = entry.ModelBlocks.at(0);
+        const bool fromFifa2005 = version >= SceneVersion::FIFA2005;
+        EXPECT_EQ(entry.PoolName, fromFifa2005 ? "pool" : "");
+        EXPECT_EQ(block.MorphWeightsAccessor, fromFifa2005 ? "W" : "");
+        EXPECT_EQ(block.MorphWeightsCountAccessor, fromFifa2005 ? "C" : "");
+        EXPECT_EQ(block.HasLightConfig, version == SceneVersion::FIFA2003);
+    }
+}
+
+TEST(ReadSceneDocument, ReadsLightConfigurationsInFifa2003)
+{
+    const auto scene = readEntry("FIFA2003", "", R"(<ModelBlocks><ModelBlock>
+        <LightConfig><Set1Accessor>one</Set1Accessor><Set2Accessor>two</Set2Accessor><InterpolateAccessor>i</InterpolateAccessor></LightConfig>
+        <LightConfig><Set1Accessor>ignored</Set1Accessor></LightConfig>
+    </ModelBlock><ModelBlock/></ModelBlocks>)");
+    const auto& blocks = scene->model.SceneEntries[0].ModelBlocks;
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_TRUE(blocks[0].HasLightConfig);
+    EXPECT_EQ(blocks[0].LightConfig.Set1Accessor, "one");
+    EXPECT_EQ(blocks[0].LightConfig.Set2Accessor, "two");
+    EXPECT_EQ(blocks[0].LightConfig.InterpolateAccessor, "i");
+    EXPECT_FALSE(blocks[1].HasLightConfig);
+}
+
+TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
+{
+    const auto scene = read(R"xml(<SceneFile>
+        <SceneCalls><SceneCall TargetEntry="b"/></SceneCalls>
+        <Layout Type="FIFA2005"/>
+        <Layout Type="FIFA06"/>
+        <SceneEntries>
+            <SceneEntry Name="a"/><Comment/><SceneEntry Name="b">
+                <TexBlocks><TexBlock Name="t">
+                    <Textures><Texture NameFormat="(NULL)"/><Other/><Texture NameFormat="">
+                        <FormatArguments><FormatArgumentAccessor>x</FormatArgumentAccessor><FormatArgumentAccessor/><FormatArgumentAccessor>y</FormatArgumentAccessor></FormatArguments>
+                    </Texture></Textures>
+                    <TextureAssignments><TextureAssignment TargetTag="ABCDE"><SourceTagAccessor>s</SourceTagAccessor></TextureAssignment></TextureAssignments>
+                </TexBlock></TexBlocks>
+                <TexBlocks><TexBlock Name="second container"/></TexBlocks>
+            </SceneEntry>
+        </SceneEntries>
+        <SceneEntries><SceneEntry Name="c"/></SceneEntries>
+    </SceneFile>)xml");
+    EXPECT_EQ(scene->version, SceneVersion::FIFA2005);
+    const auto& entries = scene->model.SceneEntries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Name, "a");
+    EXPECT_TRUE(entries[0].TexBlocks.empty());
+    ASSERT_EQ(entries[1].TexBlocks.size(), 1u);
+    const TexBlock& block = entries[1].TexBlocks[0];
+    EXPECT_EQ(block.Name, "t");
+    ASSERT_EQ(block.Textures.size(), 2u);
+    EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
+    EXPECT_EQ(block.Textures[1].FormatArguments, (std::vector<std::string_view>{"x", "", "y"}));
+    ASSERT_EQ(block.TextureAssignments.size(), 1u);
+    EXPECT_EQ(block.TextureAssignments[0].TargetTag, "ABCDE");
+    EXPECT_EQ(block.TextureAssignments[0].SourceTagAccessor, "s");
+    ASSERT_EQ(scene->model.SceneCalls.size(), 1u);
+    EXPECT_EQ(scene->model.SceneCalls[0].TargetEntry, "b");
+}
+
+TEST(ReadSceneDocument, ReadsCallsDebugEntriesAndUnknownAccessors)
+{
+    const auto scene = read(R"(<SceneFile><Layout Type="FIFA2004"/>
+        <SceneCalls>
+            <SceneCall TargetEntry="x"><CallbackAccessor>ignored</CallbackAccessor></SceneCall>
+            <SceneCall TargetEntry=""><CallbackAccessor>ignored</CallbackAccessor></SceneCall>
+            <SceneCall><CallbackAccessor>cb</CallbackAccessor></SceneCall>
+        </SceneCalls>
+        <DebugEntries><DebugEntry VarName="v" LayerName="l" VarType="list {1}"><ValueAccessor>val</ValueAccessor></DebugEntry></DebugEntries>
+        <UnknownEntriesCL0405><UnknownAccessor>u</UnknownAccessor><UnknownAccessor/></UnknownEntriesCL0405>
+    </SceneFile>)");
+    const SceneModel& model = scene->model;
+    ASSERT_EQ(model.SceneCalls.size(), 3u);
+    EXPECT_EQ(model.SceneCalls[0].TargetEntry, "x");
+    EXPECT_EQ(model.SceneCalls[0].CallbackAccessor, "");
+    EXPECT_EQ(model.SceneCalls[1].TargetEntry, "");
+    EXPECT_EQ(model.SceneCalls[1].CallbackAccessor, "");
+    EXPECT_EQ(model.SceneCalls[2].CallbackAccessor, "cb");
+    ASSERT_EQ(model.DebugEntries.size(), 1u);
+    EXPECT_EQ(model.DebugEntries[0].VarName, "v");
+    EXPECT_EQ(model.DebugEntries[0].LayerName, "l");
+    EXPECT_EQ(model.DebugEntries[0].VarType, "list {1}");  // rewritten only when written
+    EXPECT_EQ(model.DebugEntries[0].ValueAccessor, "val");
+    EXPECT_EQ(model.UnknownAccessors, (std::vector<std::string_view>{"u", ""}));
+}
+
+TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
+{
+    const auto scene = readEntry("FIFA06", "", R"(<ModelBlocks><ModelBlock NameFormat="m%d">
+        <FormatArguments><FormatArgumentAccessor>7</FormatArgumentAccessor></FormatArguments>
+        <LayerOptions><LayerOption LayerName="L"><LayerStateAccessor>1</LayerStateAccessor></LayerOption><LayerOption/></LayerOptions>
+        <Variables><Variable Name="V"><ValueAccessor>2</ValueAccessor></Variable></Variables>
+        <NearClipAccessor>3</NearClipAccessor><FarClipAccessor>4</FarClipAccessor>
+        <ModelTransformAccessor>5</ModelTransformAccessor><ModelDrawStatusAccessor>6</ModelDrawStatusAccessor><ModelColorAccessor>8</ModelColorAccessor>
+    </ModelBlock></ModelBlocks>)");
+    const ModelBlock& block = scene->model.SceneEntries[0].ModelBlocks.at(0);
+    EXPECT_EQ(block.NameFormat, "m%d");
+    EXPECT_EQ(block.FormatArguments, (std::vector<std::string_view>{"7"}));
+    ASSERT_EQ(block.LayerOptions.size(), 2u);
+    EXPECT_EQ(block.LayerOptions[0].LayerName, "L");
+    EXPECT_EQ(block.LayerOptions[0].LayerStateAccessor, "1");
+    EXPECT_EQ(block.LayerOptions[1].LayerName, "");
+    ASSERT_EQ(block.Variables.size(), 1u);
+    EXPECT_EQ(block.Variables[0].Name, "V");
+    EXPECT_EQ(block.Variables[0].ValueAccessor, "2");
+    EXPECT_EQ(block.NearClipAccessor, "3");
+    EXPECT_EQ(block.FarClipAccessor, "4");
+    EXPECT_EQ(block.ModelTransformAccessor, "5");
+    EXPECT_EQ(block.ModelDrawStatusAccessor, "6");
+    EXPECT_EQ(block.ModelColorAccessor, "8");
+}
+
+std::string utf16LittleEndianWithMark(std::string_view ascii)
+{
+    std::string text = "\xFF\xFE";
+    for (char c : ascii) {
+        text.push_back(c);
+        text.push_back('\0');
+    }
+    return text;
+}
+
+// A document in another encoding is read as UTF-8.
+TEST(ReadSceneDocument, ReadsDocumentsInOtherEncodingsAsUtf8)
+{
+    const auto utf16 = read(utf16LittleEndianWithMark(
+        R"(<SceneFile><Layout Type="FIFA2004"/><SceneEntries><SceneEntry Name="ab"/></SceneEntries></SceneFile>)"));
+    ASSERT_EQ(utf16->model.SceneEntries.size(), 1u);
+    EXPECT_EQ(utf16->model.SceneEntries[0].Name, "ab");
+
+    const auto latin1 = read("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SceneFile><Layout Type=\"FIFA2004\"/>"
+                             "<SceneEntries><SceneEntry Name=\"\xE9\"/></SceneEntries></SceneFile>");
+    ASSERT_EQ(latin1->model.SceneEntries.size(), 1u);
+    EXPECT_EQ(latin1->model.SceneEntries[0].Name, "\xC3\xA9");
+}
+
+// The location is the line and column (in characters) of the place where
+// the XML reader gave up.
+TEST(ReadSceneDocument, ReportsDocumentsThatCannotBeLoaded)
+{
+    struct Case {
+        std::string xml;
+        std::string_view location;
+        std::string_view reason;
+    };
+    const Case cases[] = {
+        {"", ":1:1", "No document element found"},
+        {"<a>\n<b></a>", ":2:6", "Start-end tags mismatch"},  // at the name of the closing tag
+        {"<SceneFile>\n  <Layout Type=\"FIFA2004\">\n</SceneFile>", ":3:3", "Start-end tags mismatch"},
+        {"<SceneFile>\n  <Layout Type=FIFA2004/>\n</SceneFile>", ":2:16", "Error parsing element attribute"},
+        {"<a>\xC3\xA9\xC3\xA9</b>", ":1:8", "Start-end tags mismatch"},
+        {"\xEF\xBB\xBF<a>\n<b></a>", ":2:6", "Start-end tags mismatch"},
+        {utf16LittleEndianWithMark("<a>\n<b></a>"), ":2:6", "Start-end tags mismatch"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9\xE9</b>", ":2:8", "Start-end tags mismatch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        try {
+            read(c.xml);
+            ADD_FAILURE() << "loaded";
+        } catch (const ConversionFailure& failure) {
+            EXPECT_EQ(failure.location, c.location);
+            EXPECT_EQ(std::string_view(failure.what()), c.reason);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "text_helpers.h"
+#include "value_syntax.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+std::uint32_t bitsOf(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+TEST(Trim, RemovesBlanksTabsAndLineBreaksAtBothEndsOnly)
+{
+    EXPECT_EQ(trim(" \t\r\n a b \n\t"), "a b");
+    EXPECT_EQ(trim(" \t\r\n"), "");
+    EXPECT_EQ(trim("\va\f"), "\va\f");  // vertical tab and form feed are kept
+}
+
+struct SplitCase {
+    std::string_view text;
+    EmptyFields emptyFields;
+    QuoteGrouping quoting;
+    std::vector<std::string> fields;
+};
+
+TEST(SplitFields, FollowsCommasQuotesAndLineBreaks)
+{
+    const SplitCase cases[] = {
+        {"1,2,3", EmptyFields::Keep, QuoteGrouping::On, {"1", "2", "3"}},
+        {"1,2,", EmptyFields::Keep, QuoteGrouping::On, {"1", "2", ""}},
+        {"", EmptyFields::Keep, QuoteGrouping::On, {""}},
+        {"\"1,5\",2", EmptyFields::Keep, QuoteGrouping::On, {"1,5", "2"}},
+        {"1,2\n3", EmptyFields::Keep, QuoteGrouping::On, {"1", "2"}},
+        {"\"1,\n2\",3", EmptyFields::Keep, QuoteGrouping::On, {"1,"}},      // a line break ends even a quote
+        {" a\" b \"c ,d", EmptyFields::Keep, QuoteGrouping::On, {"a b c", "d"}},
+        {"\"unclosed, quote", EmptyFields::Keep, QuoteGrouping::On, {"unclosed, quote"}},
+        {" 1, ,2 ", EmptyFields::Drop, QuoteGrouping::Off, {"1", "2"}},
+        {"", EmptyFields::Drop, QuoteGrouping::Off, {}},
+        {"\"1,2\"", EmptyFields::Drop, QuoteGrouping::Off, {"\"1", "2\""}},
+        {",,", EmptyFields::Keep, QuoteGrouping::Off, {"", "", ""}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(splitFields(c.text, c.emptyFields, c.quoting), c.fields);
+    }
+}
+
+TEST(ToFloat, ReadsLikeStrtofAndFallsBackToZero)
+{
+    const std::pair<std::string_view, std::uint32_t> cases[] = {
+        {" 2.5abc", 0x40200000},   // 2.5
+        {"-2", 0xC0000000},
+        {"1e-40", 0x000116C2},     // subnormal: 1e-40 / 2^-149 = 71362.4
+        {"-1e-40", 0x800116C2},
+        {"1e-50", 0x00000000},     // below the subnormals: zero
+        {"-0", 0x80000000},
+        {"1e39", 0x00000000},      // too large for a float
+        {"-1e39", 0x00000000},
+        {"abc", 0x00000000},
+        {"", 0x00000000},
+        {"0x1p3", 0x41000000},     // 8, as strtof reads hexadecimal
+        {"inf", 0x7F800000},       // an infinity that is written out is kept
+    };
+    for (const auto& [text, bits] : cases) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(bitsOf(toFloat(text)), bits);
+    }
+}
+
+TEST(ToUInt64, ReadsDecimalsWithOneSign)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
+        {"42", 42},
+        {" \t\v42x", 42},
+        {"+7", 7},
+        {"-1", kMax},
+        {"-2", kMax - 1},
+        {"0x10", 0},
+        {"18446744073709551615", kMax},
+        {"18446744073709551616", std::nullopt},
+        {"123456789012345678901", std::nullopt},  // 21 digits
+        {"x1", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"- 1", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(toUInt64(text), value);
+    }
+}
+
+TEST(ToUnsignedInteger, SaturatesAndReadsNegativesAsTwosComplement)
+{
+    const std::pair<std::string_view, std::uint32_t> cases[] = {
+        {"0", 0},
+        {"16", 16},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"12abc", 12},
+        {"  +7", 7},
+        {"4294967295", 4294967295},
+        {"4294967296", 4294967295},
+        {"12345678901", 4294967295},
+        {"00000000004294967295", 4294967295},
+        {"0x100000000", 4294967295},
+        {"0x", 0},
+        {"abc", 0},
+        {"", 0},
+        {"-5", 0xFFFFFFFB},
+        {" -1", 0xFFFFFFFF},
+        {"-0x10", 0xFFFFFFF0},
+        {"-2147483648", 0x80000000},
+        {"-2147483649", 0x80000000},
+        {"-99999999999", 0x80000000},
+        {"-abc", 0},
+        {"-0", 0},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(toUnsignedInteger(text), value);
+    }
+}
+
+TEST(ToPoint, NeedsExactlyThreeFields)
+{
+    using Point = std::array<float, 3>;
+    const std::pair<std::string_view, std::optional<Point>> cases[] = {
+        {"1,2,3", Point{1, 2, 3}},
+        {" 1 , 2 , 3 ", Point{1, 2, 3}},
+        {"\"1\",\"2\",\"3\"", Point{1, 2, 3}},
+        {"1,abc,3", Point{1, 0, 3}},
+        {"1e39,2,3", Point{0, 2, 3}},
+        {"1,2", std::nullopt},
+        {"1,2,3,", std::nullopt},
+        {"\"1,2\",3", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, point] : cases) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(toPoint(text), point);
+    }
+}
+
+TEST(NullNameFormat, IsTheWordNullInParenthesesInAnyCase)
+{
+    EXPECT_TRUE(isNullNameFormat("(null)"));
+    EXPECT_TRUE(isNullNameFormat("(NULL)"));
+    EXPECT_TRUE(isNullNameFormat("(NuLl)"));
+    EXPECT_FALSE(isNullNameFormat(""));
+    EXPECT_FALSE(isNullNameFormat("null"));
+    EXPECT_FALSE(isNullNameFormat(" (null)"));
+    EXPECT_FALSE(isNullNameFormat("(null) "));
+}
+
+TEST(AccessorNumber, KeepsTheLow32BitsOfADecimal)
+{
+    const std::pair<std::string_view, std::uint32_t> cases[] = {
+        {"123", 123},
+        {" 42", 42},
+        {"12abc", 12},
+        {"abc", 0xFFFFFFFF},
+        {"NULL", 0xFFFFFFFF},
+        {"-1", 0xFFFFFFFF},
+        {"-2", 0xFFFFFFFE},
+        {"4294967296", 0},
+        {"0x10", 0},
+        {"18446744073709551616", 0xFFFFFFFF},
+    };
+    for (const auto& [text, word] : cases) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(accessorNumber(text), word);
+    }
+}
+
+TEST(StoredVarType, RewritesListsOnly)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"list {1,2,3 }", "list\n1\n2\n3"},
+        {"list{ 1, 2 ,3}", "list\n1\n2\n3"},
+        {"list{1,,2,x,3", "list\n1\n2\n3"},
+        {"list{-1}", "list\n-1"},
+        {"list{4294967295}", "list\n-1"},
+        {"list{-2147483649}", "list\n2147483647"},        // the low 32 bits
+        {"list{99999999999999999999}", "list"},           // more than 64 bits: left out
+        {"list{12abc}", "list\n12"},
+        {"list{1, ,2}", "list\n1\n2"},
+        {"list{7,8", "list\n7\n8"},
+        {"list{}", "list"},
+        {"list{1}{2}", "list\n1"},
+        {"list{\"1,2\"}", "list\n2"},                     // quotes are ordinary bytes here
+        {"list{5\n6}", "list\n5"},
+        {"listing", "list"},
+        {"list", "list"},
+        {"List{1}", "List{1}"},
+        {"lis", "lis"},
+        {"int", "int"},
+        {"", ""},
+    };
+    for (const auto& [varType, stored] : cases) {
+        SCOPED_TRACE(std::string(varType));
+        EXPECT_EQ(storedVarType(varType), stored);
+    }
+}
+
+}  // namespace

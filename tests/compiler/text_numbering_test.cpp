@@ -1,0 +1,45 @@
+#include "text_numbering.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(TextNumbering, NumbersTextsInOrderOfFirstUse)
+{
+    TextNumbering numbering;
+    EXPECT_EQ(numbering.numberOf("b"), 0u);
+    EXPECT_EQ(numbering.numberOf("a"), 1u);
+    EXPECT_EQ(numbering.numberOf("b"), 0u);
+    EXPECT_EQ(numbering.numberOf("B"), 2u);   // letter case counts
+    EXPECT_EQ(numbering.numberOf("b "), 3u);  // so does white space
+    EXPECT_EQ(numbering.numberOf(""), 4u);
+    EXPECT_EQ(numbering.texts(), (std::vector<std::string_view>{"b", "a", "B", "b ", ""}));
+    EXPECT_EQ(numbering.find("a"), 1u);
+    EXPECT_EQ(numbering.find("c"), std::nullopt);
+}
+
+TEST(TextNumbering, KeepsEveryNumberWhileItGrows)
+{
+    std::vector<std::string> texts;
+    for (int k = 0; k < 5000; ++k) texts.push_back("name" + std::to_string(k));
+    TextNumbering numbering;
+    for (const std::string& text : texts) numbering.numberOf(text);
+    ASSERT_EQ(numbering.size(), 5000u);
+    for (std::uint32_t k = 0; k < texts.size(); ++k) {
+        EXPECT_EQ(numbering.numberOf(texts[k]), k);
+        EXPECT_EQ(numbering.texts()[k], texts[k]);
+    }
+    EXPECT_EQ(numbering.find("name5000"), std::nullopt);
+}
+
+TEST(TextNumbering, FindsNothingWhenEmpty)
+{
+    const TextNumbering numbering;
+    EXPECT_EQ(numbering.find(""), std::nullopt);
+    EXPECT_EQ(numbering.size(), 0u);
+}
+
+}  // namespace
