@@ -56,7 +56,10 @@ AtomicOutputFile::AtomicOutputFile(const fs::path& target) : target_(followLinks
 
     fs::path directory = target_.parent_path();
     if (directory.empty()) directory = ".";
-    std::string pattern = (directory / ("." + target_.filename().string() + ".tmp-XXXXXX")).string();
+    std::string temporaryName = ".";
+    temporaryName += target_.filename().string();
+    temporaryName += ".tmp-XXXXXX";
+    const std::string pattern = (directory / temporaryName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     descriptor_ = ::mkstemp(name.data());

@@ -82,5 +82,9 @@ TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding
 
 std::string locationText(TextPosition position)
 {
-    return ":" + std::to_string(position.line) + ":" + std::to_string(position.column);
+    std::string text = ":";
+    text += std::to_string(position.line);
+    text += ':';
+    text += std::to_string(position.column);
+    return text;
 }
