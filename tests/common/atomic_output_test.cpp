@@ -1,6 +1,7 @@
 #include "atomic_output.h"
 #include "conversion_failure.h"
 #include "temp_dir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -126,8 +126,6 @@ TEST(AtomicOutput, AMissingDirectoryFailsWithTheReason)
     EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
 }
 
-// Root may write into any directory, so the check runs as an unprivileged
-// user in a child process when the tests run as root.
 TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
 {
     TempDir dir;
@@ -136,18 +134,12 @@ TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
     fs::permissions(dir.path(), fs::perms(0755));
     fs::permissions(dir / "locked", fs::perms(0555));
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const int status = runUnprivileged([&] {
         const std::string reason = failureOf([&] { writeAtomically(dir / "locked" / "out.xml", "new"); });
-        ::_exit(reason.find("Permission denied") != std::string::npos ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop privileges here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with Permission denied";
+        return reason.find("Permission denied") != std::string::npos ? 0 : 1;
+    });
+    if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0) << "the write did not fail with Permission denied";
     EXPECT_EQ(readFile(dir / "locked" / "out.xml"), "kept");
     EXPECT_TRUE(otherEntries(dir / "locked", {"out.xml"}).empty());
 }

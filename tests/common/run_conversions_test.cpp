@@ -2,12 +2,12 @@
 #include "conversion_failure.h"
 #include "run_conversions.h"
 #include "temp_dir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -172,11 +172,20 @@ TEST(RunConversions, NeverWritesOverTheInput)
 
 TEST(RunConversions, UnlistableInputDirectoryEndsTheRun)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root can list any directory";
     TempDir dir;
     fs::create_directories(dir / "locked");
+    fs::permissions(dir.path(), fs::perms(0755));
     fs::permissions(dir / "locked", fs::perms::none);
-    RecordingConverter recorder;
     const std::string input = (dir / "locked").string();
-    EXPECT_THROW(run({"-i", input.c_str()}, recorder), fs::filesystem_error);
+    const int status = runUnprivileged([&] {
+        RecordingConverter recorder;
+        try {
+            run({"-i", input.c_str()}, recorder);
+        } catch (const fs::filesystem_error& error) {
+            return std::string(error.what()).find("Permission denied") != std::string::npos ? 0 : 2;
+        }
+        return 1;
+    });
+    if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0) << "listing the locked directory did not end the run";
 }

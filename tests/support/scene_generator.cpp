@@ -1,0 +1,252 @@
+#include "scene_generator.h"
+
+#include <bit>
+#include <random>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The state of one generation: the random source, the options, and the
+// texts made so far, from which repeated names are drawn.
+struct Generator {
+    std::mt19937_64 random;
+    SceneGeneratorOptions options;
+    SceneVersion version;
+    GeneratedScene& scene;
+    std::vector<std::string_view> names{};  // earlier names, for repeats
+
+    std::uint32_t below(std::uint32_t bound) { return static_cast<std::uint32_t>(random() % bound); }
+    bool chance(std::uint32_t percent) { return below(100) < percent; }
+    std::uint32_t word() { return static_cast<std::uint32_t>(random()); }
+    std::size_t count(std::uint32_t most) { return below(most + 1); }
+
+    std::string_view keep(std::string text)
+    {
+        scene.texts.push_back(std::move(text));
+        return scene.texts.back();
+    }
+
+    // A name: often plain, sometimes empty, repeated, long, or holding the
+    // bytes a document must escape and bytes of 128 and above.
+    std::string_view name(bool mayBeEmpty = true)
+    {
+        static constexpr std::string_view kAwkward[] = {
+            "&", "<", ">", "\"", "'", "\t", "\n", "\r", "\xC3\xA9", "\x80", "\xFF", " ", "&amp;", "]]>", "%d", "NULL",
+        };
+        const std::uint32_t kind = below(100);
+        if (kind < 8 && mayBeEmpty) return {};
+        if (kind < 25 && !names.empty()) {
+            const std::string_view earlier = names[below(static_cast<std::uint32_t>(names.size()))];
+            if (!earlier.empty() || mayBeEmpty) return earlier;
+        }
+        std::string text;
+        if (kind < 30) {
+            text.assign(200 + below(200), static_cast<char>('a' + below(26)));
+        } else {
+            const std::size_t parts = 1 + below(4);
+            for (std::size_t i = 0; i < parts; ++i) {
+                if (chance(30)) {
+                    text += kAwkward[below(std::size(kAwkward))];
+                } else {
+                    text += "name";
+                    text += std::to_string(below(1000));
+                }
+            }
+        }
+        const std::string_view kept = keep(std::move(text));
+        names.push_back(kept);
+        return kept;
+    }
+
+    // An accessor text. With an accessor name table it is a name, never
+    // empty when losses are avoided (the empty text is the null accessor);
+    // a name made only of white space is among them. In FIFA06 it is a
+    // number, written signed or unsigned, or null.
+    std::string_view accessor()
+    {
+        if (!hasAccessorNameTable(version)) {
+            if (chance(10)) return {};
+            const std::uint32_t number = chance(50) ? below(5000) : word();
+            return keep(chance(50) ? std::to_string(static_cast<std::int32_t>(number)) : std::to_string(number));
+        }
+        if (!options.avoidFormatLosses && chance(10)) return {};
+        if (chance(5)) return keep(chance(50) ? " \t " : "\n");
+        return name(false);
+    }
+
+    std::vector<std::string_view> accessors(std::uint32_t most)
+    {
+        std::vector<std::string_view> list(count(most));
+        for (std::string_view& text : list) text = accessor();
+        return list;
+    }
+
+    // A NameFormat: a format text, or "(null)" for none.
+    std::string_view nameFormat()
+    {
+        if (chance(20)) return chance(50) ? "(null)" : "(NULL)";
+        return name();
+    }
+
+    // A number that prints and reads back as the same bits: any finite
+    // value, subnormals and signed zeros, the infinities, and the NaNs that
+    // "nan" and "-nan" read as.
+    float floatValue()
+    {
+        switch (below(8)) {
+        case 0: return std::bit_cast<float>(word() & 0x807FFFFF);  // subnormal or signed zero
+        case 1: return std::bit_cast<float>(chance(50) ? 0x7F800000u : 0xFF800000u);
+        case 2: return std::bit_cast<float>(chance(50) ? 0x7FC00000u : 0xFFC00000u);
+        case 3: return static_cast<float>(below(2001)) / 4.0f - 250.0f;
+        default: {
+            const std::uint32_t bits = word();
+            return (bits & 0x7F800000) == 0x7F800000 ? 1.2345678f : std::bit_cast<float>(bits);
+        }
+        }
+    }
+
+    // A 32-bit field printed as a signed decimal.
+    std::uint32_t integer() { return chance(50) ? below(10) : word(); }
+
+    Texture texture()
+    {
+        return {.NameFormat = nameFormat(), .FormatArguments = accessors(3)};
+    }
+
+    // A tag of up to four bytes, none of them zero; longer tags are cut
+    // when written.
+    std::string_view tag()
+    {
+        std::string text;
+        const std::size_t length = count(chance(10) ? 6 : 4);
+        for (std::size_t i = 0; i < length; ++i) {
+            text.push_back(chance(80) ? static_cast<char>('A' + below(26)) : static_cast<char>(1 + below(255)));
+        }
+        return keep(std::move(text));
+    }
+
+    TexBlock texBlock()
+    {
+        TexBlock block{.Name = name()};
+        block.Textures.resize(count(3));
+        for (Texture& texture : block.Textures) texture = this->texture();
+        block.TextureAssignments.resize(count(3));
+        for (TextureAssignment& assignment : block.TextureAssignments) {
+            assignment = {.TargetTag = tag(), .SourceTagAccessor = accessor()};
+        }
+        return block;
+    }
+
+    ModelBlock modelBlock()
+    {
+        ModelBlock block{
+            .RenderSlot = integer(),
+            .NameFormat = nameFormat(),
+            .NearClipAccessor = accessor(),
+            .FarClipAccessor = accessor(),
+            .Order = integer(),
+            .LevelOfDetail = integer(),
+        };
+        if (hasMorphAccessors(version)) {
+            block.MorphWeightsAccessor = accessor();
+            block.MorphWeightsCountAccessor = accessor();
+        }
+        block.FormatArguments = accessors(3);
+        block.LayerOptions.resize(count(3));
+        for (LayerOption& option : block.LayerOptions) option = {.LayerName = name(), .LayerStateAccessor = accessor()};
+        block.Variables.resize(count(3));
+        for (Variable& variable : block.Variables) variable = {.Name = name(), .ValueAccessor = accessor()};
+        block.ModelTransformAccessor = accessor();
+        block.ModelDrawStatusAccessor = accessor();
+        block.ModelColorAccessor = accessor();
+        if (hasLightConfig(version) && chance(60)) {
+            block.HasLightConfig = true;
+            block.LightConfig = {accessor(), accessor(), accessor()};
+        }
+        return block;
+    }
+
+    SceneEntry sceneEntry()
+    {
+        SceneEntry entry{
+            .ObjectIdAccessor = accessor(),
+            .ObjectId = integer(),
+            .DrawStatusAccessor = accessor(),
+            .PoseAccessor = accessor(),
+            .TransformAccessor = accessor(),
+        };
+        if (chance(60)) {
+            entry.HasBounds = true;
+            entry.BoundingCenter = {floatValue(), floatValue(), floatValue()};
+            entry.BoundingRadius = floatValue();
+        }
+        entry.KValueAccessor = accessor();
+        entry.TexBlocks.resize(count(2));
+        for (TexBlock& block : entry.TexBlocks) block = texBlock();
+        entry.ModelBlocks.resize(count(2));
+        for (ModelBlock& block : entry.ModelBlocks) block = modelBlock();
+        entry.InitAccessor = accessor();
+        entry.PreRenderAccessor = accessor();
+        entry.RenderSlot = integer();
+        entry.PurgeAccessor = accessor();
+        entry.ObjectDataAccessor = accessor();
+        if (hasPoolName(version)) entry.PoolName = name();
+        entry.Name = name();
+        return entry;
+    }
+
+    // A call of an accessor or of an entry by name. Without losses only
+    // entries with a name are called.
+    SceneCall sceneCall(const std::vector<SceneEntry>& entries)
+    {
+        std::vector<std::string_view> targets;
+        for (const SceneEntry& entry : entries) {
+            if (!entry.Name.empty()) targets.push_back(entry.Name);
+        }
+        if (!targets.empty() && chance(60)) return {.TargetEntry = targets[below(static_cast<std::uint32_t>(targets.size()))]};
+        if (!options.avoidFormatLosses && chance(30)) return {.TargetEntry = name(false)};
+        return {.CallbackAccessor = accessor()};
+    }
+
+    // A VarType: a list of integers (as the document writes it, which the
+    // writer rewrites), or a plain type name.
+    std::string_view varType()
+    {
+        if (chance(50)) return name();
+        std::string text = "list{";
+        const std::size_t items = count(4);
+        for (std::size_t i = 0; i < items; ++i) {
+            if (i > 0) text += ',';
+            text += options.avoidFormatLosses ? std::to_string(static_cast<std::int32_t>(word()))
+                                              : std::to_string(static_cast<std::int64_t>(random()));
+        }
+        text += '}';
+        return keep(std::move(text));
+    }
+
+    DebugEntry debugEntry()
+    {
+        return {.VarName = name(), .LayerName = name(), .VarType = varType(), .ValueAccessor = accessor()};
+    }
+};
+
+}  // namespace
+
+GeneratedScene generateScene(std::uint64_t seed, SceneVersion version, const SceneGeneratorOptions& options)
+{
+    GeneratedScene scene;
+    scene.version = version;
+    Generator generator{.random = std::mt19937_64(seed), .options = options, .version = version, .scene = scene};
+    const std::uint32_t size = static_cast<std::uint32_t>(options.size > 0 ? options.size : 0);
+    SceneModel& model = scene.model;
+    model.NumRenderSlots = generator.integer();
+    model.SceneEntries.resize(generator.count(size));
+    for (SceneEntry& entry : model.SceneEntries) entry = generator.sceneEntry();
+    model.SceneCalls.resize(generator.count(size));
+    for (SceneCall& call : model.SceneCalls) call = generator.sceneCall(model.SceneEntries);
+    model.DebugEntries.resize(generator.count(size));
+    for (DebugEntry& entry : model.DebugEntries) entry = generator.debugEntry();
+    if (hasUnknownEntries(version)) model.UnknownAccessors = generator.accessors(size);
+    return scene;
+}
