@@ -3,6 +3,8 @@
 #include "conversion_failure.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -33,6 +35,47 @@ fs::path followLinks(fs::path path)
     return path;
 }
 
+// The temporary file being written, so that a run stopped by a signal can
+// remove it before it ends: an interrupted conversion leaves nothing behind.
+// Conversions run one at a time, so there is at most one.
+char pendingTemporary[PATH_MAX + 1];
+volatile std::sig_atomic_t hasPendingTemporary = 0;
+
+extern "C" void removePendingTemporaryAndStop(int signalNumber)
+{
+    if (hasPendingTemporary) ::unlink(pendingTemporary);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void setPendingTemporary(const std::string& path)
+{
+    static const bool handlersInstalled = [] {
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            struct sigaction action {};
+            action.sa_handler = removePendingTemporaryAndStop;
+            sigemptyset(&action.sa_mask);
+            struct sigaction previous {};
+            // A signal the caller chose to ignore stays ignored.
+            if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+                ::sigaction(signalNumber, &action, nullptr);
+            }
+        }
+        return true;
+    }();
+    (void)handlersInstalled;
+    hasPendingTemporary = 0;
+    if (path.size() < sizeof pendingTemporary) {
+        std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
+        hasPendingTemporary = 1;
+    }
+}
+
+void clearPendingTemporary()
+{
+    hasPendingTemporary = 0;
+}
+
 unsigned plainCreationMode()
 {
     const mode_t mask = ::umask(0);
@@ -42,29 +85,31 @@ unsigned plainCreationMode()
 
 }  // namespace
 
-AtomicOutputFile::AtomicOutputFile(const fs::path& target) : target_(followLinks(target))
+AtomicOutputFile::AtomicOutputFile(const fs::path& target) : target_(target)
 {
     struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
         direct_ = true;
-        descriptor_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (descriptor_ < 0) throw ConversionFailure(systemReason("cannot open output", target_, errno));
+        descriptor_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (descriptor_ < 0) throw ConversionFailure(systemReason("cannot open output", target, errno));
         return;
     }
+    target_ = followLinks(target);
     mode_ = exists ? (existing.st_mode & 07777u) : plainCreationMode();
 
+    // A short name of its own, so that any name the target may have still
+    // leaves room for the temporary; the leading dot gives it no extension,
+    // so a directory run never takes it for an input.
     fs::path directory = target_.parent_path();
     if (directory.empty()) directory = ".";
-    std::string temporaryName = ".";
-    temporaryName += target_.filename().string();
-    temporaryName += ".tmp-XXXXXX";
-    const std::string pattern = (directory / temporaryName).string();
+    const std::string pattern = (directory / ".kelp-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     descriptor_ = ::mkstemp(name.data());
     if (descriptor_ < 0) throw ConversionFailure(systemReason("cannot create output file", target_, errno));
     temporary_ = name.data();
+    setPendingTemporary(temporary_);
 }
 
 AtomicOutputFile::~AtomicOutputFile()
@@ -78,6 +123,7 @@ void AtomicOutputFile::discard() noexcept
     descriptor_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+    clearPendingTemporary();
 }
 
 void AtomicOutputFile::write(const void* data, std::size_t size)
@@ -112,5 +158,6 @@ void AtomicOutputFile::commit()
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         throw ConversionFailure(systemReason("cannot replace output file", target_, errno));
     }
+    clearPendingTemporary();
     committed_ = true;
 }

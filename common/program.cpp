@@ -11,22 +11,16 @@ namespace {
 
 enum class InfoRequest { None, Help, Version };
 
-// Looks for a help or version request among the arguments that are not the
-// value of a value option, so that "-i --help" still names an input file.
-InfoRequest findInfoRequest(int argc, const char* const* argv, const ProgramInfo& program)
+// A help or version request anywhere on the command line answers it and
+// converts nothing, whatever comes before or after it.
+InfoRequest findInfoRequest(int argc, const char* const* argv)
 {
-    bool nextIsValue = false;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = toLower(argv[k]);
-        if (nextIsValue) {
-            nextIsValue = false;
-            continue;
-        }
         if (argument == "-h" || argument == "-help" || argument == "--help") return InfoRequest::Help;
-        if (argument == "--version") return InfoRequest::Version;
-        for (std::string_view option : program.valueOptions) {
-            if (argument.size() > 1 && argument[0] == '-' && argument.substr(1) == toLower(option)) nextIsValue = true;
-        }
+    }
+    for (int k = 1; k < argc; ++k) {
+        if (toLower(argv[k]) == "--version") return InfoRequest::Version;
     }
     return InfoRequest::None;
 }
@@ -36,13 +30,13 @@ InfoRequest findInfoRequest(int argc, const char* const* argv, const ProgramInfo
 int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
                const std::function<Converter(const CommandLine&)>& makeConverter)
 {
-    switch (findInfoRequest(argc, argv, program)) {
+    switch (findInfoRequest(argc, argv)) {
     case InfoRequest::Help:
-        std::cout << program.usage;
-        return 0;
+        std::cout << program.usage << std::flush;
+        return std::cout ? 0 : 1;
     case InfoRequest::Version:
-        std::cout << program.name << ' ' << kKelpVersion << '\n';
-        return 0;
+        std::cout << program.name << ' ' << kKelpVersion << std::endl;
+        return std::cout ? 0 : 1;
     case InfoRequest::None:
         break;
     }

@@ -12,7 +12,7 @@ constexpr std::string_view kUsage =
     "                        compiled (default: the current directory)\n"
     "  -o <output>           the scene file to write, or the directory for the\n"
     "                        scene files (default: beside each input, as .cs)\n"
-    "  -h, --help            prints this text\n"
+    "  -h, -help, --help     prints this text\n"
     "  --version             prints the version\n"
     "\n"
     "Option names may be written in any letter case. The Layout element's Type\n"

@@ -17,7 +17,7 @@ constexpr std::string_view kUsage =
     "                        in a game module; the value is a game id (fifa07,\n"
     "                        fifa08, fifa10, wc06, euro08, fm13) or a base address\n"
     "                        (decimal, or hexadecimal after 0x)\n"
-    "  -h, --help            prints this text\n"
+    "  -h, -help, --help     prints this text\n"
     "  --version             prints the version\n"
     "\n"
     "Option names may be written in any letter case. A document is written\n"

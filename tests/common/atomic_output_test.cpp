@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 #include <sys/mount.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -97,6 +99,35 @@ TEST(AtomicOutput, WritesThroughASymbolicLink)
     EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
     EXPECT_EQ(readFile(dir / "real" / "target.xml"), "new");
     EXPECT_TRUE(otherEntries(dir / "real", {"target.xml"}).empty());
+}
+
+TEST(AtomicOutput, TakesTheLongestNameTheFileSystemAllows)
+{
+    TempDir dir;
+    const std::string longest(255, 'n');
+    writeAtomically(dir / longest, "text");
+    EXPECT_EQ(readFile(dir / longest), "text");
+}
+
+TEST(AtomicOutput, ARunStoppedBySignalLeavesNoTemporary)
+{
+    TempDir dir;
+    writeFile(dir / "out.xml", "previous");
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AtomicOutputFile file(dir / "out.xml");
+            file.write("partial", 7);
+            ::raise(signalNumber);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << signalNumber;
+        EXPECT_EQ(readFile(dir / "out.xml"), "previous");
+        EXPECT_TRUE(otherEntries(dir.path(), {"out.xml"}).empty());
+    }
 }
 
 TEST(AtomicOutput, WritesIntoADeviceWithoutReplacingIt)
