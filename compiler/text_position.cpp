@@ -63,6 +63,7 @@ TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding
     TextPosition position;
     std::size_t converted = 0;  // bytes of UTF-8 before the character at k
     std::size_t k = 0;
+    std::uint32_t previous = 0;
     while (k < original.size()) {
         const std::size_t start = k;
         const std::uint32_t c = nextCharacter(original, k, encoding);
@@ -70,12 +71,14 @@ TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding
         if (converted + length > offset) break;
         converted += length;
         const bool byteOrderMark = start == 0 && (c == 0xFEFF || original.starts_with("\xEF\xBB\xBF"));
-        if (c == '\n') {
+        // A line ends with LF, CR LF or a lone CR, as XML reads line ends.
+        if (c == '\r' || (c == '\n' && previous != '\r')) {
             ++position.line;
             position.column = 1;
-        } else if (!byteOrderMark) {
+        } else if (c != '\n' && !byteOrderMark) {
             ++position.column;
         }
+        previous = c;
     }
     return position;
 }

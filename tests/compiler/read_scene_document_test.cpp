@@ -283,6 +283,8 @@ TEST(ReadSceneDocument, ReportsDocumentsThatCannotBeLoaded)
     const Case cases[] = {
         {"", ":1:1", "No document element found"},
         {"<a>\n<b></a>", ":2:6", "Start-end tags mismatch"},  // at the name of the closing tag
+        {"<SceneFile>\r<B>\r</C>", ":3:3", "Start-end tags mismatch"},  // lone CR line ends
+        {"<a>\r\n<b>\r\n</a>", ":3:3", "Start-end tags mismatch"},    // CR LF is one line end
         {"<SceneFile>\n  <Layout Type=\"FIFA2004\">\n</SceneFile>", ":3:3", "Start-end tags mismatch"},
         {"<SceneFile>\n  <Layout Type=FIFA2004/>\n</SceneFile>", ":2:16", "Error parsing element attribute"},
         {"<a>\xC3\xA9\xC3\xA9</b>", ":1:8", "Start-end tags mismatch"},
