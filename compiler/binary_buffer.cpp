@@ -46,35 +46,6 @@ void BinaryBuffer::reserveFor(std::size_t count)
     position_ = length_;
 }
 
-void BinaryBuffer::writeBytes(const void* bytes, std::size_t count)
-{
-    if (count == 0) return;
-    reserveFor(count);
-    std::memcpy(data_.get() + position_, bytes, count);
-    position_ += static_cast<std::uint32_t>(count);
-    length_ = std::max(length_, position_);
-}
-
-void BinaryBuffer::writeByte(std::uint8_t byte)
-{
-    writeBytes(&byte, 1);
-}
-
-void BinaryBuffer::writeU32(std::uint32_t word)
-{
-    const std::uint8_t bytes[4] = {
-        static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-        static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24),
-    };
-    writeBytes(bytes, sizeof bytes);
-}
-
-void BinaryBuffer::writeString(std::string_view text)
-{
-    writeBytes(text.data(), text.size());
-    writeByte(0);
-}
-
 void BinaryBuffer::alignTo4()
 {
     const std::uint32_t padding = (4 - position_ % 4) % 4;

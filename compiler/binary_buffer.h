@@ -13,9 +13,11 @@
 // had, the write raises std::runtime_error "Unable to allocate memory for
 // BinaryBuffer", which ends the run; the buffer keeps its contents.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -29,12 +31,27 @@ public:
     BinaryBuffer();
 
     // Appends `count` bytes at the write position (count 0: nothing at all).
-    void writeBytes(const void* bytes, std::size_t count);
-    void writeByte(std::uint8_t byte);
+    void writeBytes(const void* bytes, std::size_t count)
+    {
+        if (count == 0) return;
+        if (count > capacity_ - position_) reserveFor(count);
+        std::memcpy(data_.get() + position_, bytes, count);
+        position_ += static_cast<std::uint32_t>(count);
+        if (position_ > length_) length_ = position_;
+    }
+    void writeByte(std::uint8_t byte) { writeBytes(&byte, 1); }
     // The four bytes of `word`, least significant first.
-    void writeU32(std::uint32_t word);
+    void writeU32(std::uint32_t word)
+    {
+        if constexpr (std::endian::native != std::endian::little) word = byteSwapped(word);
+        writeBytes(&word, sizeof word);
+    }
     // The bytes of `text` and one zero byte.
-    void writeString(std::string_view text);
+    void writeString(std::string_view text)
+    {
+        writeBytes(text.data(), text.size());
+        writeByte(0);
+    }
     // Zero bytes up to the next multiple of 4 of the write position.
     void alignTo4();
 
@@ -57,7 +74,12 @@ public:
     void saveToFile(const std::filesystem::path& output) const;
 
 private:
+    // Makes room for `count` more bytes at the write position.
     void reserveFor(std::size_t count);
+    static std::uint32_t byteSwapped(std::uint32_t word)
+    {
+        return (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u) | (word << 24);
+    }
 
     struct Release {
         void operator()(std::uint8_t* block) const { std::free(block); }

@@ -6,136 +6,256 @@
 #include "value_syntax.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <malloc.h>
-#include <memory>
-#include <new>
+#include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
+using pugi::xml_attribute;
 using pugi::xml_node;
 
-std::string_view attributeText(xml_node node, const char* name)
+// What every part of reading one document needs to know. Reading does not
+// change it, so parts of the document can be read side by side.
+struct ModelReading {
+    SceneVersion version = SceneVersion::None;
+};
+
+xml_node firstItem(xml_node node, xml_node /*kind*/)
 {
-    return node.attribute(name).value();
+    return node.first_child();
 }
 
-std::uint32_t integerAttribute(xml_node node, const char* name)
+xml_attribute firstItem(xml_node node, xml_attribute /*kind*/)
 {
-    return toUnsignedInteger(attributeText(node, name));
+    return node.first_attribute();
+}
+
+xml_node nextItem(xml_node item)
+{
+    return item.next_sibling();
+}
+
+xml_attribute nextItem(xml_attribute item)
+{
+    return item.next_attribute();
+}
+
+// Of each name in `names`, the first child element (Item xml_node) or
+// attribute (xml_attribute) of `node` with that name, or the null item when
+// there is none; found in one walk over the children or attributes.
+template <typename Item, std::size_t N>
+std::array<Item, N> firstNamed(xml_node node, const std::array<std::string_view, N>& names)
+{
+    std::array<Item, N> found{};
+    std::size_t missing = N;
+    for (Item item = firstItem(node, Item{}); item && missing > 0; item = nextItem(item)) {
+        const std::string_view name = item.name();
+        for (std::size_t k = 0; k < N; ++k) {
+            if (name == names[k]) {
+                if (!found[k]) {
+                    found[k] = item;
+                    --missing;
+                }
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+template <std::size_t N>
+std::array<xml_node, N> firstChildren(xml_node node, const std::array<std::string_view, N>& names)
+{
+    return firstNamed<xml_node>(node, names);
+}
+
+template <std::size_t N>
+std::array<xml_attribute, N> firstAttributes(xml_node node, const std::array<std::string_view, N>& names)
+{
+    return firstNamed<xml_attribute>(node, names);
+}
+
+std::string_view textOf(xml_attribute attribute)
+{
+    return attribute.value();
+}
+
+std::uint32_t integerOf(xml_attribute attribute)
+{
+    return toUnsignedInteger(attribute.value());
 }
 
 // The text of an accessor element: its first text or CDATA child, empty
 // (the null accessor) when there is none or the element is absent.
-std::string_view accessorText(xml_node node, const char* name)
+std::string_view accessorText(const ModelReading& /*reading*/, xml_node element)
 {
-    return node.child(name).child_value();
+    return element.child_value();
 }
 
-// The items named `itemName` of the first `containerName` child of
-// `parent`, in document order, each read by `readItem`.
+// Long lists, like the scene entries of a large document, are read on
+// several threads, each taking this many items at least.
+constexpr std::size_t kItemsPerThread = 4096;
+
+// Reads items[k] = readItem(reading, nodes[k]) for every k on `threads`
+// threads: the items are independent of each other and the tree is only
+// read. A failure on any thread (only running out of memory can fail) is
+// raised here once all have stopped.
 template <typename Item, typename ReadItem>
-void readItems(xml_node parent, const char* containerName, const char* itemName, std::vector<Item>& items,
-               ReadItem readItem)
+void readSideBySide(const ModelReading& reading, const std::vector<xml_node>& nodes, std::vector<Item>& items,
+                    ReadItem readItem, std::size_t threads)
 {
-    const xml_node container = parent.child(containerName);
-    std::size_t count = 0;
-    for (xml_node item = container.child(itemName); item; item = item.next_sibling(itemName)) ++count;
-    items.reserve(count);
-    for (xml_node item = container.child(itemName); item; item = item.next_sibling(itemName)) {
-        items.push_back(readItem(item));
+    items.resize(nodes.size());
+    std::vector<std::exception_ptr> failures(threads);
+    const auto readPart = [&](std::size_t part) {
+        try {
+            const std::size_t end = nodes.size() * (part + 1) / threads;
+            for (std::size_t k = nodes.size() * part / threads; k < end; ++k) items[k] = readItem(reading, nodes[k]);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        workers.reserve(threads - 1);
+        for (std::size_t part = 1; part < threads; ++part) workers.emplace_back(readPart, part);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    if (workers.size() == threads - 1) readPart(0);
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
     }
 }
 
-std::string_view readAccessorItem(xml_node item)
+// The items named `itemName` among the children of `container`, in document
+// order, each read by `readItem`.
+template <typename Item, typename ReadItem>
+void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, std::vector<Item>& items,
+               ReadItem readItem)
 {
-    return item.child_value();
+    const auto isItem = [itemName](xml_node node) { return node.name() == itemName; };
+    std::size_t count = 0;
+    for (xml_node item = container.first_child(); item; item = item.next_sibling()) count += isItem(item) ? 1 : 0;
+    if (count >= 2 * kItemsPerThread) {
+        const std::size_t threads =
+            std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, count / kItemsPerThread});
+        if (threads > 1) {
+            std::vector<xml_node> nodes;
+            nodes.reserve(count);
+            for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
+                if (isItem(item)) nodes.push_back(item);
+            }
+            readSideBySide(reading, nodes, items, readItem, threads);
+            return;
+        }
+    }
+    items.reserve(count);
+    for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
+        if (isItem(item)) items.push_back(readItem(reading, item));
+    }
 }
 
-void readFormatArguments(xml_node parent, std::vector<std::string_view>& arguments)
+void readFormatArguments(const ModelReading& reading, xml_node container, std::vector<std::string_view>& arguments)
 {
-    readItems(parent, "FormatArguments", "FormatArgumentAccessor", arguments, readAccessorItem);
+    readItems(reading, container, "FormatArgumentAccessor", arguments, accessorText);
 }
 
-Texture readTexture(xml_node node)
+Texture readTexture(const ModelReading& reading, xml_node node)
 {
     Texture texture;
-    texture.NameFormat = attributeText(node, "NameFormat");
-    readFormatArguments(node, texture.FormatArguments);
+    texture.NameFormat = node.attribute("NameFormat").value();
+    readFormatArguments(reading, node.child("FormatArguments"), texture.FormatArguments);
     return texture;
 }
 
-TextureAssignment readTextureAssignment(xml_node node)
+TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
 {
-    return {attributeText(node, "TargetTag"), accessorText(node, "SourceTagAccessor")};
+    return {node.attribute("TargetTag").value(), accessorText(reading, node.child("SourceTagAccessor"))};
 }
 
-TexBlock readTexBlock(xml_node node)
+TexBlock readTexBlock(const ModelReading& reading, xml_node node)
 {
     TexBlock block;
-    block.Name = attributeText(node, "Name");
-    readItems(node, "Textures", "Texture", block.Textures, readTexture);
-    readItems(node, "TextureAssignments", "TextureAssignment", block.TextureAssignments, readTextureAssignment);
+    block.Name = node.attribute("Name").value();
+    const auto [textures, assignments] = firstChildren(node, std::array<std::string_view, 2>{
+                                                                 "Textures", "TextureAssignments"});
+    readItems(reading, textures, "Texture", block.Textures, readTexture);
+    readItems(reading, assignments, "TextureAssignment", block.TextureAssignments, readTextureAssignment);
     return block;
 }
 
-LayerOption readLayerOption(xml_node node)
+LayerOption readLayerOption(const ModelReading& reading, xml_node node)
 {
     LayerOption option;
-    option.LayerName = attributeText(node, "LayerName");
-    option.LayerStateAccessor = accessorText(node, "LayerStateAccessor");
+    option.LayerName = node.attribute("LayerName").value();
+    option.LayerStateAccessor = accessorText(reading, node.child("LayerStateAccessor"));
     return option;
 }
 
-Variable readVariable(xml_node node)
+Variable readVariable(const ModelReading& reading, xml_node node)
 {
     Variable variable;
-    variable.Name = attributeText(node, "Name");
-    variable.ValueAccessor = accessorText(node, "ValueAccessor");
+    variable.Name = node.attribute("Name").value();
+    variable.ValueAccessor = accessorText(reading, node.child("ValueAccessor"));
     return variable;
 }
 
-ModelBlock readModelBlock(xml_node node, SceneVersion version)
+constexpr std::array<std::string_view, 4> kModelBlockAttributes = {"NameFormat", "RenderSlot", "Order",
+                                                                   "LevelOfDetail"};
+constexpr std::array<std::string_view, 11> kModelBlockChildren = {
+    "NearClipAccessor",        "FarClipAccessor",    "MorphWeightsAccessor", "MorphWeightsCountAccessor",
+    "ModelTransformAccessor",  "ModelDrawStatusAccessor", "ModelColorAccessor", "FormatArguments",
+    "LayerOptions",            "Variables",          "LightConfig",
+};
+constexpr std::array<std::string_view, 3> kLightConfigChildren = {"Set1Accessor", "Set2Accessor",
+                                                                  "InterpolateAccessor"};
+
+ModelBlock readModelBlock(const ModelReading& reading, xml_node node)
 {
     ModelBlock block;
-    block.NameFormat = attributeText(node, "NameFormat");
-    block.RenderSlot = integerAttribute(node, "RenderSlot");
-    block.Order = integerAttribute(node, "Order");
-    block.LevelOfDetail = integerAttribute(node, "LevelOfDetail");
-    block.NearClipAccessor = accessorText(node, "NearClipAccessor");
-    block.FarClipAccessor = accessorText(node, "FarClipAccessor");
-    if (hasMorphAccessors(version)) {
-        block.MorphWeightsAccessor = accessorText(node, "MorphWeightsAccessor");
-        block.MorphWeightsCountAccessor = accessorText(node, "MorphWeightsCountAccessor");
+    const auto [nameFormat, renderSlot, order, levelOfDetail] = firstAttributes(node, kModelBlockAttributes);
+    block.NameFormat = textOf(nameFormat);
+    block.RenderSlot = integerOf(renderSlot);
+    block.Order = integerOf(order);
+    block.LevelOfDetail = integerOf(levelOfDetail);
+    const auto [nearClip, farClip, morphWeights, morphWeightsCount, modelTransform, modelDrawStatus, modelColor,
+                formatArguments, layerOptions, variables, light] = firstChildren(node, kModelBlockChildren);
+    block.NearClipAccessor = accessorText(reading, nearClip);
+    block.FarClipAccessor = accessorText(reading, farClip);
+    if (hasMorphAccessors(reading.version)) {
+        block.MorphWeightsAccessor = accessorText(reading, morphWeights);
+        block.MorphWeightsCountAccessor = accessorText(reading, morphWeightsCount);
     }
-    block.ModelTransformAccessor = accessorText(node, "ModelTransformAccessor");
-    block.ModelDrawStatusAccessor = accessorText(node, "ModelDrawStatusAccessor");
-    block.ModelColorAccessor = accessorText(node, "ModelColorAccessor");
-    readFormatArguments(node, block.FormatArguments);
-    readItems(node, "LayerOptions", "LayerOption", block.LayerOptions, readLayerOption);
-    readItems(node, "Variables", "Variable", block.Variables, readVariable);
-    const xml_node light = node.child("LightConfig");
-    if (hasLightConfig(version) && light) {
+    block.ModelTransformAccessor = accessorText(reading, modelTransform);
+    block.ModelDrawStatusAccessor = accessorText(reading, modelDrawStatus);
+    block.ModelColorAccessor = accessorText(reading, modelColor);
+    readFormatArguments(reading, formatArguments, block.FormatArguments);
+    readItems(reading, layerOptions, "LayerOption", block.LayerOptions, readLayerOption);
+    readItems(reading, variables, "Variable", block.Variables, readVariable);
+    if (hasLightConfig(reading.version) && light) {
         block.HasLightConfig = true;
-        block.LightConfig = {accessorText(light, "Set1Accessor"), accessorText(light, "Set2Accessor"),
-                             accessorText(light, "InterpolateAccessor")};
+        const auto [set1, set2, interpolate] = firstChildren(light, kLightConfigChildren);
+        block.LightConfig = {accessorText(reading, set1), accessorText(reading, set2), accessorText(reading, interpolate)};
     }
     return block;
 }
 
 // The bounding sphere: there is one when the center splits into three
 // parts, or when a radius is given at all (even empty).
-void readBounds(xml_node node, SceneEntry& entry)
+void readBounds(xml_attribute center, xml_attribute radius, SceneEntry& entry)
 {
-    const pugi::xml_attribute center = node.attribute("BoundingCenter");
-    const pugi::xml_attribute radius = node.attribute("BoundingRadius");
     bool centerRead = false;
     if (center) {
         if (const std::optional<std::array<float, 3>> point = toPoint(center.value())) {
@@ -147,49 +267,62 @@ void readBounds(xml_node node, SceneEntry& entry)
     entry.HasBounds = centerRead || radius;
 }
 
-SceneEntry readSceneEntry(xml_node node, SceneVersion version)
+constexpr std::array<std::string_view, 6> kSceneEntryAttributes = {"ObjectId",   "BoundingCenter", "BoundingRadius",
+                                                                   "RenderSlot", "PoolName",       "Name"};
+constexpr std::array<std::string_view, 11> kSceneEntryChildren = {
+    "ObjectIdAccessor", "DrawStatusAccessor", "PoseAccessor",       "TransformAccessor",
+    "KValueAccessor",   "InitAccessor",       "PreRenderAccessor",  "PurgeAccessor",
+    "ObjectDataAccessor", "TexBlocks",        "ModelBlocks",
+};
+
+SceneEntry readSceneEntry(const ModelReading& reading, xml_node node)
 {
     SceneEntry entry;
-    entry.ObjectIdAccessor = accessorText(node, "ObjectIdAccessor");
-    entry.ObjectId = integerAttribute(node, "ObjectId");
-    entry.DrawStatusAccessor = accessorText(node, "DrawStatusAccessor");
-    entry.PoseAccessor = accessorText(node, "PoseAccessor");
-    entry.TransformAccessor = accessorText(node, "TransformAccessor");
-    readBounds(node, entry);
-    entry.KValueAccessor = accessorText(node, "KValueAccessor");
-    entry.InitAccessor = accessorText(node, "InitAccessor");
-    entry.PreRenderAccessor = accessorText(node, "PreRenderAccessor");
-    entry.RenderSlot = integerAttribute(node, "RenderSlot");
-    entry.PurgeAccessor = accessorText(node, "PurgeAccessor");
-    entry.ObjectDataAccessor = accessorText(node, "ObjectDataAccessor");
-    if (hasPoolName(version)) entry.PoolName = attributeText(node, "PoolName");
-    entry.Name = attributeText(node, "Name");
-    readItems(node, "TexBlocks", "TexBlock", entry.TexBlocks, readTexBlock);
-    readItems(node, "ModelBlocks", "ModelBlock", entry.ModelBlocks,
-              [version](xml_node block) { return readModelBlock(block, version); });
+    const auto [objectId, center, radius, renderSlot, poolName, name] = firstAttributes(node, kSceneEntryAttributes);
+    const auto [objectIdAccessor, drawStatus, pose, transform, kValue, init, preRender, purge, objectData, texBlocks,
+                modelBlocks] = firstChildren(node, kSceneEntryChildren);
+    entry.ObjectIdAccessor = accessorText(reading, objectIdAccessor);
+    entry.ObjectId = integerOf(objectId);
+    entry.DrawStatusAccessor = accessorText(reading, drawStatus);
+    entry.PoseAccessor = accessorText(reading, pose);
+    entry.TransformAccessor = accessorText(reading, transform);
+    readBounds(center, radius, entry);
+    entry.KValueAccessor = accessorText(reading, kValue);
+    entry.InitAccessor = accessorText(reading, init);
+    entry.PreRenderAccessor = accessorText(reading, preRender);
+    entry.RenderSlot = integerOf(renderSlot);
+    entry.PurgeAccessor = accessorText(reading, purge);
+    entry.ObjectDataAccessor = accessorText(reading, objectData);
+    if (hasPoolName(reading.version)) entry.PoolName = textOf(poolName);
+    entry.Name = textOf(name);
+    readItems(reading, texBlocks, "TexBlock", entry.TexBlocks, readTexBlock);
+    readItems(reading, modelBlocks, "ModelBlock", entry.ModelBlocks, readModelBlock);
     return entry;
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
 // one; otherwise it calls its CallbackAccessor.
-SceneCall readSceneCall(xml_node node)
+SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 {
     SceneCall call;
-    if (const pugi::xml_attribute target = node.attribute("TargetEntry")) {
+    if (const xml_attribute target = node.attribute("TargetEntry")) {
         call.TargetEntry = target.value();
     } else {
-        call.CallbackAccessor = accessorText(node, "CallbackAccessor");
+        call.CallbackAccessor = accessorText(reading, node.child("CallbackAccessor"));
     }
     return call;
 }
 
-DebugEntry readDebugEntry(xml_node node)
+constexpr std::array<std::string_view, 3> kDebugEntryAttributes = {"VarName", "LayerName", "VarType"};
+
+DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
 {
     DebugEntry entry;
-    entry.VarName = attributeText(node, "VarName");
-    entry.LayerName = attributeText(node, "LayerName");
-    entry.VarType = attributeText(node, "VarType");
-    entry.ValueAccessor = accessorText(node, "ValueAccessor");
+    const auto [varName, layerName, varType] = firstAttributes(node, kDebugEntryAttributes);
+    entry.VarName = textOf(varName);
+    entry.LayerName = textOf(layerName);
+    entry.VarType = textOf(varType);
+    entry.ValueAccessor = accessorText(reading, node.child("ValueAccessor"));
     return entry;
 }
 
@@ -204,15 +337,13 @@ std::string systemReason(const char* what)
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-std::unique_ptr<char[]> allocateText(std::size_t size)
+MappedBlock allocateText(std::size_t size)
 {
-    std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
-    if (!text) throw ConversionFailure("not enough memory to load the document");
-    return text;
+    return mapBlock(size + 1);
 }
 
 // The whole file, held once.
-std::unique_ptr<char[]> readWholeFile(const std::filesystem::path& input, std::size_t& size)
+MappedBlock readWholeFile(const std::filesystem::path& input, std::size_t& size)
 {
     struct Descriptor {
         int value;
@@ -227,7 +358,7 @@ std::unique_ptr<char[]> readWholeFile(const std::filesystem::path& input, std::s
     if (::fstat(file.value, &status) != 0) throw ConversionFailure(systemReason("cannot read input file"));
 
     const auto expected = static_cast<std::size_t>(status.st_size);
-    std::unique_ptr<char[]> text = allocateText(expected);
+    MappedBlock text = allocateText(expected);
     size = 0;
     while (size < expected) {
         const ssize_t got = ::read(file.value, text.get() + size, expected - size);
@@ -238,6 +369,9 @@ std::unique_ptr<char[]> readWholeFile(const std::filesystem::path& input, std::s
     }
     return text;
 }
+
+constexpr std::size_t kTreeArenaPerTextByte = 16;
+constexpr std::size_t kTreeArenaBase = std::size_t{1} << 20;
 
 bool pointsInto(const char* pointer, const char* begin, std::size_t size)
 {
@@ -251,14 +385,19 @@ bool pointsInto(const char* pointer, const char* begin, std::size_t size)
 // is released instead.
 pugi::xml_parse_result loadAndRead(SceneDocument& scene, std::size_t size)
 {
+    // The tree takes a few times the text's size at most; only what it uses
+    // becomes memory.
+    scene.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
     const pugi::xml_parse_result result = scene.xml.load_buffer_inplace(scene.text.get(), size);
     if (!result) return result;
     scene.version = readSceneModel(scene.xml, scene.model);
 
     if (pointsInto(scene.xml.document_element().name(), scene.text.get(), size)) {
         scene.xml.reset();
+        const bool overflowed = scene.treeMemory->overflowed();
+        scene.treeMemory.reset();
 #ifdef __GLIBC__
-        ::malloc_trim(0);  // hand the tree's many small pages back at once
+        if (overflowed) ::malloc_trim(0);  // hand the tree's many small pages back at once
 #endif
     } else {
         scene.text.reset();
@@ -295,17 +434,21 @@ SceneVersion readSceneModel(const pugi::xml_document& xml, SceneModel& model)
 {
     model = SceneModel{};
     const xml_node root = xml.child("SceneFile");
+    const auto [layout, sceneEntries, sceneCalls, unknownEntries, debugEntries] =
+        firstChildren(root, std::array<std::string_view, 5>{"Layout", "SceneEntries", "SceneCalls",
+                                                            "UnknownEntriesCL0405", "DebugEntries"});
     SceneVersion version = SceneVersion::None;
-    if (const xml_node layout = root.child("Layout")) {
-        version = versionFromTypeText(attributeText(layout, "Type"));
-        model.NumRenderSlots = integerAttribute(layout, "NumRenderSlots");
+    if (layout) {
+        version = versionFromTypeText(layout.attribute("Type").value());
+        model.NumRenderSlots = integerOf(layout.attribute("NumRenderSlots"));
     }
     if (version == SceneVersion::None) return version;
 
-    readItems(root, "SceneEntries", "SceneEntry", model.SceneEntries,
-              [version](xml_node entry) { return readSceneEntry(entry, version); });
-    readItems(root, "SceneCalls", "SceneCall", model.SceneCalls, readSceneCall);
-    readItems(root, "UnknownEntriesCL0405", "UnknownAccessor", model.UnknownAccessors, readAccessorItem);
-    readItems(root, "DebugEntries", "DebugEntry", model.DebugEntries, readDebugEntry);
+    ModelReading reading;
+    reading.version = version;
+    readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
+    readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
+    readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);
+    readItems(reading, debugEntries, "DebugEntry", model.DebugEntries, readDebugEntry);
     return version;
 }

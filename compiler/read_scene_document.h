@@ -8,6 +8,7 @@
 // elements and attributes are ignored, and of a singular element only the
 // first counts. Only a document that cannot be loaded fails.
 
+#include "document_memory.h"
 #include "scene_model.h"
 #include "scene_version.h"
 
@@ -15,17 +16,19 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 // One document and the model read from it. The model's texts are views
 // into `text`, the document's own bytes as loaded (parsed in place), and are
 // valid as long as this object lives; it cannot be copied or moved. The
-// element tree `xml` is only needed while the model is read: once it is, the
-// tree is released, unless the document had to be converted from another
+// element tree `xml` (its nodes in `treeMemory`) is only needed while the
+// model is read: once it is, the tree is released, unless the document had to be converted from another
 // encoding than UTF-8, in which case the texts lie in the tree's own copy
 // and it is kept.
 struct SceneDocument {
-    std::unique_ptr<char[]> text;
+    std::optional<TreeArena> treeMemory;  // declared first: it outlives the tree
+    MappedBlock text;
     pugi::xml_document xml;
     SceneModel model;
     SceneVersion version = SceneVersion::None;  // None: the document names no known layout

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -41,37 +42,102 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
+namespace text_fields {
+
+bool endsText(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+std::size_t fieldEnd(std::string_view text, std::size_t start, QuoteGrouping quoting, bool& quoted)
+{
+    bool inQuotes = false;
+    std::size_t k = start;
+    for (; k < text.size(); ++k) {
+        const char c = text[k];
+        if (endsText(c)) break;
+        if (quoting == QuoteGrouping::On && c == '"') {
+            inQuotes = !inQuotes;
+            quoted = true;
+        } else if (c == ',' && !inQuotes) {
+            break;
+        }
+    }
+    return k;
+}
+
+std::string_view unquoted(std::string_view field, std::string& scratch)
+{
+    scratch.clear();
+    for (char c : field) {
+        if (c != '"') scratch.push_back(c);
+    }
+    return scratch;
+}
+
+}  // namespace text_fields
+
 std::vector<std::string> splitFields(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting)
 {
     std::vector<std::string> fields;
-    std::string field;
-    bool inQuotes = false;
-    auto endField = [&] {
-        const std::string_view trimmed = trim(field);
-        if (emptyFields == EmptyFields::Keep || !trimmed.empty()) fields.emplace_back(trimmed);
-        field.clear();
-    };
-    for (char c : text) {
-        if (c == '\r' || c == '\n') break;
-        if (quoting == QuoteGrouping::On && c == '"') {
-            inQuotes = !inQuotes;
-        } else if (c == ',' && !inQuotes) {
-            endField();
-        } else {
-            field.push_back(c);
-        }
-    }
-    endField();
+    std::string scratch;
+    forEachField(text, emptyFields, quoting, scratch, [&](std::string_view field) { fields.emplace_back(field); });
     return fields;
 }
 
+namespace {
+
+// The value of a plain decimal "[-]digits[.digits]" when it can be had
+// exactly as strtof would round it: its digits as an integer of at most 24
+// bits divided by a power of ten that a float holds exactly, which one
+// correctly rounded division gives. No value for any other text.
+std::optional<float> plainDecimal(std::string_view text)
+{
+    constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr std::uint32_t kLargestExact = 1u << 24;
+    std::size_t k = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++k;
+    std::uint32_t digits = 0;
+    std::size_t integerDigits = 0;
+    for (; k < text.size() && isDecimalDigit(text[k]); ++k, ++integerDigits) {
+        digits = digits * 10 + static_cast<std::uint32_t>(text[k] - '0');
+        if (digits > kLargestExact) return std::nullopt;
+    }
+    if (integerDigits == 0) return std::nullopt;
+    std::size_t fractionDigits = 0;
+    if (k < text.size() && text[k] == '.') {
+        for (++k; k < text.size() && isDecimalDigit(text[k]); ++k, ++fractionDigits) {
+            digits = digits * 10 + static_cast<std::uint32_t>(text[k] - '0');
+            if (digits > kLargestExact || fractionDigits == 10) return std::nullopt;
+        }
+        if (fractionDigits == 0) return std::nullopt;
+    }
+    if (k != text.size()) return std::nullopt;
+    const float magnitude = static_cast<float>(digits) / kPowersOfTen[fractionDigits];
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 float toFloat(std::string_view text)
 {
-    const std::string terminated(text);
+    if (const std::optional<float> value = plainDecimal(text)) return *value;
+    // strtof needs a terminated text; short ones are copied on the stack.
+    char shortText[64];
+    std::string longText;
+    const char* terminated = shortText;
+    if (text.size() < sizeof shortText) {
+        std::memcpy(shortText, text.data(), text.size());
+        shortText[text.size()] = '\0';
+    } else {
+        longText = text;
+        terminated = longText.c_str();
+    }
     char* end = nullptr;
     errno = 0;
-    const float value = std::strtof(terminated.c_str(), &end);
-    if (end == terminated.c_str()) return 0;
+    const float value = std::strtof(terminated, &end);
+    if (end == terminated) return 0;
     if (errno == ERANGE && std::isinf(value)) return 0;
     return value;
 }

@@ -27,6 +27,13 @@ enum class QuoteGrouping { Off, On };
 // trimming are left out.
 std::vector<std::string> splitFields(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting);
 
+// The same fields, handed one by one to `useField` without building a list:
+// a field is a view into `text`, or into `scratch` when quotes were dropped
+// from it, valid only during the call. Returns the number of fields.
+template <typename UseField>
+std::size_t forEachField(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting,
+                         std::string& scratch, UseField useField);
+
 // The text as strtof reads it: leading white space, a number, trailing text
 // ignored. A value below the normal float range reads as strtof gives it (a
 // subnormal or a signed zero). A text that does not start with a number,
@@ -47,3 +54,41 @@ std::optional<std::uint64_t> toUInt64(std::string_view text);
 // clamped to -2147483648 and stored in two's complement, so "-5" gives
 // 0xFFFFFFFB and "-99999999999" gives 0x80000000.
 std::uint32_t toUnsignedInteger(std::string_view text);
+
+// Implementation of forEachField.
+
+namespace text_fields {
+
+// Where the field that starts at `start` ends: at a comma outside quotes,
+// a CR or LF, or the end of `text`. Sets `quoted` when the field holds a
+// double quote that groups.
+std::size_t fieldEnd(std::string_view text, std::size_t start, QuoteGrouping quoting, bool& quoted);
+
+// The field text[start, end) with its grouping quotes dropped, in `scratch`.
+std::string_view unquoted(std::string_view field, std::string& scratch);
+
+bool endsText(char c);
+
+}  // namespace text_fields
+
+template <typename UseField>
+std::size_t forEachField(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting,
+                         std::string& scratch, UseField useField)
+{
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (true) {
+        bool quoted = false;
+        const std::size_t end = text_fields::fieldEnd(text, start, quoting, quoted);
+        std::string_view field = text.substr(start, end - start);
+        if (quoted) field = text_fields::unquoted(field, scratch);
+        field = trim(field);
+        if (emptyFields == EmptyFields::Keep || !field.empty()) {
+            useField(field);
+            ++count;
+        }
+        if (end == text.size() || text_fields::endsText(text[end])) return count;
+        start = end + 1;  // past the comma
+    }
+}
+

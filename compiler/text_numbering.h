@@ -28,7 +28,7 @@ public:
     std::uint32_t size() const { return static_cast<std::uint32_t>(texts_.size()); }
 
 private:
-    std::size_t slotOf(std::string_view text, std::size_t hash) const;  // where `text` is or would go
+    std::size_t slotOf(std::string_view text, std::uint64_t hash) const;  // where `text` is or would go
     void grow();
 
     std::vector<std::string_view> texts_;

@@ -7,9 +7,15 @@
 
 std::optional<std::array<float, 3>> toPoint(std::string_view text)
 {
-    const std::vector<std::string> fields = splitFields(text, EmptyFields::Keep, QuoteGrouping::On);
-    if (fields.size() != 3) return std::nullopt;
-    return std::array<float, 3>{toFloat(fields[0]), toFloat(fields[1]), toFloat(fields[2])};
+    std::array<float, 3> point{};
+    std::string scratch;
+    const std::size_t count = forEachField(text, EmptyFields::Keep, QuoteGrouping::On, scratch,
+                                           [&, k = std::size_t{0}](std::string_view field) mutable {
+                                               if (k < point.size()) point[k] = toFloat(field);
+                                               ++k;
+                                           });
+    if (count != point.size()) return std::nullopt;
+    return point;
 }
 
 bool isNullNameFormat(std::string_view nameFormat)
@@ -34,14 +40,15 @@ std::string storedVarType(std::string_view varType)
     std::string_view inner = varType.substr(open + 1);
     inner = inner.substr(0, inner.find('}'));
 
-    for (const std::string& field : splitFields(inner, EmptyFields::Drop, QuoteGrouping::Off)) {
+    std::string scratch;
+    forEachField(inner, EmptyFields::Drop, QuoteGrouping::Off, scratch, [&](std::string_view field) {
         const std::optional<std::uint64_t> number = toUInt64(field);
-        if (!number) continue;
+        if (!number) return;
         char digits[16];
         const auto item = static_cast<std::int32_t>(static_cast<std::uint32_t>(*number));
         const std::to_chars_result printed = std::to_chars(digits, digits + sizeof digits, item);
         stored.push_back('\n');
         stored.append(digits, printed.ptr);
-    }
+    });
     return stored;
 }

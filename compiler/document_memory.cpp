@@ -1,0 +1,91 @@
+#include "document_memory.h"
+
+#include "conversion_failure.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <sys/mman.h>
+
+namespace {
+
+TreeArena* newestArena = nullptr;
+
+bool inBlock(const void* pointer, const char* block, std::size_t size)
+{
+    const std::less<const void*> before;
+    return !before(pointer, block) && before(pointer, block + size);
+}
+
+}  // namespace
+
+void MappedBlockRelease::operator()(char* block) const
+{
+    if (block) ::munmap(block, size);
+}
+
+namespace {
+
+// An empty block when the memory cannot be had.
+MappedBlock tryToMapBlock(std::size_t size)
+{
+    const std::size_t mapped = size == 0 ? 1 : size;
+    void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) return MappedBlock(nullptr, MappedBlockRelease{0});
+#ifdef MADV_HUGEPAGE
+    ::madvise(block, mapped, MADV_HUGEPAGE);  // only advice: without huge pages it is slower, not wrong
+#endif
+    return MappedBlock(static_cast<char*>(block), MappedBlockRelease{mapped});
+}
+
+}  // namespace
+
+MappedBlock mapBlock(std::size_t size)
+{
+    MappedBlock block = tryToMapBlock(size);
+    if (!block) throw ConversionFailure("not enough memory to load the document");
+    return block;
+}
+
+void* allocateForTree(std::size_t size)
+{
+    constexpr std::size_t kAlignment = alignof(std::max_align_t);
+    const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+    if (TreeArena* arena = newestArena) {
+        if (rounded <= arena->capacity_ - arena->used_) {
+            void* block = arena->block_.get() + arena->used_;
+            arena->used_ += rounded;
+            return block;
+        }
+        arena->overflowed_ = true;
+    }
+    return std::malloc(size);
+}
+
+void releaseForTree(void* block)
+{
+    for (const TreeArena* arena = newestArena; arena; arena = arena->older_) {
+        if (inBlock(block, arena->block_.get(), arena->capacity_)) return;  // freed with the arena
+    }
+    std::free(block);
+}
+
+// An arena whose memory cannot be had is empty and passes everything on.
+TreeArena::TreeArena(std::size_t capacity) : block_(tryToMapBlock(capacity)), capacity_(block_.get_deleter().size)
+{
+    if (!newestArena) pugi::set_memory_management_functions(allocateForTree, releaseForTree);
+    older_ = newestArena;
+    newestArena = this;
+}
+
+TreeArena::~TreeArena()
+{
+    for (TreeArena** link = &newestArena; *link; link = &(*link)->older_) {
+        if (*link == this) {
+            *link = older_;
+            break;
+        }
+    }
+}

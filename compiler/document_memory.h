@@ -1,0 +1,54 @@
+#pragma once
+
+// Memory for one loaded XML document: the block that holds its text, and
+// the arena from which the XML library takes the nodes of its element tree.
+//
+// Both are large and filled front to back once, so they are mapped from the
+// system directly and asked for huge pages where the system offers them:
+// a few hundred page faults instead of tens of thousands for a large
+// document. The arena hands out memory by moving a mark forward; what the
+// library gives back is only released with the whole arena, at once, when
+// the tree is gone. An arena that is used up passes further requests on to
+// malloc.
+//
+// Once the first arena is made, the library's allocation functions are the
+// program's own: they take from the newest arena that has room, and
+// otherwise behave as malloc and free. Documents are loaded and released on
+// one thread.
+
+#include <cstddef>
+#include <memory>
+
+struct MappedBlockRelease {
+    std::size_t size = 0;
+    void operator()(char* block) const;
+};
+
+// `size` bytes of zeroed memory. Raises ConversionFailure when there is
+// not enough.
+using MappedBlock = std::unique_ptr<char, MappedBlockRelease>;
+MappedBlock mapBlock(std::size_t size);
+
+// While it lives, the XML library takes its memory from this arena of
+// `capacity` bytes (address space only; pages are taken as they are used).
+// It must outlive every tree built from it.
+class TreeArena {
+public:
+    explicit TreeArena(std::size_t capacity);
+    ~TreeArena();
+    TreeArena(const TreeArena&) = delete;
+    TreeArena& operator=(const TreeArena&) = delete;
+
+    // True when some requests went to malloc because the arena was used up.
+    bool overflowed() const { return overflowed_; }
+
+private:
+    friend void* allocateForTree(std::size_t size);
+    friend void releaseForTree(void* block);
+
+    MappedBlock block_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    bool overflowed_ = false;
+    TreeArena* older_ = nullptr;  // the arenas that still exist, newest first
+};
