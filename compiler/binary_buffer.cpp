@@ -2,6 +2,7 @@
 
 #include "atomic_output.h"
 #include "conversion_failure.h"
+#include "document_memory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,27 +44,8 @@ void BinaryBuffer::reserveFor(std::size_t count)
     data_.release();
     data_.reset(static_cast<std::uint8_t*>(block));
     capacity_ = static_cast<std::uint32_t>(grown);
+    adviseHugePages(data_.get(), capacity_);
     position_ = length_;
-}
-
-void BinaryBuffer::alignTo4()
-{
-    const std::uint32_t padding = (4 - position_ % 4) % 4;
-    for (std::uint32_t k = 0; k < padding; ++k) writeByte(0);
-}
-
-void BinaryBuffer::reserveSlot(std::uint32_t& slot)
-{
-    slot = position_;
-    writeU32(0);
-}
-
-void BinaryBuffer::patchU32(std::uint32_t offset, std::uint32_t value)
-{
-    const std::uint32_t saved = position_;
-    position_ = std::min(offset, length_);
-    writeU32(value);
-    position_ = std::min(saved, length_);
 }
 
 void BinaryBuffer::saveToFile(const std::filesystem::path& output) const

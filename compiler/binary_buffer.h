@@ -53,13 +53,27 @@ public:
         writeByte(0);
     }
     // Zero bytes up to the next multiple of 4 of the write position.
-    void alignTo4();
+    void alignTo4()
+    {
+        const std::uint32_t padding = (4 - position_ % 4) % 4;
+        for (std::uint32_t k = 0; k < padding; ++k) writeByte(0);
+    }
 
     // Stores the write position in `slot`, then writes a zero word there.
-    void reserveSlot(std::uint32_t& slot);
+    void reserveSlot(std::uint32_t& slot)
+    {
+        slot = position_;
+        writeU32(0);
+    }
     // Overwrites the word at `offset` (clamped to the end of the content) and
     // leaves the write position and the length as they were.
-    void patchU32(std::uint32_t offset, std::uint32_t value);
+    void patchU32(std::uint32_t offset, std::uint32_t value)
+    {
+        const std::uint32_t saved = position_;
+        position_ = offset < length_ ? offset : length_;
+        writeU32(value);
+        position_ = saved < length_ ? saved : length_;
+    }
 
     // The write position: where the next byte goes.
     std::uint32_t offset() const { return position_; }

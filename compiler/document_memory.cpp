@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +42,21 @@ MappedBlock tryToMapBlock(std::size_t size)
 }
 
 }  // namespace
+
+void adviseHugePages(void* block, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kWorthIt = std::size_t{8} << 20;
+    if (size < kWorthIt) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + size + page - 1) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
 
 MappedBlock mapBlock(std::size_t size)
 {

@@ -19,6 +19,14 @@
 #include <cstddef>
 #include <memory>
 
+// Asks the system for huge pages for the pages that hold [block, block +
+// size) when the range is large, as for the largest list of a model and the
+// scene file's buffer: fewer, larger page faults as it is filled. The whole
+// pages are advised, so that a block of its own keeps one uniform mapping
+// (which the allocator can still grow in place). Only advice: nothing
+// changes when it is not followed.
+void adviseHugePages(void* block, std::size_t size);
+
 struct MappedBlockRelease {
     std::size_t size = 0;
     void operator()(char* block) const;

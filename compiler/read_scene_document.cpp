@@ -9,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <fstream>
@@ -17,7 +16,7 @@
 #include <malloc.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <thread>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -25,10 +24,10 @@ namespace {
 using pugi::xml_attribute;
 using pugi::xml_node;
 
-// What every part of reading one document needs to know. Reading does not
-// change it, so parts of the document can be read side by side.
+// What every part of reading one document needs to know.
 struct ModelReading {
     SceneVersion version = SceneVersion::None;
+    TextNumbering* accessorTexts = nullptr;  // one copy of each distinct accessor text
 };
 
 xml_node firstItem(xml_node node, xml_node /*kind*/)
@@ -97,50 +96,20 @@ std::uint32_t integerOf(xml_attribute attribute)
 }
 
 // The text of an accessor element: its first text or CDATA child, empty
-// (the null accessor) when there is none or the element is absent.
-std::string_view accessorText(const ModelReading& /*reading*/, xml_node element)
+// (the null accessor) when there is none or the element is absent. A text
+// is entered while its bytes are at hand, and the copy is returned, so
+// that every use of one accessor is the same view.
+std::string_view accessorText(const ModelReading& reading, xml_node element)
 {
-    return element.child_value();
-}
-
-// Long lists, like the scene entries of a large document, are read on
-// several threads, each taking this many items at least.
-constexpr std::size_t kItemsPerThread = 4096;
-
-// Reads items[k] = readItem(reading, nodes[k]) for every k on `threads`
-// threads: the items are independent of each other and the tree is only
-// read. A failure on any thread (only running out of memory can fail) is
-// raised here once all have stopped.
-template <typename Item, typename ReadItem>
-void readSideBySide(const ModelReading& reading, const std::vector<xml_node>& nodes, std::vector<Item>& items,
-                    ReadItem readItem, std::size_t threads)
-{
-    items.resize(nodes.size());
-    std::vector<std::exception_ptr> failures(threads);
-    const auto readPart = [&](std::size_t part) {
-        try {
-            const std::size_t end = nodes.size() * (part + 1) / threads;
-            for (std::size_t k = nodes.size() * part / threads; k < end; ++k) items[k] = readItem(reading, nodes[k]);
-        } catch (...) {
-            failures[part] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    try {
-        workers.reserve(threads - 1);
-        for (std::size_t part = 1; part < threads; ++part) workers.emplace_back(readPart, part);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
-    if (workers.size() == threads - 1) readPart(0);
-    for (std::thread& worker : workers) worker.join();
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
+    const std::string_view text = element.child_value();
+    if (text.empty()) return text;
+    TextNumbering& texts = *reading.accessorTexts;
+    return texts.texts()[texts.numberOf(text)];
 }
 
 // The items named `itemName` among the children of `container`, in document
-// order, each read by `readItem`.
+// order, each read by `readItem`: either it returns the item, or (for the
+// large records) it fills in a fresh one in place at the end of `items`.
 template <typename Item, typename ReadItem>
 void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, std::vector<Item>& items,
                ReadItem readItem)
@@ -148,22 +117,15 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     const auto isItem = [itemName](xml_node node) { return node.name() == itemName; };
     std::size_t count = 0;
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) count += isItem(item) ? 1 : 0;
-    if (count >= 2 * kItemsPerThread) {
-        const std::size_t threads =
-            std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, count / kItemsPerThread});
-        if (threads > 1) {
-            std::vector<xml_node> nodes;
-            nodes.reserve(count);
-            for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-                if (isItem(item)) nodes.push_back(item);
-            }
-            readSideBySide(reading, nodes, items, readItem, threads);
-            return;
-        }
-    }
     items.reserve(count);
+    adviseHugePages(items.data(), items.capacity() * sizeof(Item));
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (isItem(item)) items.push_back(readItem(reading, item));
+        if (!isItem(item)) continue;
+        if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
+            readItem(reading, item, items.emplace_back());
+        } else {
+            items.push_back(readItem(reading, item));
+        }
     }
 }
 
@@ -185,15 +147,13 @@ TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node no
     return {node.attribute("TargetTag").value(), accessorText(reading, node.child("SourceTagAccessor"))};
 }
 
-TexBlock readTexBlock(const ModelReading& reading, xml_node node)
+void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 {
-    TexBlock block;
     block.Name = node.attribute("Name").value();
     const auto [textures, assignments] = firstChildren(node, std::array<std::string_view, 2>{
                                                                  "Textures", "TextureAssignments"});
     readItems(reading, textures, "Texture", block.Textures, readTexture);
     readItems(reading, assignments, "TextureAssignment", block.TextureAssignments, readTextureAssignment);
-    return block;
 }
 
 LayerOption readLayerOption(const ModelReading& reading, xml_node node)
@@ -222,9 +182,8 @@ constexpr std::array<std::string_view, 11> kModelBlockChildren = {
 constexpr std::array<std::string_view, 3> kLightConfigChildren = {"Set1Accessor", "Set2Accessor",
                                                                   "InterpolateAccessor"};
 
-ModelBlock readModelBlock(const ModelReading& reading, xml_node node)
+void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
 {
-    ModelBlock block;
     const auto [nameFormat, renderSlot, order, levelOfDetail] = firstAttributes(node, kModelBlockAttributes);
     block.NameFormat = textOf(nameFormat);
     block.RenderSlot = integerOf(renderSlot);
@@ -249,7 +208,14 @@ ModelBlock readModelBlock(const ModelReading& reading, xml_node node)
         const auto [set1, set2, interpolate] = firstChildren(light, kLightConfigChildren);
         block.LightConfig = {accessorText(reading, set1), accessorText(reading, set2), accessorText(reading, interpolate)};
     }
-    return block;
+}
+
+// A BoundingRadius as strtod reads it, narrowed to float; a plain decimal
+// without calling it.
+float radiusOf(xml_attribute radius)
+{
+    if (const std::optional<float> value = plainDecimal(radius.value())) return *value;
+    return radius.as_float();
 }
 
 // The bounding sphere: there is one when the center splits into three
@@ -263,7 +229,7 @@ void readBounds(xml_attribute center, xml_attribute radius, SceneEntry& entry)
             centerRead = true;
         }
     }
-    entry.BoundingRadius = radius ? radius.as_float() : 0.0f;  // strtod, narrowed to float
+    entry.BoundingRadius = radius ? radiusOf(radius) : 0.0f;
     entry.HasBounds = centerRead || radius;
 }
 
@@ -275,9 +241,8 @@ constexpr std::array<std::string_view, 11> kSceneEntryChildren = {
     "ObjectDataAccessor", "TexBlocks",        "ModelBlocks",
 };
 
-SceneEntry readSceneEntry(const ModelReading& reading, xml_node node)
+void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
 {
-    SceneEntry entry;
     const auto [objectId, center, radius, renderSlot, poolName, name] = firstAttributes(node, kSceneEntryAttributes);
     const auto [objectIdAccessor, drawStatus, pose, transform, kValue, init, preRender, purge, objectData, texBlocks,
                 modelBlocks] = firstChildren(node, kSceneEntryChildren);
@@ -297,7 +262,6 @@ SceneEntry readSceneEntry(const ModelReading& reading, xml_node node)
     entry.Name = textOf(name);
     readItems(reading, texBlocks, "TexBlock", entry.TexBlocks, readTexBlock);
     readItems(reading, modelBlocks, "ModelBlock", entry.ModelBlocks, readModelBlock);
-    return entry;
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
@@ -390,7 +354,7 @@ pugi::xml_parse_result loadAndRead(SceneDocument& scene, std::size_t size)
     scene.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
     const pugi::xml_parse_result result = scene.xml.load_buffer_inplace(scene.text.get(), size);
     if (!result) return result;
-    scene.version = readSceneModel(scene.xml, scene.model);
+    scene.version = readSceneModel(scene.xml, scene.model, scene.accessorTexts);
 
     if (pointsInto(scene.xml.document_element().name(), scene.text.get(), size)) {
         scene.xml.reset();
@@ -430,7 +394,7 @@ void readSceneDocument(std::string_view xmlText, SceneDocument& scene)
     if (!result) throw loadFailure(result, xmlText);
 }
 
-SceneVersion readSceneModel(const pugi::xml_document& xml, SceneModel& model)
+SceneVersion readSceneModel(const pugi::xml_document& xml, SceneModel& model, TextNumbering& accessorTexts)
 {
     model = SceneModel{};
     const xml_node root = xml.child("SceneFile");
@@ -446,6 +410,7 @@ SceneVersion readSceneModel(const pugi::xml_document& xml, SceneModel& model)
 
     ModelReading reading;
     reading.version = version;
+    reading.accessorTexts = &accessorTexts;
     readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
     readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
     readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);

@@ -7,10 +7,11 @@
 // "list" variable types stay texts until the scene is written.
 //
 // Lifetime of the texts: every text is a std::string_view into the text of
-// the loaded XML document (SceneDocument, read_scene_document.h), which
-// lives for the whole compile step and must outlive the model unchanged. A
-// model built by hand (in a test, say) may view any storage that outlives
-// it.
+// the loaded XML document, or for accessor texts into the document's one
+// copy of each distinct accessor (SceneDocument, read_scene_document.h),
+// which lives for the whole compile step and must outlive the model
+// unchanged. A model built by hand (in a test, say) may view any storage
+// that outlives it.
 //
 // The ...Slot fields are file offsets at which the writer left a zero word
 // for a pointer it fills in later. The reader leaves them at 0; only the

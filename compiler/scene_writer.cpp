@@ -6,11 +6,11 @@ void writeAccessor(SceneWriter& writer, std::string_view accessorText)
 {
     if (accessorText.empty()) {
         writer.buffer.writeU32(kNoAccessor);
-    } else if (hasAccessorNameTable(writer.version)) {
-        writer.buffer.writeU32(writer.accessorNames.numberOf(accessorText));
-    } else {
-        writer.buffer.writeU32(accessorNumber(accessorText));
+        return;
     }
+    writer.buffer.writeU32(memoised(writer.accessorRefs, accessorText, [&writer](std::string_view text) {
+        return hasAccessorNameTable(writer.version) ? writer.accessorNames.numberOf(text) : accessorNumber(text);
+    }));
 }
 
 void patchHere(BinaryBuffer& buffer, std::uint32_t slot)

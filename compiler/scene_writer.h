@@ -7,6 +7,7 @@
 #include "records.h"
 #include "scene_version.h"
 #include "text_numbering.h"
+#include "view_memo.h"
 
 #include <cstdint>
 #include <string_view>
@@ -18,6 +19,7 @@ struct SceneWriter {
     TextNumbering accessorNames;           // every version but FIFA06: the AccessorNameTable
     TextNumbering layerNames;              // FIFA06: the LayerNameTable
     TextNumbering variableNames;           // FIFA06: the VariableNameTable
+    ViewMemo accessorRefs;                 // the AccessorRefs of accessor texts met before
 };
 
 // Appends the AccessorRef of an accessor text: 0xFFFFFFFF for the empty

@@ -85,12 +85,8 @@ std::vector<std::string> splitFields(std::string_view text, EmptyFields emptyFie
     return fields;
 }
 
-namespace {
-
-// The value of a plain decimal "[-]digits[.digits]" when it can be had
-// exactly as strtof would round it: its digits as an integer of at most 24
-// bits divided by a power of ten that a float holds exactly, which one
-// correctly rounded division gives. No value for any other text.
+// The digits as an integer of at most 24 bits divided by a power of ten
+// that a float holds exactly: one correctly rounded division.
 std::optional<float> plainDecimal(std::string_view text)
 {
     constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
@@ -117,8 +113,6 @@ std::optional<float> plainDecimal(std::string_view text)
     const float magnitude = static_cast<float>(digits) / kPowersOfTen[fractionDigits];
     return negative ? -magnitude : magnitude;
 }
-
-}  // namespace
 
 float toFloat(std::string_view text)
 {

@@ -34,6 +34,14 @@ template <typename UseField>
 std::size_t forEachField(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting,
                          std::string& scratch, UseField useField);
 
+// The value of a plain decimal "[-]digits[.digits]" whose digits form an
+// integer of at most 24 bits, with at most 10 after the point: the float
+// nearest to it, as strtof gives it, and as strtod narrowed to float gives
+// it too (a decimal that short never lies close enough to a midpoint between
+// two floats for the double's rounding to matter). No value for any other
+// text.
+std::optional<float> plainDecimal(std::string_view text);
+
 // The text as strtof reads it: leading white space, a number, trailing text
 // ignored. A value below the normal float range reads as strtof gives it (a
 // subnormal or a signed zero). A text that does not start with a number,

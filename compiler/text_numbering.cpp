@@ -1,29 +1,52 @@
 #include "text_numbering.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
+std::uint64_t loadWord(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+std::uint32_t loadHalfWord(const char* bytes)
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The last bytes of a text that does not end on a multiple of eight, as one
+// word, read without reaching past the text: a text of eight bytes or more
+// gives its last eight (overlapping the words already taken), a shorter one
+// is put together from at most two overlapping loads.
+std::uint64_t tailWord(const char* text, std::size_t size)
+{
+    if (size >= 8) return loadWord(text + size - 8);
+    if (size >= 4) return loadHalfWord(text) | (std::uint64_t{loadHalfWord(text + size - 4)} << 32);
+    const auto byte = [text](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(text[k])}; };
+    return byte(0) | (byte(size / 2) << 8) | (byte(size - 1) << 16);
+}
+
 // A cheap hash of a short text, eight bytes at a time, mixed well in all
 // 64 bits: the low bits choose the slot, the high ones are kept beside the
-// number.
+// number. The length is mixed in first, so texts whose words overlap
+// differently do not meet by construction.
 std::uint64_t hashOf(std::string_view text)
 {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-    std::uint64_t hash = text.size() * kMultiplier;
     const char* bytes = text.data();
-    std::size_t left = text.size();
-    for (; left >= 8; bytes += 8, left -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        hash = (hash ^ word) * kMultiplier;
+    const std::size_t size = text.size();
+    std::uint64_t hash = (size + 1) * kMultiplier;
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8) {
+        hash = (hash ^ loadWord(bytes + k)) * kMultiplier;
         hash ^= hash >> 32;
     }
-    if (left > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes, left);
-        hash = (hash ^ word) * kMultiplier;
-    }
+    if (k < size) hash = (hash ^ tailWord(bytes, size)) * kMultiplier;
     hash ^= hash >> 29;
     hash *= 0xBF58476D1CE4E5B9u;
     return hash ^ (hash >> 32);
@@ -75,7 +98,7 @@ std::uint32_t TextNumbering::numberOf(std::string_view text)
     std::uint64_t& slot = slots_[slotOf(text, hash)];
     if (slot != 0) return numberIn(slot);
     const auto number = static_cast<std::uint32_t>(texts_.size());
-    texts_.push_back(text);
+    texts_.push_back(copied(text));
     slot = slotFor(hash, number);
     return number;
 }
@@ -87,4 +110,20 @@ void TextNumbering::grow()
         const std::uint64_t hash = hashOf(texts_[number]);
         slots_[slotOf(texts_[number], hash)] = slotFor(hash, number);
     }
+}
+
+std::string_view TextNumbering::copied(std::string_view text)
+{
+    constexpr std::size_t kBlockSize = 64 * 1024;
+    if (text.size() > blockLeft_) {
+        const std::size_t size = std::max(kBlockSize, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        blockEnd_ = blocks_.back().get();
+        blockLeft_ = size;
+    }
+    const std::string_view copy(blockEnd_, text.size());
+    if (!text.empty()) std::memcpy(blockEnd_, text.data(), text.size());
+    blockEnd_ += text.size();
+    blockLeft_ -= text.size();
+    return copy;
 }

@@ -5,12 +5,16 @@
 // FIFA06 layer and variable name tables, and for finding scene entries by
 // name.
 //
-// The texts are not copied: each text entered must outlive the numbering.
-// A lookup costs one hash of the text on average, so numbering n texts is
-// linear in their total length; the table takes about 32 bytes per distinct
-// text.
+// Each distinct text is copied once, when it is first met, into blocks of
+// the numbering's own, side by side with the others: a lookup compares with
+// that copy, not with a text far away in a large document. A lookup costs
+// one hash of the text on average, so numbering n texts is linear in their
+// total length; the table takes about 32 bytes per distinct text besides the
+// copies.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,14 +27,18 @@ public:
     // The number of `text` if it was entered.
     std::optional<std::uint32_t> find(std::string_view text) const;
 
-    // The distinct texts, by number.
+    // The distinct texts, by number (views of the numbering's copies).
     const std::vector<std::string_view>& texts() const { return texts_; }
     std::uint32_t size() const { return static_cast<std::uint32_t>(texts_.size()); }
 
 private:
     std::size_t slotOf(std::string_view text, std::uint64_t hash) const;  // where `text` is or would go
     void grow();
+    std::string_view copied(std::string_view text);  // a copy of `text` in the blocks
 
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* blockEnd_ = nullptr;   // where the next copy goes in the newest block
+    std::size_t blockLeft_ = 0;  // bytes left there
     std::vector<std::string_view> texts_;
     std::vector<std::uint64_t> slots_;  // open addressing: part of the hash and number + 1, or 0 when free
 };

@@ -5,8 +5,32 @@
 
 #include <charconv>
 
+namespace {
+
+// The usual form of a point, "x,y,z" with three plain decimals, read
+// without splitting it into fields; no value for any other text. Where it
+// gives a value, splitting gives the same.
+std::optional<std::array<float, 3>> plainPoint(std::string_view text)
+{
+    std::array<float, 3> point{};
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < point.size(); ++k) {
+        const bool last = k + 1 == point.size();
+        const std::size_t end = last ? text.size() : text.find(',', start);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::optional<float> value = plainDecimal(text.substr(start, end - start));
+        if (!value) return std::nullopt;
+        point[k] = *value;
+        start = end + 1;
+    }
+    return point;
+}
+
+}  // namespace
+
 std::optional<std::array<float, 3>> toPoint(std::string_view text)
 {
+    if (const std::optional<std::array<float, 3>> point = plainPoint(text)) return point;
     std::array<float, 3> point{};
     std::string scratch;
     const std::size_t count = forEachField(text, EmptyFields::Keep, QuoteGrouping::On, scratch,
