@@ -215,7 +215,7 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
 float radiusOf(xml_attribute radius)
 {
     if (const std::optional<float> value = plainDecimal(radius.value())) return *value;
-    return radius.as_float();
+    return withoutNaNPayload(radius.as_float());
 }
 
 // The bounding sphere: there is one when the center splits into three
@@ -306,6 +306,30 @@ MappedBlock allocateText(std::size_t size)
     return mapBlock(size + 1);
 }
 
+ssize_t readSome(int descriptor, char* into, std::size_t room)
+{
+    for (;;) {
+        const ssize_t got = ::read(descriptor, into, room);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+// Everything a pipe or device delivers until its end, whose size is not
+// known beforehand.
+MappedBlock readWholeStream(int descriptor, std::size_t& size)
+{
+    std::string collected;
+    char piece[65536];
+    for (ssize_t got; (got = readSome(descriptor, piece, sizeof piece)) != 0;) {
+        if (got < 0) throw ConversionFailure(systemReason("cannot read input file"));
+        collected.append(piece, static_cast<std::size_t>(got));
+    }
+    MappedBlock text = allocateText(collected.size());
+    std::memcpy(text.get(), collected.data(), collected.size());
+    size = collected.size();
+    return text;
+}
+
 // The whole file, held once.
 MappedBlock readWholeFile(const std::filesystem::path& input, std::size_t& size)
 {
@@ -321,6 +345,7 @@ MappedBlock readWholeFile(const std::filesystem::path& input, std::size_t& size)
     struct stat status {};
     if (::fstat(file.value, &status) != 0) throw ConversionFailure(systemReason("cannot read input file"));
 
+    if (!S_ISREG(status.st_mode)) return readWholeStream(file.value, size);
     const auto expected = static_cast<std::size_t>(status.st_size);
     MappedBlock text = allocateText(expected);
     size = 0;

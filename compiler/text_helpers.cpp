@@ -133,7 +133,12 @@ float toFloat(std::string_view text)
     const float value = std::strtof(terminated, &end);
     if (end == terminated) return 0;
     if (errno == ERANGE && std::isinf(value)) return 0;
-    return value;
+    return withoutNaNPayload(value);
+}
+
+float withoutNaNPayload(float value)
+{
+    return std::isnan(value) ? std::copysign(std::numeric_limits<float>::quiet_NaN(), value) : value;
 }
 
 std::optional<std::uint64_t> toUInt64(std::string_view text)

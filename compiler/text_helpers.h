@@ -48,6 +48,10 @@ std::optional<float> plainDecimal(std::string_view text);
 // and a value too large for a float, read as 0.
 float toFloat(std::string_view text);
 
+// A NaN keeps its sign but not its payload: the document writes every NaN as
+// "nan" or "-nan", so only the plain quiet NaN of each sign reads back.
+float withoutNaNPayload(float value);
+
 // A decimal number as strtoull reads it in base 10: leading white space, one
 // optional sign (a minus negates modulo 2^64, so -1 is the largest value),
 // digits, trailing text ignored. No value when there is no digit or the

@@ -130,13 +130,13 @@ TEST(BinaryBuffer, RefusesAFileOf4GiBOrMore)
 {
     BinaryBuffer buffer;
     buffer.writeU32(5);
-    const std::uint8_t byte = 0;
     // 4 bytes written and 2^32 - 4 more would make a file of 2^32 bytes; the
-    // check comes before any byte is read.
-    EXPECT_THROW(buffer.writeBytes(&byte, 0xFFFFFFFCu), ConversionFailure);
+    // check comes before any byte is read, so a one-byte source will do.
+    const std::vector<std::uint8_t> source(1);
+    EXPECT_THROW(buffer.writeBytes(source.data(), 0xFFFFFFFCu), ConversionFailure);
     EXPECT_EQ(buffer.length(), 4u);
     EXPECT_EQ(buffer.capacity(), 4096u);
-    EXPECT_THROW(buffer.writeBytes(&byte, std::size_t{1} << 40), ConversionFailure);
+    EXPECT_THROW(buffer.writeBytes(source.data(), std::size_t{1} << 40), ConversionFailure);
     EXPECT_EQ(contentOf(buffer), ByteBuilder().u32(5).bytes);
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -28,6 +30,16 @@ TEST(CompileScene, WritesTheBinaryFile)
     TempDir dir;
     writeFile(dir / "scene.xml", kFifa2004Document);
     compileScene(dir / "scene.xml", dir / "scene.cs");
+    EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
+}
+
+TEST(CompileScene, ReadsADocumentFromAPipe)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "scene.xml").c_str(), 0600), 0);
+    std::thread writer([&] { writeFile(dir / "scene.xml", kFifa2004Document); });
+    compileScene(dir / "scene.xml", dir / "scene.cs");
+    writer.join();
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
 }
 

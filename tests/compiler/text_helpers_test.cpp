@@ -65,6 +65,10 @@ TEST(ToFloat, ReadsLikeStrtofAndFallsBackToZero)
         {"", 0x00000000},
         {"0x1p3", 0x41000000},     // 8, as strtof reads hexadecimal
         {"inf", 0x7F800000},       // an infinity that is written out is kept
+        {"nan", 0x7FC00000},
+        {"-nan", 0xFFC00000},
+        {"nan(0x12345)", 0x7FC00000},  // a NaN keeps its sign, not its payload
+        {"-nan(7)", 0xFFC00000},
     };
     for (const auto& [text, bits] : cases) {
         SCOPED_TRACE(std::string(text));
