@@ -75,6 +75,10 @@ struct Generator {
         return name(false);
     }
 
+    // An accessor of an entry or a model block, whose line is left out of
+    // the document when it is null: null loses nothing there.
+    std::string_view optionalAccessor() { return chance(15) ? std::string_view() : accessor(); }
+
     std::vector<std::string_view> accessors(std::uint32_t most)
     {
         std::vector<std::string_view> list(count(most));
@@ -143,23 +147,23 @@ struct Generator {
         ModelBlock block{
             .RenderSlot = integer(),
             .NameFormat = nameFormat(),
-            .NearClipAccessor = accessor(),
-            .FarClipAccessor = accessor(),
+            .NearClipAccessor = optionalAccessor(),
+            .FarClipAccessor = optionalAccessor(),
             .Order = integer(),
             .LevelOfDetail = integer(),
         };
         if (hasMorphAccessors(version)) {
-            block.MorphWeightsAccessor = accessor();
-            block.MorphWeightsCountAccessor = accessor();
+            block.MorphWeightsAccessor = optionalAccessor();
+            block.MorphWeightsCountAccessor = optionalAccessor();
         }
         block.FormatArguments = accessors(3);
         block.LayerOptions.resize(count(3));
         for (LayerOption& option : block.LayerOptions) option = {.LayerName = name(), .LayerStateAccessor = accessor()};
         block.Variables.resize(count(3));
         for (Variable& variable : block.Variables) variable = {.Name = name(), .ValueAccessor = accessor()};
-        block.ModelTransformAccessor = accessor();
-        block.ModelDrawStatusAccessor = accessor();
-        block.ModelColorAccessor = accessor();
+        block.ModelTransformAccessor = optionalAccessor();
+        block.ModelDrawStatusAccessor = optionalAccessor();
+        block.ModelColorAccessor = optionalAccessor();
         if (hasLightConfig(version) && chance(60)) {
             block.HasLightConfig = true;
             block.LightConfig = {accessor(), accessor(), accessor()};
@@ -170,27 +174,27 @@ struct Generator {
     SceneEntry sceneEntry()
     {
         SceneEntry entry{
-            .ObjectIdAccessor = accessor(),
+            .ObjectIdAccessor = optionalAccessor(),
             .ObjectId = integer(),
-            .DrawStatusAccessor = accessor(),
-            .PoseAccessor = accessor(),
-            .TransformAccessor = accessor(),
+            .DrawStatusAccessor = optionalAccessor(),
+            .PoseAccessor = optionalAccessor(),
+            .TransformAccessor = optionalAccessor(),
         };
         if (chance(60)) {
             entry.HasBounds = true;
             entry.BoundingCenter = {floatValue(), floatValue(), floatValue()};
             entry.BoundingRadius = floatValue();
         }
-        entry.KValueAccessor = accessor();
+        entry.KValueAccessor = optionalAccessor();
         entry.TexBlocks.resize(count(2));
         for (TexBlock& block : entry.TexBlocks) block = texBlock();
         entry.ModelBlocks.resize(count(2));
         for (ModelBlock& block : entry.ModelBlocks) block = modelBlock();
-        entry.InitAccessor = accessor();
-        entry.PreRenderAccessor = accessor();
+        entry.InitAccessor = optionalAccessor();
+        entry.PreRenderAccessor = optionalAccessor();
         entry.RenderSlot = integer();
-        entry.PurgeAccessor = accessor();
-        entry.ObjectDataAccessor = accessor();
+        entry.PurgeAccessor = optionalAccessor();
+        entry.ObjectDataAccessor = optionalAccessor();
         if (hasPoolName(version)) entry.PoolName = name();
         entry.Name = name();
         return entry;

@@ -1,0 +1,49 @@
+#include "fuzz_checks.h"
+
+#include "compile_scene.h"
+#include "conversion_failure.h"
+#include "decompile_scene.h"
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kRoundsToSettle = 4;
+
+[[noreturn]] void fail(const char* what, std::string_view detail)
+{
+    std::fprintf(stderr, "%s:\n%.*s\n", what, static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+}  // namespace
+
+void requireLoadableXml(std::string_view document)
+{
+    pugi::xml_document xml;
+    const pugi::xml_parse_result result = xml.load_buffer(document.data(), document.size());
+    if (result) return;
+    fail(("decompiled document does not load: " + std::string(result.description()) + " at offset " +
+          std::to_string(result.offset)).c_str(),
+         document);
+}
+
+void requireRoundTripSettles(std::string_view document, const GameModule& module)
+{
+    std::string current(document);
+    for (int round = 0; round < kRoundsToSettle; ++round) {
+        std::string next;
+        try {
+            next = decompileToText(compileDocument(current), module);
+        } catch (const ConversionFailure& failure) {
+            fail(("document of the round trip fails: " + failure.location + " " + failure.what()).c_str(), current);
+        }
+        if (next == current) return;
+        current = std::move(next);
+    }
+    fail("the round trip does not settle; last document", current);
+}

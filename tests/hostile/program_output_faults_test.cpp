@@ -1,0 +1,146 @@
+// The output faults end to end through Kelpdump and Kelppack: the exit
+// status, the one line on standard error, and the existing output intact.
+
+#include "hostile_inputs.h"
+#include "temp_dir.h"
+#include "unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/mount.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string standardError;
+};
+
+// Runs `program` with the option "i" and, unless `output` is empty, "o";
+// standard output must stay empty, so it is dropped.
+ProgramRun run(const std::string& program, const fs::path& input, const fs::path& output)
+{
+    std::string command = "'" + program + "' -i '" + input.string() + "'";
+    if (!output.empty()) command += " -o '" + output.string() + "'";
+    command += " 2>&1 >/dev/null";
+    ProgramRun result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char chunk[512];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.standardError.append(chunk, got);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// Each program with an input it converts and the name of its output.
+struct Tool {
+    std::string name;
+    std::string program;
+    std::string inputName;
+    std::string outputName;  // the input's name with the output extension
+    std::string input;  // large enough not to fit the small file system below
+};
+
+std::vector<Tool> tools()
+{
+    const std::vector<std::uint8_t> scene = sharedLongStringFile(SceneVersion::FIFA2004, 200, 1000, 'x');
+    return {
+        {"Kelpdump", KELPDUMP_PROGRAM, "in.cs", "in.xml", std::string(scene.begin(), scene.end())},
+        {"Kelppack", KELPPACK_PROGRAM, "in.xml", "in.cs", manyTinyElementsDocument(20000)},
+    };
+}
+
+// The single line a failed file gets: "<Program>: <input path>: <reason>".
+void expectFailureLine(const ProgramRun& run, const Tool& tool, const fs::path& input, std::string_view reasonPart)
+{
+    EXPECT_EQ(run.status, 1);
+    const std::string prefix = tool.name + ": " + input.string() + ": ";
+    EXPECT_EQ(run.standardError.rfind(prefix, 0), 0u) << run.standardError;
+    EXPECT_TRUE(contains(run.standardError, reasonPart)) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+}
+
+// The output beside the input (no "o") is a directory already.
+TEST(ProgramOutputFaults, AnOutputThatIsADirectoryFailsAndStaysIntact)
+{
+    for (const Tool& tool : tools()) {
+        SCOPED_TRACE(tool.name);
+        TempDir dir;
+        writeFile(dir / tool.inputName, tool.input);
+        fs::create_directories(dir / tool.outputName);
+        writeFile(dir / tool.outputName / "inside", "kept");
+        const ProgramRun result = run(tool.program, dir / tool.inputName, {});
+        expectFailureLine(result, tool, dir / tool.inputName, "output");
+        EXPECT_EQ(readFile(dir / tool.outputName / "inside"), "kept");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / tool.outputName), fs::directory_iterator()), 1);
+    }
+}
+
+TEST(ProgramOutputFaults, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
+{
+    for (const Tool& tool : tools()) {
+        SCOPED_TRACE(tool.name);
+        TempDir dir;
+        fs::permissions(dir.path(), fs::perms(0755));
+        writeFile(dir / tool.inputName, tool.input);
+        fs::create_directories(dir / "locked");
+        writeFile(dir / "locked" / tool.outputName, "kept");
+        fs::permissions(dir / "locked", fs::perms(0555));
+        ProgramRun result;
+        const int status = runUnprivileged([&] {
+            result = run(tool.program, dir / tool.inputName, dir / "locked" / tool.outputName);
+            return result.status == 1 && contains(result.standardError, "Permission denied") ? 0 : 1;
+        });
+        if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges here";
+        EXPECT_EQ(status, 0) << "the run did not fail with exit 1 and Permission denied";
+        EXPECT_EQ(readFile(dir / "locked" / tool.outputName), "kept");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "locked"), fs::directory_iterator()), 1);
+    }
+}
+
+TEST(ProgramOutputFaults, AFullDiskFailsAndKeepsTheOutput)
+{
+    for (const Tool& tool : tools()) {
+        SCOPED_TRACE(tool.name);
+        TempDir dir;
+        writeFile(dir / tool.inputName, tool.input);
+        fs::create_directories(dir / "small");
+        if (::mount("tmpfs", (dir / "small").c_str(), "tmpfs", 0, "size=64k") != 0) {
+            GTEST_SKIP() << "cannot mount a small file system here";
+        }
+        writeFile(dir / "small" / tool.outputName, "kept");
+        const ProgramRun result = run(tool.program, dir / tool.inputName, dir / "small" / tool.outputName);
+        const std::string kept = readFile(dir / "small" / tool.outputName);
+        const auto left = std::distance(fs::directory_iterator(dir / "small"), fs::directory_iterator());
+        ::umount((dir / "small").c_str());
+        expectFailureLine(result, tool, dir / tool.inputName, "No space left on device");
+        EXPECT_EQ(kept, "kept");
+        EXPECT_EQ(left, 1);
+    }
+}
+
+TEST(ProgramOutputFaults, AnOutputThatIsASymbolicLinkIsWrittenThrough)
+{
+    for (const Tool& tool : tools()) {
+        SCOPED_TRACE(tool.name);
+        TempDir dir;
+        writeFile(dir / tool.inputName, tool.input);
+        writeFile(dir / "target", "old");
+        fs::create_symlink(dir / "target", dir / tool.outputName);
+        const ProgramRun result = run(tool.program, dir / tool.inputName, dir / tool.outputName);
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        EXPECT_TRUE(fs::is_symlink(dir / tool.outputName));
+        EXPECT_GT(fs::file_size(dir / "target"), 1000u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+    }
+}
+
+}  // namespace

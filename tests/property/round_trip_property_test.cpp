@@ -1,0 +1,69 @@
+// Over many generated scenes in every layout: a compiled file comes back
+// byte for byte through the decompiler and the compiler, and the document
+// of a compiled file comes back unchanged.
+
+#include "scene_round_trip.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+namespace {
+
+constexpr std::uint64_t kSeeds = 200;
+
+class RoundTripProperty : public testing::TestWithParam<SceneVersion> {};
+
+TEST_P(RoundTripProperty, CompileDecompileCompileGivesTheSameBytes)
+{
+    for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GeneratedScene scene = generateScene(seed, GetParam());
+        const std::vector<std::uint8_t> compiled = compileModel(scene);
+        const std::string document = decompile(compiled);
+        const std::vector<std::uint8_t> recompiled = compileDocument(document);
+        ASSERT_EQ(recompiled, compiled) << document;
+        EXPECT_EQ(decompile(recompiled), document);
+    }
+}
+
+TEST_P(RoundTripProperty, AddressCommentsDoNotChangeWhatCompiles)
+{
+    const GameModule module{.ModuleName = "game.exe", .BaseAddress = 0x00400000};
+    for (std::uint64_t seed = 0; seed < kSeeds / 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GeneratedScene scene = generateScene(seed, GetParam());
+        const std::vector<std::uint8_t> compiled = compileModel(scene);
+        EXPECT_EQ(compileDocument(decompileToText(compiled, module)), compiled);
+    }
+}
+
+TEST_P(RoundTripProperty, LargerScenesComeBackToo)
+{
+    GeneratedScene scene = generateScene(1000, GetParam(), {.size = 60});
+    const std::vector<std::uint8_t> compiled = compileModel(scene);
+    ASSERT_GT(scene.model.SceneEntries.size(), 0u);
+    EXPECT_EQ(compileDocument(decompile(compiled)), compiled);
+}
+
+// Even scenes with the format's losses settle after one round: the
+// document of a file that Kelppack wrote compiles to a file whose document
+// is the same.
+TEST_P(RoundTripProperty, DocumentsOfCompiledFilesAreStable)
+{
+    for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GeneratedScene scene = generateScene(seed, GetParam(), {.avoidFormatLosses = false});
+        const std::string document = decompile(compileModel(scene));
+        const std::string again = decompile(compileDocument(document));
+        const std::string settled = decompile(compileDocument(again));
+        EXPECT_EQ(settled, again);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLayouts, RoundTripProperty, testing::ValuesIn(kAllSceneVersions),
+                         [](const testing::TestParamInfo<SceneVersion>& info) {
+                             return std::string(versionName(info.param));
+                         });
+
+}  // namespace
