@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -31,6 +32,13 @@ std::uint64_t tailWord(const char* text, std::size_t size)
     return byte(0) | (byte(size / 2) << 8) | (byte(size - 1) << 16);
 }
 
+// Chosen afresh for every run, so that a document cannot be made of texts
+// that all fall into one slot and turn the numbering quadratic.
+const std::uint64_t kHashSeed = [] {
+    std::random_device source;
+    return (std::uint64_t{source()} << 32) | source();
+}();
+
 // A cheap hash of a short text, eight bytes at a time, mixed well in all
 // 64 bits: the low bits choose the slot, the high ones are kept beside the
 // number. The length is mixed in first, so texts whose words overlap
@@ -40,7 +48,7 @@ std::uint64_t hashOf(std::string_view text)
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     const char* bytes = text.data();
     const std::size_t size = text.size();
-    std::uint64_t hash = (size + 1) * kMultiplier;
+    std::uint64_t hash = ((size + 1) ^ kHashSeed) * kMultiplier;
     std::size_t k = 0;
     for (; k + 8 <= size; k += 8) {
         hash = (hash ^ loadWord(bytes + k)) * kMultiplier;
