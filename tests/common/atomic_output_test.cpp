@@ -3,6 +3,8 @@
 #include "temp_dir.h"
 #include "unprivileged.h"
 
+#include "failure_reason.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,16 +44,6 @@ unsigned modeOf(const fs::path& path)
     struct stat status {};
     ::stat(path.c_str(), &status);
     return status.st_mode & 07777u;
-}
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ConversionFailure& failure) {
-        return failure.what();
-    }
-    return "";
 }
 
 }  // namespace

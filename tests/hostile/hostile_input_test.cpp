@@ -7,6 +7,8 @@
 #include "hostile_inputs.h"
 #include "temp_dir.h"
 
+#include "failure_reason.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,16 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ConversionFailure& failure) {
-        return failure.what();
-    }
-    return "";
-}
 
 std::vector<std::string> entriesOf(const fs::path& directory)
 {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "conversion_failure.h"
+
+#include <functional>
+#include <string>
+
+// The reason of the ConversionFailure that `action` raises, or the empty
+// text when it raises none.
+inline std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ConversionFailure& failure) {
+        return failure.what();
+    }
+    return "";
+}
