@@ -1,9 +1,8 @@
 #include "atomic_output.h"
 #include "conversion_failure.h"
+#include "failure_reason.h"
 #include "temp_dir.h"
 #include "unprivileged.h"
-
-#include "failure_reason.h"
 
 #include <gtest/gtest.h>
 

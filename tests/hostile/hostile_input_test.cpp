@@ -5,9 +5,8 @@
 #include "conversion_failure.h"
 #include "decompile_scene.h"
 #include "hostile_inputs.h"
-#include "temp_dir.h"
-
 #include "failure_reason.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
