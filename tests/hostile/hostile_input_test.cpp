@@ -4,8 +4,8 @@
 #include "compile_scene.h"
 #include "conversion_failure.h"
 #include "decompile_scene.h"
-#include "hostile_inputs.h"
 #include "failure_reason.h"
+#include "hostile_inputs.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
