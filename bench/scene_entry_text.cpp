@@ -86,38 +86,42 @@ void appendTexBlock(std::string& text, DocumentContext& context)
     text.append("</TexBlock>\n");
 }
 
-void appendLayerOptions(std::string& text, DocumentContext& context, std::uint32_t count)
-{
-    appendIndent(text, 5);
-    text.append("<LayerOptions>\n");
-    for (std::uint32_t i = 0; i < count; ++i) {
-        appendIndent(text, 6);
-        text.append("<LayerOption LayerName=\"");
-        appendLayerName(text, context.random);
-        text.append("\">\n");
-        appendRequiredAccessorLine(text, context, 7, "LayerStateAccessor", AccessorRole::LayerState);
-        appendIndent(text, 6);
-        text.append("</LayerOption>\n");
-    }
-    appendIndent(text, 5);
-    text.append("</LayerOptions>\n");
-}
+// What tells a LayerOptions section from a Variables section: the list of
+// named items, each with one accessor line.
+struct NamedAccessorList {
+    std::string_view container;      // LayerOptions, Variables
+    std::string_view itemStart;      // "<LayerOption LayerName=\"", "<Variable Name=\""
+    std::string_view itemEnd;        // "</LayerOption>\n", "</Variable>\n"
+    void (*appendName)(std::string&, RandomSource&);
+    std::string_view accessorElement;
+    AccessorRole accessorRole;
+};
 
-void appendVariables(std::string& text, DocumentContext& context, std::uint32_t count)
+constexpr NamedAccessorList kLayerOptions{"LayerOptions", "<LayerOption LayerName=\"", "</LayerOption>\n",
+                                          appendLayerName, "LayerStateAccessor", AccessorRole::LayerState};
+constexpr NamedAccessorList kVariables{"Variables", "<Variable Name=\"", "</Variable>\n",
+                                       appendVariableName, "ValueAccessor", AccessorRole::VariableValue};
+
+void appendNamedAccessorList(std::string& text, DocumentContext& context, const NamedAccessorList& list,
+                             std::uint32_t count)
 {
     appendIndent(text, 5);
-    text.append("<Variables>\n");
+    text.push_back('<');
+    text.append(list.container);
+    text.append(">\n");
     for (std::uint32_t i = 0; i < count; ++i) {
         appendIndent(text, 6);
-        text.append("<Variable Name=\"");
-        appendVariableName(text, context.random);
+        text.append(list.itemStart);
+        list.appendName(text, context.random);
         text.append("\">\n");
-        appendRequiredAccessorLine(text, context, 7, "ValueAccessor", AccessorRole::VariableValue);
+        appendRequiredAccessorLine(text, context, 7, list.accessorElement, list.accessorRole);
         appendIndent(text, 6);
-        text.append("</Variable>\n");
+        text.append(list.itemEnd);
     }
     appendIndent(text, 5);
-    text.append("</Variables>\n");
+    text.append("</");
+    text.append(list.container);
+    text.append(">\n");
 }
 
 void appendLightConfig(std::string& text, DocumentContext& context)
@@ -159,8 +163,8 @@ void appendModelBlock(std::string& text, DocumentContext& context)
     appendOptionalAccessorLine(text, context, 5, "ModelTransformAccessor", AccessorRole::ModelTransform, 60);
     appendOptionalAccessorLine(text, context, 5, "ModelDrawStatusAccessor", AccessorRole::ModelDrawStatus, 50);
     appendOptionalAccessorLine(text, context, 5, "ModelColorAccessor", AccessorRole::ModelColor, 20);
-    if (randomChance(random, 25)) appendLayerOptions(text, context, randomBetween(random, 1, 2));
-    if (randomChance(random, 20)) appendVariables(text, context, randomBetween(random, 1, 2));
+    if (randomChance(random, 25)) appendNamedAccessorList(text, context, kLayerOptions, randomBetween(random, 1, 2));
+    if (randomChance(random, 20)) appendNamedAccessorList(text, context, kVariables, randomBetween(random, 1, 2));
     if (hasLightConfig(context.version) && randomChance(random, 25)) appendLightConfig(text, context);
     appendIndent(text, 4);
     text.append("</ModelBlock>\n");
