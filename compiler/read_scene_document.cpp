@@ -4,20 +4,15 @@
 #include "text_helpers.h"
 #include "text_position.h"
 #include "value_syntax.h"
+#include "whole_file.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <malloc.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <type_traits>
-#include <unistd.h>
 
 namespace {
 
@@ -296,67 +291,9 @@ ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_
     return ConversionFailure(result.description(), locationText(position));
 }
 
-std::string systemReason(const char* what)
-{
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
 MappedBlock allocateText(std::size_t size)
 {
     return mapBlock(size + 1);
-}
-
-ssize_t readSome(int descriptor, char* into, std::size_t room)
-{
-    for (;;) {
-        const ssize_t got = ::read(descriptor, into, room);
-        if (got >= 0 || errno != EINTR) return got;
-    }
-}
-
-// Everything a pipe or device delivers until its end, whose size is not
-// known beforehand.
-MappedBlock readWholeStream(int descriptor, std::size_t& size)
-{
-    std::string collected;
-    char piece[65536];
-    for (ssize_t got; (got = readSome(descriptor, piece, sizeof piece)) != 0;) {
-        if (got < 0) throw ConversionFailure(systemReason("cannot read input file"));
-        collected.append(piece, static_cast<std::size_t>(got));
-    }
-    MappedBlock text = allocateText(collected.size());
-    std::memcpy(text.get(), collected.data(), collected.size());
-    size = collected.size();
-    return text;
-}
-
-// The whole file, held once.
-MappedBlock readWholeFile(const std::filesystem::path& input, std::size_t& size)
-{
-    struct Descriptor {
-        int value;
-        ~Descriptor()
-        {
-            if (value >= 0) ::close(value);
-        }
-    };
-    const Descriptor file{::open(input.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.value < 0) throw ConversionFailure(systemReason("cannot open input file"));
-    struct stat status {};
-    if (::fstat(file.value, &status) != 0) throw ConversionFailure(systemReason("cannot read input file"));
-
-    if (!S_ISREG(status.st_mode)) return readWholeStream(file.value, size);
-    const auto expected = static_cast<std::size_t>(status.st_size);
-    MappedBlock text = allocateText(expected);
-    size = 0;
-    while (size < expected) {
-        const ssize_t got = ::read(file.value, text.get() + size, expected - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw ConversionFailure(systemReason("cannot read input file"));
-        if (got == 0) break;  // the file shrank meanwhile
-        size += static_cast<std::size_t>(got);
-    }
-    return text;
 }
 
 constexpr std::size_t kTreeArenaPerTextByte = 16;
@@ -398,15 +335,25 @@ pugi::xml_parse_result loadAndRead(SceneDocument& scene, std::size_t size)
 
 void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene)
 {
-    std::size_t size = 0;
-    scene.text = readWholeFile(input, size);
+    const std::size_t size = readWholeFile(input, [&](std::size_t fileSize) {
+        scene.text = allocateText(fileSize);
+        return scene.text.get();
+    });
     const pugi::xml_parse_result result = loadAndRead(scene, size);
     if (!result) {
-        // Loading changed the text in place; read it again for the position.
+        // Loading changed the text in place; read it again for the position
+        // (a pipe cannot be read again, and its errors are placed at 1:1).
         scene.xml.reset();
         scene.text.reset();
-        std::ifstream file(input, std::ios::binary);
-        const std::string original{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::string original;
+        try {
+            original.resize(readWholeFile(input, [&](std::size_t fileSize) {
+                original.resize(fileSize);
+                return original.data();
+            }));
+        } catch (const ConversionFailure&) {
+            original.clear();
+        }
         throw loadFailure(result, original);
     }
 }

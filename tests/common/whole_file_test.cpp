@@ -1,0 +1,47 @@
+#include "failure_reason.h"
+#include "temp_dir.h"
+#include "whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& path)
+{
+    std::string text;
+    text.resize(readWholeFile(path, [&](std::size_t size) {
+        text.resize(size);
+        return text.data();
+    }));
+    return text;
+}
+
+}  // namespace
+
+TEST(ReadWholeFile, ReadsRegularFilesAndPipesToTheirEnd)
+{
+    TempDir dir;
+    const std::string large(200000, 'x');  // more than one read from a pipe
+    writeFile(dir / "regular", "abc");
+    EXPECT_EQ(readAll(dir / "regular"), "abc");
+    writeFile(dir / "empty", "");
+    EXPECT_EQ(readAll(dir / "empty"), "");
+
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::thread writer([&] { writeFile(dir / "pipe", large); });
+    EXPECT_EQ(readAll(dir / "pipe"), large);
+    writer.join();
+}
+
+TEST(ReadWholeFile, ReportsAnInputThatCannotBeOpened)
+{
+    TempDir dir;
+    EXPECT_EQ(failureOf([&] { readAll(dir / "missing"); }), "cannot open input file: No such file or directory");
+    fs::create_directories(dir / "folder");
+    EXPECT_EQ(failureOf([&] { readAll(dir / "folder"); }), "cannot read input file: Is a directory");
+}
