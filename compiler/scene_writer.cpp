@@ -8,7 +8,7 @@ void writeAccessor(SceneWriter& writer, std::string_view accessorText)
         writer.buffer.writeU32(kNoAccessor);
         return;
     }
-    writer.buffer.writeU32(memoised(writer.accessorRefs, accessorText, [&writer](std::string_view text) {
+    writer.buffer.writeU32(writer.accessorRefs.memoised(accessorText, [&writer](std::string_view text) {
         return hasAccessorNameTable(writer.version) ? writer.accessorNames.numberOf(text) : accessorNumber(text);
     }));
 }

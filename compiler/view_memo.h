@@ -1,41 +1,52 @@
 #pragma once
 
-// A small memo of one 32-bit value per text, found by where the text lies
-// and how long it is rather than by its bytes: a text met again as the
-// same view is answered without reading it. Texts read from one document
-// share one view per distinct text (SceneDocument), so the memo answers
-// nearly every lookup; other texts are merely looked up the long way.
+// A memo of one 32-bit value per text, found by where the text lies and how
+// long it is rather than by its bytes: a text met again as the same view is
+// answered without reading it. Texts read from one document share one view
+// per distinct text (SceneDocument), so after the first use of each text
+// every lookup is answered here; other texts are merely looked up the long
+// way once per view.
 //
-// The memo is direct-mapped: each view has one place, and a view that
-// takes a place forgets the one that was there. A remembered view must
-// keep its bytes while the memo lives.
+// The memo is an open-addressing table that keeps every view it was given:
+// it takes about 48 bytes per distinct view. A remembered view must keep
+// its bytes while the memo lives.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-struct ViewMemo {
-    struct Entry {
+class ViewMemo {
+public:
+    // The value remembered for exactly the view `text`, or else
+    // `compute(text)`, then remembered. `compute` must give the same value
+    // for the same bytes.
+    template <typename Compute>
+    std::uint32_t memoised(std::string_view text, Compute compute)
+    {
+        if (text.data() == nullptr) return compute(text);  // an empty view of nothing has no place
+        if (2 * (used_ + 1) > places_.size()) grow();
+        Place& place = placeOf(text);
+        if (place.data == nullptr) {
+            place = {text.data(), text.size(), compute(text)};
+            ++used_;
+        }
+        return place.value;
+    }
+
+    std::size_t size() const { return used_; }
+
+private:
+    struct Place {
         const char* data = nullptr;  // nullptr: the place is free
         std::size_t size = 0;
         std::uint32_t value = 0;
     };
-    std::vector<Entry> entries;  // made on first use
+
+    Place& placeOf(std::string_view text);  // where `text` is or would go
+    void grow();
+
+    std::vector<Place> places_;  // a power of two of them
+    unsigned placeShift_ = 64;   // 64 - log2(places_.size()): the hash's upper bits choose the place
+    std::size_t used_ = 0;
 };
-
-// The place of `text` in `memo`, made on first use.
-ViewMemo::Entry& memoPlace(ViewMemo& memo, std::string_view text);
-
-// The value remembered for exactly the view `text`, or else
-// `compute(text)`, then remembered. `compute` must give the same value
-// for the same bytes.
-template <typename Compute>
-std::uint32_t memoised(ViewMemo& memo, std::string_view text, Compute compute)
-{
-    ViewMemo::Entry& place = memoPlace(memo, text);
-    if (place.data != nullptr && place.data == text.data() && place.size == text.size()) return place.value;
-    const std::uint32_t value = compute(text);
-    place = {text.data(), text.size(), value};
-    return value;
-}
