@@ -1,16 +1,20 @@
 #include "read_scene_document.h"
 
 #include "conversion_failure.h"
+#include "document_memory.h"
 #include "text_helpers.h"
 #include "text_position.h"
 #include "value_syntax.h"
 #include "whole_file.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <malloc.h>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -22,6 +26,7 @@ using pugi::xml_node;
 // What every part of reading one document needs to know.
 struct ModelReading {
     SceneVersion version = SceneVersion::None;
+    TextPool* texts = nullptr;               // the copies of the other texts
     TextNumbering* accessorTexts = nullptr;  // one copy of each distinct accessor text
 };
 
@@ -80,9 +85,10 @@ std::array<xml_attribute, N> firstAttributes(xml_node node, const std::array<std
     return firstNamed<xml_attribute>(node, names);
 }
 
-std::string_view textOf(xml_attribute attribute)
+// The attribute's value, copied while its bytes are at hand.
+std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
 {
-    return attribute.value();
+    return reading.texts->kept(attribute.value());
 }
 
 std::uint32_t integerOf(xml_attribute attribute)
@@ -132,19 +138,19 @@ void readFormatArguments(const ModelReading& reading, xml_node container, std::v
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
     Texture texture;
-    texture.NameFormat = node.attribute("NameFormat").value();
+    texture.NameFormat = textOf(reading, node.attribute("NameFormat"));
     readFormatArguments(reading, node.child("FormatArguments"), texture.FormatArguments);
     return texture;
 }
 
 TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
 {
-    return {node.attribute("TargetTag").value(), accessorText(reading, node.child("SourceTagAccessor"))};
+    return {textOf(reading, node.attribute("TargetTag")), accessorText(reading, node.child("SourceTagAccessor"))};
 }
 
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 {
-    block.Name = node.attribute("Name").value();
+    block.Name = textOf(reading, node.attribute("Name"));
     const auto [textures, assignments] = firstChildren(node, std::array<std::string_view, 2>{
                                                                  "Textures", "TextureAssignments"});
     readItems(reading, textures, "Texture", block.Textures, readTexture);
@@ -154,7 +160,7 @@ void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 LayerOption readLayerOption(const ModelReading& reading, xml_node node)
 {
     LayerOption option;
-    option.LayerName = node.attribute("LayerName").value();
+    option.LayerName = textOf(reading, node.attribute("LayerName"));
     option.LayerStateAccessor = accessorText(reading, node.child("LayerStateAccessor"));
     return option;
 }
@@ -162,7 +168,7 @@ LayerOption readLayerOption(const ModelReading& reading, xml_node node)
 Variable readVariable(const ModelReading& reading, xml_node node)
 {
     Variable variable;
-    variable.Name = node.attribute("Name").value();
+    variable.Name = textOf(reading, node.attribute("Name"));
     variable.ValueAccessor = accessorText(reading, node.child("ValueAccessor"));
     return variable;
 }
@@ -180,7 +186,7 @@ constexpr std::array<std::string_view, 3> kLightConfigChildren = {"Set1Accessor"
 void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
 {
     const auto [nameFormat, renderSlot, order, levelOfDetail] = firstAttributes(node, kModelBlockAttributes);
-    block.NameFormat = textOf(nameFormat);
+    block.NameFormat = textOf(reading, nameFormat);
     block.RenderSlot = integerOf(renderSlot);
     block.Order = integerOf(order);
     block.LevelOfDetail = integerOf(levelOfDetail);
@@ -253,8 +259,8 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
     entry.RenderSlot = integerOf(renderSlot);
     entry.PurgeAccessor = accessorText(reading, purge);
     entry.ObjectDataAccessor = accessorText(reading, objectData);
-    if (hasPoolName(reading.version)) entry.PoolName = textOf(poolName);
-    entry.Name = textOf(name);
+    if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, poolName);
+    entry.Name = textOf(reading, name);
     readItems(reading, texBlocks, "TexBlock", entry.TexBlocks, readTexBlock);
     readItems(reading, modelBlocks, "ModelBlock", entry.ModelBlocks, readModelBlock);
 }
@@ -265,7 +271,7 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 {
     SceneCall call;
     if (const xml_attribute target = node.attribute("TargetEntry")) {
-        call.TargetEntry = target.value();
+        call.TargetEntry = textOf(reading, target);
     } else {
         call.CallbackAccessor = accessorText(reading, node.child("CallbackAccessor"));
     }
@@ -278,11 +284,75 @@ DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
 {
     DebugEntry entry;
     const auto [varName, layerName, varType] = firstAttributes(node, kDebugEntryAttributes);
-    entry.VarName = textOf(varName);
-    entry.LayerName = textOf(layerName);
-    entry.VarType = textOf(varType);
+    entry.VarName = textOf(reading, varName);
+    entry.LayerName = textOf(reading, layerName);
+    entry.VarType = textOf(reading, varType);
     entry.ValueAccessor = accessorText(reading, node.child("ValueAccessor"));
     return entry;
+}
+
+// Reads a loaded document into `scene`.
+void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene)
+{
+    SceneModel& model = scene.model;
+    const xml_node root = xml.child("SceneFile");
+    const auto [layout, sceneEntries, sceneCalls, unknownEntries, debugEntries] =
+        firstChildren(root, std::array<std::string_view, 5>{"Layout", "SceneEntries", "SceneCalls",
+                                                            "UnknownEntriesCL0405", "DebugEntries"});
+    if (layout) {
+        scene.version = versionFromTypeText(layout.attribute("Type").value());
+        model.NumRenderSlots = integerOf(layout.attribute("NumRenderSlots"));
+    }
+    if (scene.version == SceneVersion::None) return;
+
+    ModelReading reading;
+    reading.version = scene.version;
+    reading.texts = &scene.texts;
+    reading.accessorTexts = &scene.accessorTexts;
+    readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
+    readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
+    readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);
+    readItems(reading, debugEntries, "DebugEntry", model.DebugEntries, readDebugEntry);
+}
+
+// A loaded document: its text, parsed in place, and the element tree built
+// from it (whose nodes lie in `treeMemory`). It only lives while the model
+// is read.
+struct LoadedDocument {
+    std::optional<TreeArena> treeMemory;  // declared first: it outlives the tree
+    MappedBlock text;
+    pugi::xml_document xml;
+};
+
+// The text block of a document of `size` bytes, with room for the zero
+// byte the parser puts at its end.
+char* allocateText(LoadedDocument& document, std::size_t size)
+{
+    document.text = mapBlock(size + 1);
+    return document.text.get();
+}
+
+constexpr std::size_t kTreeArenaPerTextByte = 16;
+constexpr std::size_t kTreeArenaBase = std::size_t{1} << 20;
+
+// Parses the document's `size` bytes of text in place and, when they load,
+// reads the model into `scene`; then releases the tree and the text.
+pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, SceneDocument& scene)
+{
+    // The tree takes a few times the text's size at most; only what it uses
+    // becomes memory.
+    document.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
+    const pugi::xml_parse_result result = document.xml.load_buffer_inplace(document.text.get(), size);
+    if (result) readSceneModel(document.xml, scene);
+
+    document.xml.reset();
+    document.text.reset();
+    const bool overflowed = document.treeMemory->overflowed();
+    document.treeMemory.reset();
+#ifdef __GLIBC__
+    if (overflowed) ::malloc_trim(0);  // hand the tree's many small pages back at once
+#endif
+    return result;
 }
 
 ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_view original)
@@ -291,60 +361,16 @@ ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_
     return ConversionFailure(result.description(), locationText(position));
 }
 
-MappedBlock allocateText(std::size_t size)
-{
-    return mapBlock(size + 1);
-}
-
-constexpr std::size_t kTreeArenaPerTextByte = 16;
-constexpr std::size_t kTreeArenaBase = std::size_t{1} << 20;
-
-bool pointsInto(const char* pointer, const char* begin, std::size_t size)
-{
-    const std::less<const char*> before;
-    return !before(pointer, begin) && before(pointer, begin + size);
-}
-
-// Parses scene.text in place and reads the model. The tree is released
-// afterwards when the model's texts lie in scene.text; when the document
-// was converted from another encoding they lie in the tree, and scene.text
-// is released instead.
-pugi::xml_parse_result loadAndRead(SceneDocument& scene, std::size_t size)
-{
-    // The tree takes a few times the text's size at most; only what it uses
-    // becomes memory.
-    scene.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
-    const pugi::xml_parse_result result = scene.xml.load_buffer_inplace(scene.text.get(), size);
-    if (!result) return result;
-    scene.version = readSceneModel(scene.xml, scene.model, scene.accessorTexts);
-
-    if (pointsInto(scene.xml.document_element().name(), scene.text.get(), size)) {
-        scene.xml.reset();
-        const bool overflowed = scene.treeMemory->overflowed();
-        scene.treeMemory.reset();
-#ifdef __GLIBC__
-        if (overflowed) ::malloc_trim(0);  // hand the tree's many small pages back at once
-#endif
-    } else {
-        scene.text.reset();
-    }
-    return result;
-}
-
 }  // namespace
 
 void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene)
 {
-    const std::size_t size = readWholeFile(input, [&](std::size_t fileSize) {
-        scene.text = allocateText(fileSize);
-        return scene.text.get();
-    });
-    const pugi::xml_parse_result result = loadAndRead(scene, size);
+    LoadedDocument document;
+    const std::size_t size = readWholeFile(input, [&](std::size_t fileSize) { return allocateText(document, fileSize); });
+    const pugi::xml_parse_result result = parseAndRead(document, size, scene);
     if (!result) {
         // Loading changed the text in place; read it again for the position
         // (a pipe cannot be read again, and its errors are placed at 1:1).
-        scene.xml.reset();
-        scene.text.reset();
         std::string original;
         try {
             original.resize(readWholeFile(input, [&](std::size_t fileSize) {
@@ -360,32 +386,8 @@ void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene)
 
 void readSceneDocument(std::string_view xmlText, SceneDocument& scene)
 {
-    scene.text = allocateText(xmlText.size());
-    std::copy(xmlText.begin(), xmlText.end(), scene.text.get());
-    const pugi::xml_parse_result result = loadAndRead(scene, xmlText.size());
+    LoadedDocument document;
+    std::copy(xmlText.begin(), xmlText.end(), allocateText(document, xmlText.size()));
+    const pugi::xml_parse_result result = parseAndRead(document, xmlText.size(), scene);
     if (!result) throw loadFailure(result, xmlText);
-}
-
-SceneVersion readSceneModel(const pugi::xml_document& xml, SceneModel& model, TextNumbering& accessorTexts)
-{
-    model = SceneModel{};
-    const xml_node root = xml.child("SceneFile");
-    const auto [layout, sceneEntries, sceneCalls, unknownEntries, debugEntries] =
-        firstChildren(root, std::array<std::string_view, 5>{"Layout", "SceneEntries", "SceneCalls",
-                                                            "UnknownEntriesCL0405", "DebugEntries"});
-    SceneVersion version = SceneVersion::None;
-    if (layout) {
-        version = versionFromTypeText(layout.attribute("Type").value());
-        model.NumRenderSlots = integerOf(layout.attribute("NumRenderSlots"));
-    }
-    if (version == SceneVersion::None) return version;
-
-    ModelReading reading;
-    reading.version = version;
-    reading.accessorTexts = &accessorTexts;
-    readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
-    readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
-    readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);
-    readItems(reading, debugEntries, "DebugEntry", model.DebugEntries, readDebugEntry);
-    return version;
 }

@@ -6,10 +6,10 @@
 // variable names, TargetEntry references, "(null)" name formats, tags and
 // "list" variable types stay texts until the scene is written.
 //
-// Lifetime of the texts: every text is a std::string_view into the text of
-// the loaded XML document, or for accessor texts into the document's one
-// copy of each distinct accessor (SceneDocument, read_scene_document.h),
-// which lives for the whole compile step and must outlive the model
+// Lifetime of the texts: every text is a std::string_view into the copies
+// the reader made of the document's texts, or for accessor texts into its
+// one copy of each distinct accessor (SceneDocument, read_scene_document.h),
+// which live for the whole compile step and must outlive the model
 // unchanged. A model built by hand (in a test, say) may view any storage
 // that outlives it.
 //

@@ -1,6 +1,6 @@
 #include "text_numbering.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <random>
 
@@ -101,37 +101,28 @@ std::optional<std::uint32_t> TextNumbering::find(std::string_view text) const
 std::uint32_t TextNumbering::numberOf(std::string_view text)
 {
     // At most half of the slots are taken, so every probe ends at a free one.
-    if (2 * (texts_.size() + 1) > slots_.size()) grow();
+    if (2 * (texts_.size() + 1) > slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
     const std::uint64_t hash = hashOf(text);
     std::uint64_t& slot = slots_[slotOf(text, hash)];
     if (slot != 0) return numberIn(slot);
     const auto number = static_cast<std::uint32_t>(texts_.size());
-    texts_.push_back(copied(text));
+    texts_.push_back(copies_.kept(text));
     slot = slotFor(hash, number);
     return number;
 }
 
-void TextNumbering::grow()
+void TextNumbering::reserve(std::size_t count)
 {
-    slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), 0);
+    const std::size_t slotCount = std::bit_ceil(2 * (count + 1));
+    if (slotCount > slots_.size()) rehash(slotCount);
+    texts_.reserve(count);
+}
+
+void TextNumbering::rehash(std::size_t slotCount)
+{
+    slots_.assign(slotCount, 0);
     for (std::uint32_t number = 0; number < texts_.size(); ++number) {
         const std::uint64_t hash = hashOf(texts_[number]);
         slots_[slotOf(texts_[number], hash)] = slotFor(hash, number);
     }
-}
-
-std::string_view TextNumbering::copied(std::string_view text)
-{
-    constexpr std::size_t kBlockSize = 64 * 1024;
-    if (text.size() > blockLeft_) {
-        const std::size_t size = std::max(kBlockSize, text.size());
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        blockEnd_ = blocks_.back().get();
-        blockLeft_ = size;
-    }
-    const std::string_view copy(blockEnd_, text.size());
-    if (!text.empty()) std::memcpy(blockEnd_, text.data(), text.size());
-    blockEnd_ += text.size();
-    blockLeft_ -= text.size();
-    return copy;
 }

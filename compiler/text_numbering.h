@@ -5,16 +5,17 @@
 // FIFA06 layer and variable name tables, and for finding scene entries by
 // name.
 //
-// Each distinct text is copied once, when it is first met, into blocks of
+// Each distinct text is copied once, when it is first met, into a pool of
 // the numbering's own, side by side with the others: a lookup compares with
 // that copy, not with a text far away in a large document. A lookup costs
 // one hash of the text on average, so numbering n texts is linear in their
 // total length; the table takes about 32 bytes per distinct text besides the
 // copies.
 
+#include "text_pool.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ class TextNumbering {
 public:
     // The number of `text`; a text not met before gets the next number.
     std::uint32_t numberOf(std::string_view text);
+
+    // Makes room for `count` distinct texts in all, so that entering them
+    // does not rearrange the table again and again.
+    void reserve(std::size_t count);
 
     // The number of `text` if it was entered.
     std::optional<std::uint32_t> find(std::string_view text) const;
@@ -33,12 +38,9 @@ public:
 
 private:
     std::size_t slotOf(std::string_view text, std::uint64_t hash) const;  // where `text` is or would go
-    void grow();
-    std::string_view copied(std::string_view text);  // a copy of `text` in the blocks
+    void rehash(std::size_t slotCount);
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    char* blockEnd_ = nullptr;   // where the next copy goes in the newest block
-    std::size_t blockLeft_ = 0;  // bytes left there
+    TextPool copies_;
     std::vector<std::string_view> texts_;
     std::vector<std::uint64_t> slots_;  // open addressing: part of the hash and number + 1, or 0 when free
 };

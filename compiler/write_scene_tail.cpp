@@ -24,6 +24,7 @@ struct EntryIndexByName {
 
     explicit EntryIndexByName(const std::vector<SceneEntry>& entries)
     {
+        names.reserve(entries.size());
         for (std::uint32_t index = 0; index < entries.size(); ++index) {
             if (names.numberOf(entries[index].Name) == firstEntry.size()) firstEntry.push_back(index);
         }
