@@ -14,12 +14,6 @@ namespace {
 
 TreeArena* newestArena = nullptr;
 
-bool inBlock(const void* pointer, const char* block, std::size_t size)
-{
-    const std::less<const void*> before;
-    return !before(pointer, block) && before(pointer, block + size);
-}
-
 }  // namespace
 
 void MappedBlockRelease::operator()(char* block) const
@@ -27,9 +21,6 @@ void MappedBlockRelease::operator()(char* block) const
     if (block) ::munmap(block, size);
 }
 
-namespace {
-
-// An empty block when the memory cannot be had.
 MappedBlock tryToMapBlock(std::size_t size)
 {
     const std::size_t mapped = size == 0 ? 1 : size;
@@ -41,7 +32,12 @@ MappedBlock tryToMapBlock(std::size_t size)
     return MappedBlock(static_cast<char*>(block), MappedBlockRelease{mapped});
 }
 
-}  // namespace
+MappedBlock mapBlock(std::size_t size)
+{
+    MappedBlock block = tryToMapBlock(size);
+    if (!block) throw ConversionFailure("not enough memory to load the document");
+    return block;
+}
 
 void adviseHugePages(void* block, std::size_t size)
 {
@@ -58,23 +54,18 @@ void adviseHugePages(void* block, std::size_t size)
 #endif
 }
 
-MappedBlock mapBlock(std::size_t size)
+BumpBlock::BumpBlock(std::size_t capacity) : block_(tryToMapBlock(capacity)), capacity_(block_.get_deleter().size) {}
+
+bool BumpBlock::holds(const void* pointer) const
 {
-    MappedBlock block = tryToMapBlock(size);
-    if (!block) throw ConversionFailure("not enough memory to load the document");
-    return block;
+    const std::less<const void*> before;
+    return !before(pointer, block_.get()) && before(pointer, block_.get() + capacity_);
 }
 
 void* allocateForTree(std::size_t size)
 {
-    constexpr std::size_t kAlignment = alignof(std::max_align_t);
-    const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
     if (TreeArena* arena = newestArena) {
-        if (rounded <= arena->capacity_ - arena->used_) {
-            void* block = arena->block_.get() + arena->used_;
-            arena->used_ += rounded;
-            return block;
-        }
+        if (void* block = arena->memory_.take(size)) return block;
         arena->overflowed_ = true;
     }
     return std::malloc(size);
@@ -83,13 +74,13 @@ void* allocateForTree(std::size_t size)
 void releaseForTree(void* block)
 {
     for (const TreeArena* arena = newestArena; arena; arena = arena->older_) {
-        if (inBlock(block, arena->block_.get(), arena->capacity_)) return;  // freed with the arena
+        if (arena->memory_.holds(block)) return;  // freed with the arena
     }
     std::free(block);
 }
 
 // An arena whose memory cannot be had is empty and passes everything on.
-TreeArena::TreeArena(std::size_t capacity) : block_(tryToMapBlock(capacity)), capacity_(block_.get_deleter().size)
+TreeArena::TreeArena(std::size_t capacity) : memory_(capacity)
 {
     if (!newestArena) pugi::set_memory_management_functions(allocateForTree, releaseForTree);
     older_ = newestArena;

@@ -20,11 +20,11 @@
 #include <memory>
 
 // Asks the system for huge pages for the pages that hold [block, block +
-// size) when the range is large, as for the largest list of a model and the
-// scene file's buffer: fewer, larger page faults as it is filled. The whole
-// pages are advised, so that a block of its own keeps one uniform mapping
-// (which the allocator can still grow in place). Only advice: nothing
-// changes when it is not followed.
+// size) when the range is large, as for the scene file's buffer: fewer,
+// larger page faults as it is filled. The whole pages are advised, so that
+// a block of its own keeps one uniform mapping (which the allocator can
+// still grow in place). Only advice: nothing changes when it is not
+// followed.
 void adviseHugePages(void* block, std::size_t size);
 
 struct MappedBlockRelease {
@@ -32,14 +32,42 @@ struct MappedBlockRelease {
     void operator()(char* block) const;
 };
 
-// `size` bytes of zeroed memory. Raises ConversionFailure when there is
-// not enough.
+// `size` bytes of zeroed memory mapped from the system, with huge-page
+// advice. mapBlock raises ConversionFailure when there is not enough;
+// tryToMapBlock gives an empty block instead.
 using MappedBlock = std::unique_ptr<char, MappedBlockRelease>;
 MappedBlock mapBlock(std::size_t size);
+MappedBlock tryToMapBlock(std::size_t size);
+
+// `capacity` bytes of address space (pages become memory only as they are
+// used), handed out front to back, and given back only all at once, with
+// the block. A block whose memory cannot be had has no room at all.
+class BumpBlock {
+public:
+    explicit BumpBlock(std::size_t capacity);
+
+    // `size` bytes aligned for any type, or nullptr when there is no room.
+    void* take(std::size_t size)
+    {
+        constexpr std::size_t kAlignment = alignof(std::max_align_t);
+        const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+        if (rounded < size || rounded > capacity_ - used_) return nullptr;
+        void* taken = block_.get() + used_;
+        used_ += rounded;
+        return taken;
+    }
+
+    // Whether `pointer` lies in the block.
+    bool holds(const void* pointer) const;
+
+private:
+    MappedBlock block_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+};
 
 // While it lives, the XML library takes its memory from this arena of
-// `capacity` bytes (address space only; pages are taken as they are used).
-// It must outlive every tree built from it.
+// `capacity` bytes. It must outlive every tree built from it.
 class TreeArena {
 public:
     explicit TreeArena(std::size_t capacity);
@@ -54,9 +82,7 @@ private:
     friend void* allocateForTree(std::size_t size);
     friend void releaseForTree(void* block);
 
-    MappedBlock block_;
-    std::size_t capacity_ = 0;
-    std::size_t used_ = 0;
+    BumpBlock memory_;
     bool overflowed_ = false;
     TreeArena* older_ = nullptr;  // the arenas that still exist, newest first
 };

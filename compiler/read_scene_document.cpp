@@ -112,14 +112,13 @@ std::string_view accessorText(const ModelReading& reading, xml_node element)
 // order, each read by `readItem`: either it returns the item, or (for the
 // large records) it fills in a fresh one in place at the end of `items`.
 template <typename Item, typename ReadItem>
-void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, std::vector<Item>& items,
+void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, List<Item>& items,
                ReadItem readItem)
 {
     const auto isItem = [itemName](xml_node node) { return node.name() == itemName; };
     std::size_t count = 0;
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) count += isItem(item) ? 1 : 0;
     items.reserve(count);
-    adviseHugePages(items.data(), items.capacity() * sizeof(Item));
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
         if (!isItem(item)) continue;
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
@@ -130,7 +129,7 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     }
 }
 
-void readFormatArguments(const ModelReading& reading, xml_node container, std::vector<std::string_view>& arguments)
+void readFormatArguments(const ModelReading& reading, xml_node container, List<std::string_view>& arguments)
 {
     readItems(reading, container, "FormatArgumentAccessor", arguments, accessorText);
 }
@@ -334,6 +333,8 @@ char* allocateText(LoadedDocument& document, std::size_t size)
 
 constexpr std::size_t kTreeArenaPerTextByte = 16;
 constexpr std::size_t kTreeArenaBase = std::size_t{1} << 20;
+constexpr std::size_t kListMemoryPerTextByte = 4;
+constexpr std::size_t kListMemoryBase = std::size_t{1} << 20;
 
 // Parses the document's `size` bytes of text in place and, when they load,
 // reads the model into `scene`; then releases the tree and the text.
@@ -343,7 +344,13 @@ pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, 
     // becomes memory.
     document.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
     const pugi::xml_parse_result result = document.xml.load_buffer_inplace(document.text.get(), size);
-    if (result) readSceneModel(document.xml, scene);
+    if (result) {
+        // A realistic model takes about half the text's size; one made of
+        // many tiny elements may take more, and its further lists use malloc.
+        scene.listMemory.emplace(kListMemoryPerTextByte * size + kListMemoryBase);
+        const ListMemoryInUse lists(*scene.listMemory);
+        readSceneModel(document.xml, scene);
+    }
 
     document.xml.reset();
     document.text.reset();

@@ -8,12 +8,14 @@
 // elements and attributes are ignored, and of a singular element only the
 // first counts. Only a document that cannot be loaded fails.
 
+#include "list_memory.h"
 #include "scene_model.h"
 #include "scene_version.h"
 #include "text_numbering.h"
 #include "text_pool.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 // The model read from one document, and the copies its texts view: every
@@ -21,9 +23,11 @@
 // views of the one copy per distinct text in `accessorTexts` (so equal
 // accessor texts are one view, which the writer recognises without reading
 // the text again). The document itself, its text and its element tree, is
-// released once the model is read. The views are valid as long as this
+// released once the model is read; the model's lists lie in `listMemory`.
+// The views are valid as long as this
 // object lives, which cannot be copied.
 struct SceneDocument {
+    std::optional<ListMemory> listMemory;  // declared first: it outlives the model's lists
     TextPool texts;
     TextNumbering accessorTexts;
     SceneModel model;

@@ -17,14 +17,18 @@
 // for a pointer it fills in later. The reader leaves them at 0; only the
 // writer sets and reads them.
 //
+// Lists are List<T> (list_memory.h): std::vectors whose memory the reader
+// takes from one large block.
+//
 // All records are plain aggregates: a default record has empty texts, zero
 // numbers, false flags, empty lists and zero slots. Every field has a
 // default, so a designated initializer names only the fields it sets.
 
+#include "list_memory.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 struct TextureAssignment {
     std::string_view TargetTag{};  // verbatim; cut to four bytes when written
@@ -33,14 +37,14 @@ struct TextureAssignment {
 
 struct Texture {
     std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
-    std::vector<std::string_view> FormatArguments{};  // accessor texts
+    List<std::string_view> FormatArguments{};  // accessor texts
     std::uint32_t NameFormatSlot = 0;
     std::uint32_t FormatArgumentsSlot = 0;
 };
 
 struct TexBlock {
-    std::vector<Texture> Textures{};
-    std::vector<TextureAssignment> TextureAssignments{};
+    List<Texture> Textures{};
+    List<TextureAssignment> TextureAssignments{};
     std::string_view Name{};
     std::uint32_t TexturesSlot = 0;
     std::uint32_t TextureAssignmentsSlot = 0;
@@ -74,9 +78,9 @@ struct ModelBlock {
     std::uint32_t LevelOfDetail = 0;
     std::string_view MorphWeightsAccessor{};  // FIFA2005 and later only
     std::string_view MorphWeightsCountAccessor{};  // FIFA2005 and later only
-    std::vector<std::string_view> FormatArguments{};
-    std::vector<LayerOption> LayerOptions{};
-    std::vector<Variable> Variables{};
+    List<std::string_view> FormatArguments{};
+    List<LayerOption> LayerOptions{};
+    List<Variable> Variables{};
     std::string_view ModelTransformAccessor{};
     std::string_view ModelDrawStatusAccessor{};
     std::string_view ModelColorAccessor{};
@@ -99,8 +103,8 @@ struct SceneEntry {
     std::array<float, 3> BoundingCenter{};  // x, y, z
     float BoundingRadius = 0;
     std::string_view KValueAccessor{};
-    std::vector<TexBlock> TexBlocks{};
-    std::vector<ModelBlock> ModelBlocks{};
+    List<TexBlock> TexBlocks{};
+    List<ModelBlock> ModelBlocks{};
     std::string_view InitAccessor{};
     std::string_view PreRenderAccessor{};
     std::uint32_t RenderSlot = 0;
@@ -132,8 +136,8 @@ struct DebugEntry {
 
 struct SceneModel {
     std::uint32_t NumRenderSlots = 0;
-    std::vector<SceneEntry> SceneEntries{};
-    std::vector<SceneCall> SceneCalls{};
-    std::vector<DebugEntry> DebugEntries{};
-    std::vector<std::string_view> UnknownAccessors{};  // stored by CL0405 only
+    List<SceneEntry> SceneEntries{};
+    List<SceneCall> SceneCalls{};
+    List<DebugEntry> DebugEntries{};
+    List<std::string_view> UnknownAccessors{};  // stored by CL0405 only
 };

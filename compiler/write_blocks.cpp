@@ -76,7 +76,7 @@ void writeAssignmentRecord(SceneWriter& writer, const TextureAssignment& assignm
     }
 }
 
-void writeFormatArgumentRecords(SceneWriter& writer, const std::vector<std::string_view>& arguments)
+void writeFormatArgumentRecords(SceneWriter& writer, const List<std::string_view>& arguments)
 {
     for (std::string_view argument : arguments) {
         for (FormatArgumentField field : formatArgumentLayout(writer.version)) {

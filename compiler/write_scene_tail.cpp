@@ -22,7 +22,7 @@ struct EntryIndexByName {
     TextNumbering names;
     std::vector<std::uint32_t> firstEntry;  // by name number
 
-    explicit EntryIndexByName(const std::vector<SceneEntry>& entries)
+    explicit EntryIndexByName(const List<SceneEntry>& entries)
     {
         names.reserve(entries.size());
         for (std::uint32_t index = 0; index < entries.size(); ++index) {
@@ -38,7 +38,7 @@ struct EntryIndexByName {
     }
 };
 
-bool anyCallNamesAnEntry(const std::vector<SceneCall>& sceneCalls)
+bool anyCallNamesAnEntry(const List<SceneCall>& sceneCalls)
 {
     for (const SceneCall& call : sceneCalls) {
         if (!call.TargetEntry.empty()) return true;
@@ -69,7 +69,7 @@ void writeNameTableStrings(BinaryBuffer& buffer, std::uint32_t tableOffset, cons
 
 }  // namespace
 
-void writeDebugEntries(SceneWriter& writer, std::vector<DebugEntry>& debugEntries)
+void writeDebugEntries(SceneWriter& writer, List<DebugEntry>& debugEntries)
 {
     BinaryBuffer& buffer = writer.buffer;
     patchHeader(writer, HeaderField::DebugEntriesOffset);
@@ -93,8 +93,8 @@ void writeDebugEntries(SceneWriter& writer, std::vector<DebugEntry>& debugEntrie
     }
 }
 
-void writeSceneCalls(SceneWriter& writer, const std::vector<SceneCall>& sceneCalls,
-                     const std::vector<SceneEntry>& sceneEntries)
+void writeSceneCalls(SceneWriter& writer, const List<SceneCall>& sceneCalls,
+                     const List<SceneEntry>& sceneEntries)
 {
     patchHeader(writer, HeaderField::SceneCallsOffset);
     std::optional<EntryIndexByName> entries;
@@ -130,7 +130,7 @@ void writeNameTables(SceneWriter& writer)
     writeNameTableStrings(writer.buffer, variableTable, writer.variableNames);
 }
 
-void writeUnknownEntries(SceneWriter& writer, const std::vector<std::string_view>& unknownAccessors)
+void writeUnknownEntries(SceneWriter& writer, const List<std::string_view>& unknownAccessors)
 {
     patchHeader(writer, HeaderField::UnknownEntriesOffset);
     for (std::string_view accessor : unknownAccessors) {

@@ -8,19 +8,19 @@
 
 // The DebugEntry records, then for each its three padded strings (a "list"
 // type rewritten).
-void writeDebugEntries(SceneWriter& writer, std::vector<DebugEntry>& debugEntries);
+void writeDebugEntries(SceneWriter& writer, List<DebugEntry>& debugEntries);
 
 // The SceneCall records; a TargetEntry is resolved to the index of the first
 // entry of that name (0 when none has it).
-void writeSceneCalls(SceneWriter& writer, const std::vector<SceneCall>& sceneCalls,
-                     const std::vector<SceneEntry>& sceneEntries);
+void writeSceneCalls(SceneWriter& writer, const List<SceneCall>& sceneCalls,
+                     const List<SceneEntry>& sceneEntries);
 
 // FIFA06: the LayerNameTable and VariableNameTable slot arrays, then the
 // names, each preceded by padding to a multiple of 4.
 void writeNameTables(SceneWriter& writer);
 
 // CL0405: one UnknownEntry record per accessor text.
-void writeUnknownEntries(SceneWriter& writer, const std::vector<std::string_view>& unknownAccessors);
+void writeUnknownEntries(SceneWriter& writer, const List<std::string_view>& unknownAccessors);
 
 // Every version but FIFA06: the accessor names by number, each padded to a
 // multiple of 4.

@@ -187,7 +187,7 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(block.Name, "t");
     ASSERT_EQ(block.Textures.size(), 2u);
     EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
-    EXPECT_EQ(block.Textures[1].FormatArguments, (std::vector<std::string_view>{"x", "", "y"}));
+    EXPECT_EQ(block.Textures[1].FormatArguments, (List<std::string_view>{"x", "", "y"}));
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
     EXPECT_EQ(block.TextureAssignments[0].TargetTag, "ABCDE");
     EXPECT_EQ(block.TextureAssignments[0].SourceTagAccessor, "s");
@@ -218,7 +218,7 @@ TEST(ReadSceneDocument, ReadsCallsDebugEntriesAndUnknownAccessors)
     EXPECT_EQ(model.DebugEntries[0].LayerName, "l");
     EXPECT_EQ(model.DebugEntries[0].VarType, "list {1}");  // rewritten only when written
     EXPECT_EQ(model.DebugEntries[0].ValueAccessor, "val");
-    EXPECT_EQ(model.UnknownAccessors, (std::vector<std::string_view>{"u", ""}));
+    EXPECT_EQ(model.UnknownAccessors, (List<std::string_view>{"u", ""}));
 }
 
 TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
@@ -232,7 +232,7 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     </ModelBlock></ModelBlocks>)");
     const ModelBlock& block = scene->model.SceneEntries[0].ModelBlocks.at(0);
     EXPECT_EQ(block.NameFormat, "m%d");
-    EXPECT_EQ(block.FormatArguments, (std::vector<std::string_view>{"7"}));
+    EXPECT_EQ(block.FormatArguments, (List<std::string_view>{"7"}));
     ASSERT_EQ(block.LayerOptions.size(), 2u);
     EXPECT_EQ(block.LayerOptions[0].LayerName, "L");
     EXPECT_EQ(block.LayerOptions[0].LayerStateAccessor, "1");

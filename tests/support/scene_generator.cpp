@@ -79,9 +79,9 @@ struct Generator {
     // the document when it is null: null loses nothing there.
     std::string_view optionalAccessor() { return chance(15) ? std::string_view() : accessor(); }
 
-    std::vector<std::string_view> accessors(std::uint32_t most)
+    List<std::string_view> accessors(std::uint32_t most)
     {
-        std::vector<std::string_view> list(count(most));
+        List<std::string_view> list(count(most));
         for (std::string_view& text : list) text = accessor();
         return list;
     }
@@ -202,7 +202,7 @@ struct Generator {
 
     // A call of an accessor or of an entry by name. Without losses only
     // entries with a name are called.
-    SceneCall sceneCall(const std::vector<SceneEntry>& entries)
+    SceneCall sceneCall(const List<SceneEntry>& entries)
     {
         std::vector<std::string_view> targets;
         for (const SceneEntry& entry : entries) {
