@@ -1,6 +1,5 @@
 #include "text_numbering.h"
 
-#include <bit>
 #include <cstring>
 #include <random>
 
@@ -101,7 +100,7 @@ std::optional<std::uint32_t> TextNumbering::find(std::string_view text) const
 std::uint32_t TextNumbering::numberOf(std::string_view text)
 {
     // At most half of the slots are taken, so every probe ends at a free one.
-    if (2 * (texts_.size() + 1) > slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
+    if (2 * (texts_.size() + 1) > slots_.size()) grow();
     const std::uint64_t hash = hashOf(text);
     std::uint64_t& slot = slots_[slotOf(text, hash)];
     if (slot != 0) return numberIn(slot);
@@ -111,16 +110,9 @@ std::uint32_t TextNumbering::numberOf(std::string_view text)
     return number;
 }
 
-void TextNumbering::reserve(std::size_t count)
+void TextNumbering::grow()
 {
-    const std::size_t slotCount = std::bit_ceil(2 * (count + 1));
-    if (slotCount > slots_.size()) rehash(slotCount);
-    texts_.reserve(count);
-}
-
-void TextNumbering::rehash(std::size_t slotCount)
-{
-    slots_.assign(slotCount, 0);
+    slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), 0);
     for (std::uint32_t number = 0; number < texts_.size(); ++number) {
         const std::uint64_t hash = hashOf(texts_[number]);
         slots_[slotOf(texts_[number], hash)] = slotFor(hash, number);

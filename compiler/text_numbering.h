@@ -25,10 +25,6 @@ public:
     // The number of `text`; a text not met before gets the next number.
     std::uint32_t numberOf(std::string_view text);
 
-    // Makes room for `count` distinct texts in all, so that entering them
-    // does not rearrange the table again and again.
-    void reserve(std::size_t count);
-
     // The number of `text` if it was entered.
     std::optional<std::uint32_t> find(std::string_view text) const;
 
@@ -38,7 +34,7 @@ public:
 
 private:
     std::size_t slotOf(std::string_view text, std::uint64_t hash) const;  // where `text` is or would go
-    void rehash(std::size_t slotCount);
+    void grow();
 
     TextPool copies_;
     std::vector<std::string_view> texts_;

@@ -16,25 +16,32 @@ void patchHeader(SceneWriter& writer, HeaderField field, std::uint32_t value)
     writer.buffer.patchU32(writer.headerSlots[field], value);
 }
 
-// Entry names to the index of the first entry of each name, built only
-// when a call names an entry.
+// The names that scene calls give as TargetEntry, each to the index of the
+// first entry of that name. Only the called names are entered, so the
+// table stays small however many entries the scene has.
 struct EntryIndexByName {
-    TextNumbering names;
-    std::vector<std::uint32_t> firstEntry;  // by name number
+    TextNumbering calledNames;
+    std::vector<std::uint32_t> firstEntry;  // by called name's number; kNoEntry until an entry has it
 
-    explicit EntryIndexByName(const List<SceneEntry>& entries)
+    static constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+
+    EntryIndexByName(const List<SceneCall>& sceneCalls, const List<SceneEntry>& entries)
     {
-        names.reserve(entries.size());
+        for (const SceneCall& call : sceneCalls) {
+            if (!call.TargetEntry.empty()) calledNames.numberOf(call.TargetEntry);
+        }
+        firstEntry.assign(calledNames.size(), kNoEntry);
         for (std::uint32_t index = 0; index < entries.size(); ++index) {
-            if (names.numberOf(entries[index].Name) == firstEntry.size()) firstEntry.push_back(index);
+            const std::optional<std::uint32_t> number = calledNames.find(entries[index].Name);
+            if (number && firstEntry[*number] == kNoEntry) firstEntry[*number] = index;
         }
     }
 
     // A name that no entry has calls the first entry.
     std::uint32_t indexOf(std::string_view name) const
     {
-        const std::optional<std::uint32_t> number = names.find(name);
-        return number ? firstEntry[*number] : 0;
+        const std::uint32_t index = firstEntry[*calledNames.find(name)];
+        return index == kNoEntry ? 0 : index;
     }
 };
 
@@ -98,7 +105,7 @@ void writeSceneCalls(SceneWriter& writer, const List<SceneCall>& sceneCalls,
 {
     patchHeader(writer, HeaderField::SceneCallsOffset);
     std::optional<EntryIndexByName> entries;
-    if (anyCallNamesAnEntry(sceneCalls)) entries.emplace(sceneEntries);
+    if (anyCallNamesAnEntry(sceneCalls)) entries.emplace(sceneCalls, sceneEntries);
     for (const SceneCall& call : sceneCalls) {
         const bool callsEntry = !call.TargetEntry.empty();
         for (SceneCallField field : sceneCallLayout(writer.version)) {

@@ -27,20 +27,15 @@ TEST(TextNumbering, KeepsEveryNumberWhileItGrows)
     for (int k = 0; k < 5000; ++k) texts.push_back("name" + std::to_string(k));
     texts.push_back(std::string(200000, 'x'));  // longer than a block of copies
     texts.push_back("after");
-    // Room made beforehand, for fewer or for all of the texts, changes nothing.
-    for (const std::size_t reserved : {std::size_t{0}, std::size_t{10}, texts.size()}) {
-        SCOPED_TRACE(reserved);
-        TextNumbering numbering;
-        numbering.reserve(reserved);
-        for (const std::string& text : texts) numbering.numberOf(text);
-        ASSERT_EQ(numbering.size(), texts.size());
-        for (std::uint32_t k = 0; k < texts.size(); ++k) {
-            EXPECT_EQ(numbering.numberOf(texts[k]), k);
-            EXPECT_EQ(numbering.texts()[k], texts[k]);
-            EXPECT_NE(numbering.texts()[k].data(), texts[k].data());  // a copy of its own
-        }
-        EXPECT_EQ(numbering.find("name5000"), std::nullopt);
+    TextNumbering numbering;
+    for (const std::string& text : texts) numbering.numberOf(text);
+    ASSERT_EQ(numbering.size(), texts.size());
+    for (std::uint32_t k = 0; k < texts.size(); ++k) {
+        EXPECT_EQ(numbering.numberOf(texts[k]), k);
+        EXPECT_EQ(numbering.texts()[k], texts[k]);
+        EXPECT_NE(numbering.texts()[k].data(), texts[k].data());  // a copy of its own
     }
+    EXPECT_EQ(numbering.find("name5000"), std::nullopt);
 }
 
 TEST(TextNumbering, FindsNothingWhenEmpty)
