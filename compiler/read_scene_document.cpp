@@ -104,8 +104,7 @@ std::string_view accessorText(const ModelReading& reading, xml_node element)
 {
     const std::string_view text = element.child_value();
     if (text.empty()) return text;
-    TextNumbering& texts = *reading.accessorTexts;
-    return texts.texts()[texts.numberOf(text)];
+    return reading.accessorTexts->copyOf(text);
 }
 
 // The items named `itemName` among the children of `container`, in document

@@ -59,22 +59,9 @@ std::uint64_t hashOf(std::string_view text)
     return hash ^ (hash >> 32);
 }
 
-// A slot holds the upper half of the text's hash beside its number + 1, so
-// that most texts that merely share a slot are passed over without looking
-// at their bytes.
-constexpr std::uint64_t slotFor(std::uint64_t hash, std::uint32_t number)
+std::uint32_t upperHalf(std::uint64_t hash)
 {
-    return (hash & 0xFFFFFFFF00000000u) | (std::uint64_t{number} + 1);
-}
-
-constexpr std::uint32_t numberIn(std::uint64_t slot)
-{
-    return static_cast<std::uint32_t>(slot) - 1;
-}
-
-constexpr bool sameHashHalf(std::uint64_t slot, std::uint64_t hash)
-{
-    return ((slot ^ hash) & 0xFFFFFFFF00000000u) == 0;
+    return static_cast<std::uint32_t>(hash >> 32);
 }
 
 }  // namespace
@@ -82,39 +69,43 @@ constexpr bool sameHashHalf(std::uint64_t slot, std::uint64_t hash)
 std::size_t TextNumbering::slotOf(std::string_view text, std::uint64_t hash) const
 {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hash & mask;
-    while (slots_[slot] != 0 && !(sameHashHalf(slots_[slot], hash) && texts_[numberIn(slots_[slot])] == text)) {
-        slot = (slot + 1) & mask;
+    const std::uint32_t hashHalf = upperHalf(hash);
+    std::size_t index = hash & mask;
+    for (;; index = (index + 1) & mask) {
+        const Slot& slot = slots_[index];
+        if (slot.numberPlusOne == 0) return index;
+        if (slot.hashHalf == hashHalf && std::string_view(slot.copy, slot.size) == text) return index;
     }
-    return slot;
 }
 
 std::optional<std::uint32_t> TextNumbering::find(std::string_view text) const
 {
     if (slots_.empty()) return std::nullopt;
-    const std::uint64_t slot = slots_[slotOf(text, hashOf(text))];
-    if (slot == 0) return std::nullopt;
-    return numberIn(slot);
+    const Slot& slot = slots_[slotOf(text, hashOf(text))];
+    if (slot.numberPlusOne == 0) return std::nullopt;
+    return slot.numberPlusOne - 1;
 }
 
-std::uint32_t TextNumbering::numberOf(std::string_view text)
+TextNumbering::Slot& TextNumbering::entered(std::string_view text)
 {
     // At most half of the slots are taken, so every probe ends at a free one.
     if (2 * (texts_.size() + 1) > slots_.size()) grow();
     const std::uint64_t hash = hashOf(text);
-    std::uint64_t& slot = slots_[slotOf(text, hash)];
-    if (slot != 0) return numberIn(slot);
-    const auto number = static_cast<std::uint32_t>(texts_.size());
-    texts_.push_back(copies_.kept(text));
-    slot = slotFor(hash, number);
-    return number;
+    Slot& slot = slots_[slotOf(text, hash)];
+    if (slot.numberPlusOne != 0) return slot;
+    const std::string_view copy = copies_.kept(text);
+    texts_.push_back(copy);
+    slot = {copy.data(), copy.size(), upperHalf(hash), static_cast<std::uint32_t>(texts_.size())};
+    return slot;
 }
 
 void TextNumbering::grow()
 {
-    slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), 0);
-    for (std::uint32_t number = 0; number < texts_.size(); ++number) {
-        const std::uint64_t hash = hashOf(texts_[number]);
-        slots_[slotOf(texts_[number], hash)] = slotFor(hash, number);
+    std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+        if (slot.numberPlusOne == 0) continue;
+        const std::string_view text(slot.copy, slot.size);
+        slots_[slotOf(text, hashOf(text))] = slot;
     }
 }

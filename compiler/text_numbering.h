@@ -9,7 +9,7 @@
 // the numbering's own, side by side with the others: a lookup compares with
 // that copy, not with a text far away in a large document. A lookup costs
 // one hash of the text on average, so numbering n texts is linear in their
-// total length; the table takes about 32 bytes per distinct text besides the
+// total length; the table takes about 64 bytes per distinct text besides the
 // copies.
 
 #include "text_pool.h"
@@ -23,7 +23,15 @@
 class TextNumbering {
 public:
     // The number of `text`; a text not met before gets the next number.
-    std::uint32_t numberOf(std::string_view text);
+    std::uint32_t numberOf(std::string_view text) { return entered(text).numberPlusOne - 1; }
+
+    // The numbering's copy of `text`, entered as numberOf does: equal texts
+    // give one and the same view.
+    std::string_view copyOf(std::string_view text)
+    {
+        const Slot& slot = entered(text);
+        return {slot.copy, slot.size};
+    }
 
     // The number of `text` if it was entered.
     std::optional<std::uint32_t> find(std::string_view text) const;
@@ -33,10 +41,22 @@ public:
     std::uint32_t size() const { return static_cast<std::uint32_t>(texts_.size()); }
 
 private:
+    // A place of the open-addressing table. It holds all that a lookup needs
+    // (the upper half of the text's hash, so that most texts that merely
+    // share a place are passed over without looking at their bytes, and
+    // where the copy lies), so a lookup reads the place and the copy only.
+    struct Slot {
+        const char* copy = nullptr;
+        std::size_t size = 0;
+        std::uint32_t hashHalf = 0;
+        std::uint32_t numberPlusOne = 0;  // 0: the place is free
+    };
+
+    Slot& entered(std::string_view text);
     std::size_t slotOf(std::string_view text, std::uint64_t hash) const;  // where `text` is or would go
     void grow();
 
     TextPool copies_;
     std::vector<std::string_view> texts_;
-    std::vector<std::uint64_t> slots_;  // open addressing: part of the hash and number + 1, or 0 when free
+    std::vector<Slot> slots_;
 };
