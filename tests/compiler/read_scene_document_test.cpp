@@ -124,6 +124,28 @@ TEST(ReadSceneDocument, TakesAccessorTextsVerbatim)
     EXPECT_EQ(entry.ObjectDataAccessor, "");
 }
 
+// An accessor is the first text or CDATA section among the element's
+// children, wherever it stands, whatever comes before or after it.
+TEST(ReadSceneDocument, TakesTheFirstTextOfAnAccessorElementWhereverItStands)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"text", "text"},
+        {"<![CDATA[cdata]]>text", "cdata"},
+        {"text<![CDATA[cdata]]>", "text"},
+        {"<B/>after", "after"},
+        {"<B>inner</B>after", "after"},
+        {"before<B/>after", "before"},
+        {"  <B/>  ", ""},
+        {"x&amp;y&#10;", "x&y\n"},
+        {"", ""},
+    };
+    for (const auto& [content, expected] : cases) {
+        SCOPED_TRACE(std::string(content));
+        const auto scene = readEntry("FIFA2004", "", "<PoseAccessor>" + std::string(content) + "</PoseAccessor>");
+        EXPECT_EQ(scene->model.SceneEntries[0].PoseAccessor, expected);
+    }
+}
+
 TEST(ReadSceneDocument, ReadsPoolNamesAndMorphAccessorsFromFifa2005On)
 {
     const std::string_view body =
