@@ -330,14 +330,6 @@ char* allocateText(LoadedDocument& document, std::size_t size)
     return document.text.get();
 }
 
-// The library's default options, with one change that only changes the
-// tree's shape: a text that comes first in its element is stored in the
-// element itself instead of in a node of its own, and child_value finds it
-// there. The same documents load and give the same texts, in about a fifth
-// less memory for the tree, since most elements of a scene document are
-// accessors holding one text.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
-
 constexpr std::size_t kTreeArenaPerTextByte = 16;
 constexpr std::size_t kTreeArenaBase = std::size_t{1} << 20;
 constexpr std::size_t kListMemoryPerTextByte = 4;
@@ -350,8 +342,7 @@ pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, 
     // The tree takes a few times the text's size at most; only what it uses
     // becomes memory.
     document.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
-    const pugi::xml_parse_result result =
-        document.xml.load_buffer_inplace(document.text.get(), size, kParseOptions);
+    const pugi::xml_parse_result result = document.xml.load_buffer_inplace(document.text.get(), size);
     if (result) {
         // A realistic model takes about half the text's size; one made of
         // many tiny elements may take more, and its further lists use malloc.

@@ -2,9 +2,8 @@
 
 // Reading an XML scene document into a scene model.
 //
-// The document is loaded whole with pugixml (its default parse options,
-// with element texts kept in their elements, and automatic encoding
-// detection). The reader is lenient: a missing element or
+// The document is loaded whole with pugixml (default parse options,
+// automatic encoding detection). The reader is lenient: a missing element or
 // attribute takes its default, a malformed number its fallback, unknown
 // elements and attributes are ignored, and of a singular element only the
 // first counts. Only a document that cannot be loaded fails.

@@ -2,8 +2,8 @@
 
 // Numbers distinct texts 0, 1, 2, ... in the order in which they are first
 // met, comparing them byte for byte. Used for the accessor name table, the
-// FIFA06 layer and variable name tables, and for finding scene entries by
-// name.
+// FIFA06 layer and variable name tables, for finding scene entries by name,
+// and by the reader to keep one copy of each distinct accessor text.
 //
 // Each distinct text is copied once, when it is first met, into a pool of
 // the numbering's own, side by side with the others: a lookup compares with

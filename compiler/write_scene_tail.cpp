@@ -37,7 +37,8 @@ struct EntryIndexByName {
         }
     }
 
-    // A name that no entry has calls the first entry.
+    // The index for a called name (every one was entered above); a name
+    // that no entry has calls the first entry.
     std::uint32_t indexOf(std::string_view name) const
     {
         const std::uint32_t index = firstEntry[*calledNames.find(name)];
