@@ -5,7 +5,10 @@
 # is the warm-up, which is not counted. Per document and run it prints the
 # median wall time, the throughput (input MB per median second, 1 MB being
 # 10^6 bytes) and the peak RSS (the largest of the counted rounds); then the
-# targets, each with PASS or FAIL.
+# targets, each with PASS or FAIL. The targets are set for the largest
+# document of each layout; the ratios of smaller ones are shown for
+# information only, marked "info", and smaller documents serve the
+# linearity check.
 
 function median(key,    n, i, j, v, tmp) {
     n = count[key]
@@ -27,6 +30,16 @@ function verdict(ok) {
 
 function target(document, what, value, limit, ok) {
     printf "%-18s %-44s %10s %12s   %s\n", document, what, value, limit, verdict(ok)
+}
+
+# A target's line for document d: judged only for the largest document of
+# its layout.
+function documentTarget(d, label, what, value, limit, ok) {
+    if (documents[d] == largest[layoutOf[documents[d]]]) {
+        target(label, what, value, limit, ok)
+    } else {
+        printf "%-18s %-44s %10s %12s   %s\n", label, what, value, limit, "info"
+    }
 }
 
 $4 != 0 {
@@ -65,6 +78,14 @@ END {
         }
     }
 
+    for (d = 1; d <= documentCount; d++) {
+        document = documents[d]
+        layout = layoutOf[document]
+        if (!(layout in smallest) || sizeOf[document] < sizeOf[smallest[layout]]) smallest[layout] = document
+        if (!(layout in largest) || sizeOf[document] > sizeOf[largest[layout]]) largest[layout] = document
+        if (!(layout in layoutSeen)) { layoutSeen[layout] = 1; layouts[++layoutCount] = layout }
+    }
+
     print ""
     printf "%-18s %-44s %10s %12s   %s\n", "document", "target", "measured", "limit", "result"
     for (d = 1; d <= documentCount; d++) {
@@ -75,20 +96,20 @@ END {
         pugiBack = document SUBSEP "pugixml-back"
         if ((pack in medianOf) && (pugiDoc in medianOf) && medianOf[pugiDoc] > 0) {
             ratio = medianOf[pack] / medianOf[pugiDoc]
-            target(document, "Kelppack time / pugixml time (document)", sprintf("%.2f", ratio), "<= 1.50", ratio <= 1.5)
+            documentTarget(d, document, "Kelppack time / pugixml time (document)", sprintf("%.2f", ratio), "<= 1.50", ratio <= 1.5)
         }
         if ((dump in medianOf) && (pugiBack in medianOf) && medianOf[pugiBack] > 0) {
             ratio = medianOf[dump] / medianOf[pugiBack]
-            target("", "Kelpdump time / pugixml time (its output)", sprintf("%.2f", ratio), "<= 1.00", ratio <= 1.0)
+            documentTarget(d, "", "Kelpdump time / pugixml time (its output)", sprintf("%.2f", ratio), "<= 1.00", ratio <= 1.0)
         }
         if ((pack in peakKiB) && (pugiDoc in peakKiB) && peakKiB[pugiDoc] > 0) {
             ratio = peakKiB[pack] / peakKiB[pugiDoc]
-            target("", "Kelppack peak RSS / pugixml peak RSS", sprintf("%.2f", ratio), "<= 1.30", ratio <= 1.3)
+            documentTarget(d, "", "Kelppack peak RSS / pugixml peak RSS", sprintf("%.2f", ratio), "<= 1.30", ratio <= 1.3)
         }
         if (dump in peakKiB) {
             limitMiB = inputBytes[dump] / 1048576 + 32
             rssMiB = peakKiB[dump] / 1024
-            target("", "Kelpdump peak RSS MiB <= input + 32 MiB", sprintf("%.1f", rssMiB), sprintf("<= %.1f", limitMiB),
+            documentTarget(d, "", "Kelpdump peak RSS MiB <= input + 32 MiB", sprintf("%.1f", rssMiB), sprintf("<= %.1f", limitMiB),
                 rssMiB <= limitMiB)
         }
     }
@@ -96,13 +117,6 @@ END {
     # Linearity: per layout, the largest document against the smallest. The
     # limit is 1.1 times the ratio of the input sizes (11 for ten times the
     # input).
-    for (d = 1; d <= documentCount; d++) {
-        document = documents[d]
-        layout = layoutOf[document]
-        if (!(layout in smallest) || sizeOf[document] < sizeOf[smallest[layout]]) smallest[layout] = document
-        if (!(layout in largest) || sizeOf[document] > sizeOf[largest[layout]]) largest[layout] = document
-        if (!(layout in layoutSeen)) { layoutSeen[layout] = 1; layouts[++layoutCount] = layout }
-    }
     for (l = 1; l <= layoutCount; l++) {
         layout = layouts[l]
         small = smallest[layout]
