@@ -12,7 +12,7 @@
 
 namespace {
 
-TreeArena* newestArena = nullptr;
+ChainedArena* newestTreeArena = nullptr;
 
 }  // namespace
 
@@ -62,9 +62,33 @@ bool BumpBlock::holds(const void* pointer) const
     return !before(pointer, block_.get()) && before(pointer, block_.get() + capacity_);
 }
 
+ChainedArena::ChainedArena(ChainedArena*& newest, std::size_t capacity)
+    : memory_(capacity), newest_(newest), older_(newest)
+{
+    newest = this;
+}
+
+ChainedArena::~ChainedArena()
+{
+    for (ChainedArena** link = &newest_; *link; link = &(*link)->older_) {
+        if (*link == this) {
+            *link = older_;
+            break;
+        }
+    }
+}
+
+bool ChainedArena::chainHolds(const ChainedArena* newest, const void* block)
+{
+    for (const ChainedArena* arena = newest; arena; arena = arena->older_) {
+        if (arena->memory_.holds(block)) return true;
+    }
+    return false;
+}
+
 void* allocateForTree(std::size_t size)
 {
-    if (TreeArena* arena = newestArena) {
+    if (auto* arena = static_cast<TreeArena*>(newestTreeArena)) {
         if (void* block = arena->memory_.take(size)) return block;
         arena->overflowed_ = true;
     }
@@ -73,26 +97,11 @@ void* allocateForTree(std::size_t size)
 
 void releaseForTree(void* block)
 {
-    for (const TreeArena* arena = newestArena; arena; arena = arena->older_) {
-        if (arena->memory_.holds(block)) return;  // freed with the arena
-    }
-    std::free(block);
+    if (!TreeArena::chainHolds(newestTreeArena, block)) std::free(block);  // otherwise freed with its arena
 }
 
 // An arena whose memory cannot be had is empty and passes everything on.
-TreeArena::TreeArena(std::size_t capacity) : memory_(capacity)
+TreeArena::TreeArena(std::size_t capacity) : ChainedArena(newestTreeArena, capacity)
 {
-    if (!newestArena) pugi::set_memory_management_functions(allocateForTree, releaseForTree);
-    older_ = newestArena;
-    newestArena = this;
-}
-
-TreeArena::~TreeArena()
-{
-    for (TreeArena** link = &newestArena; *link; link = &(*link)->older_) {
-        if (*link == this) {
-            *link = older_;
-            break;
-        }
-    }
+    pugi::set_memory_management_functions(allocateForTree, releaseForTree);
 }

@@ -66,14 +66,34 @@ private:
     std::size_t used_ = 0;
 };
 
+// A bump block that belongs to a chain of the arenas of its kind that still
+// exist, newest first: it joins the chain `newest` when it is made and
+// leaves it when it goes, so that memory given back can be told apart from
+// memory malloc gave. Arenas of a chain are made and released on one thread.
+class ChainedArena {
+public:
+    ChainedArena(const ChainedArena&) = delete;
+    ChainedArena& operator=(const ChainedArena&) = delete;
+
+protected:
+    ChainedArena(ChainedArena*& newest, std::size_t capacity);
+    ~ChainedArena();
+
+    // Whether an arena of the chain `newest` holds `block`.
+    static bool chainHolds(const ChainedArena* newest, const void* block);
+
+    BumpBlock memory_;
+
+private:
+    ChainedArena*& newest_;
+    ChainedArena* older_ = nullptr;
+};
+
 // While it lives, the XML library takes its memory from this arena of
 // `capacity` bytes. It must outlive every tree built from it.
-class TreeArena {
+class TreeArena : public ChainedArena {
 public:
     explicit TreeArena(std::size_t capacity);
-    ~TreeArena();
-    TreeArena(const TreeArena&) = delete;
-    TreeArena& operator=(const TreeArena&) = delete;
 
     // True when some requests went to malloc because the arena was used up.
     bool overflowed() const { return overflowed_; }
@@ -82,7 +102,5 @@ private:
     friend void* allocateForTree(std::size_t size);
     friend void releaseForTree(void* block);
 
-    BumpBlock memory_;
     bool overflowed_ = false;
-    TreeArena* older_ = nullptr;  // the arenas that still exist, newest first
 };

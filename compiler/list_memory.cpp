@@ -4,7 +4,7 @@
 
 namespace {
 
-thread_local ListMemory* newestMemory = nullptr;
+thread_local ChainedArena* newestListMemory = nullptr;
 thread_local ListMemory* memoryInUse = nullptr;
 
 }  // namespace
@@ -20,27 +20,10 @@ void* allocateListMemory(std::size_t size)
 
 void releaseListMemory(void* block)
 {
-    for (const ListMemory* memory = newestMemory; memory; memory = memory->older_) {
-        if (memory->memory_.holds(block)) return;  // given back with the memory
-    }
-    std::free(block);
+    if (!ListMemory::chainHolds(newestListMemory, block)) std::free(block);  // otherwise given back with its memory
 }
 
-ListMemory::ListMemory(std::size_t capacity) : memory_(capacity)
-{
-    older_ = newestMemory;
-    newestMemory = this;
-}
-
-ListMemory::~ListMemory()
-{
-    for (ListMemory** link = &newestMemory; *link; link = &(*link)->older_) {
-        if (*link == this) {
-            *link = older_;
-            break;
-        }
-    }
-}
+ListMemory::ListMemory(std::size_t capacity) : ChainedArena(newestListMemory, capacity) {}
 
 ListMemoryInUse::ListMemoryInUse(ListMemory& memory) : previous_(memoryInUse)
 {

@@ -26,20 +26,14 @@ void* allocateListMemory(std::size_t size);
 // list memory that still exists, which goes with it.
 void releaseListMemory(void* block);
 
-class ListMemory {
+class ListMemory : public ChainedArena {
 public:
     // `capacity` bytes of address space; pages become memory as they are used.
     explicit ListMemory(std::size_t capacity);
-    ~ListMemory();
-    ListMemory(const ListMemory&) = delete;
-    ListMemory& operator=(const ListMemory&) = delete;
 
 private:
     friend void* allocateListMemory(std::size_t size);
     friend void releaseListMemory(void* block);
-
-    BumpBlock memory_;
-    ListMemory* older_ = nullptr;  // the list memories that still exist, newest first
 };
 
 // Makes `memory` the list memory in use while it lives.
