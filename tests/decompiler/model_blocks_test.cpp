@@ -16,7 +16,7 @@ SceneImage withModelBlocks(SceneVersion version, HeaderWords h, std::uint32_t bl
     return file.text(0x400, "e");
 }
 
-std::string entryDocument(SceneVersion version, std::initializer_list<std::string_view> modelBlockLines)
+std::string entryDocument(SceneVersion version, const std::vector<std::string_view>& modelBlockLines)
 {
     const bool pool = version >= SceneVersion::FIFA2005;
     return document("    <Layout Type=\"" + std::string(versionName(version)) +
@@ -73,8 +73,7 @@ TEST(ModelBlocks, EachRecordSizeWithAllAccessors)
         file.text(0x410, "m");
         file.at(0x500, ByteBuilder().str("NEAR").padTo4().str("FAR").str("MORPH").padTo4().str("COUNT").padTo4()
                                     .str("XF").padTo4().str("DRAW").padTo4().str("COLOR").padTo4().str("ARG"));
-        const bool morph = version == SceneVersion::FIFA2005;
-        std::initializer_list<std::string_view> withMorph = {
+        std::vector<std::string_view> expected = {
             "                <ModelBlock NameFormat=\"(null)\" RenderSlot=\"-1\" Order=\"5\" LevelOfDetail=\"2\">",
             "                    <FormatArguments>",
             "                        <FormatArgumentAccessor>ARG</FormatArgumentAccessor>",
@@ -90,21 +89,11 @@ TEST(ModelBlocks, EachRecordSizeWithAllAccessors)
             "                <ModelBlock NameFormat=\"m\" RenderSlot=\"1\" Order=\"0\" LevelOfDetail=\"0\">",
             "                </ModelBlock>",
         };
-        std::initializer_list<std::string_view> withoutMorph = {
-            "                <ModelBlock NameFormat=\"(null)\" RenderSlot=\"-1\" Order=\"5\" LevelOfDetail=\"2\">",
-            "                    <FormatArguments>",
-            "                        <FormatArgumentAccessor>ARG</FormatArgumentAccessor>",
-            "                    </FormatArguments>",
-            "                    <NearClipAccessor>NEAR</NearClipAccessor>",
-            "                    <FarClipAccessor>FAR</FarClipAccessor>",
-            "                    <ModelTransformAccessor>XF</ModelTransformAccessor>",
-            "                    <ModelDrawStatusAccessor>DRAW</ModelDrawStatusAccessor>",
-            "                    <ModelColorAccessor>COLOR</ModelColorAccessor>",
-            "                </ModelBlock>",
-            "                <ModelBlock NameFormat=\"m\" RenderSlot=\"1\" Order=\"0\" LevelOfDetail=\"0\">",
-            "                </ModelBlock>",
-        };
-        EXPECT_EQ(file.decompile(), entryDocument(version, morph ? withMorph : withoutMorph));
+        // Only FIFA2005 stores the morph accessors.
+        if (version != SceneVersion::FIFA2005) {
+            std::erase_if(expected, [](std::string_view line) { return line.find("Morph") != std::string_view::npos; });
+        }
+        EXPECT_EQ(file.decompile(), entryDocument(version, expected));
     }
 }
 

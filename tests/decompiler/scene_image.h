@@ -126,7 +126,7 @@ inline ByteBuilder modelBlock(SceneVersion version, const ModelBlockWords& m)
 }
 
 // Lines joined, each ended by a line feed.
-inline std::string lines(std::initializer_list<std::string_view> text)
+inline std::string lines(const std::vector<std::string_view>& text)
 {
     std::string joined;
     for (std::string_view line : text) {
