@@ -3,12 +3,18 @@
 #include "read_scene_document.h"
 #include "write_scene.h"
 
-std::vector<std::uint8_t> compileDocument(std::string_view xmlText)
+std::vector<std::uint8_t> compileDocument(std::string_view xmlText, Warnings& warnings)
 {
     SceneDocument scene;
-    readSceneDocument(xmlText, scene);
+    readSceneDocument(xmlText, scene, warnings);
     const BinaryBuffer file = writeScene(scene.model, scene.version);
     return {file.bytes().begin(), file.bytes().end()};
+}
+
+std::vector<std::uint8_t> compileDocument(std::string_view xmlText)
+{
+    Warnings unsaid;
+    return compileDocument(xmlText, unsaid);
 }
 
 void compileScene(const std::filesystem::path& input, const std::filesystem::path& output)
@@ -16,7 +22,8 @@ void compileScene(const std::filesystem::path& input, const std::filesystem::pat
     const BinaryBuffer file = [&] {
         // The document and its model are released before the file is saved.
         SceneDocument scene;
-        readSceneDocument(input, scene);
+        Warnings warnings;  // reported once the driver takes them
+        readSceneDocument(input, scene, warnings);
         return writeScene(scene.model, scene.version);
     }();
     file.saveToFile(output);

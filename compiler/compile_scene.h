@@ -3,14 +3,20 @@
 // The compile step of Kelppack: an XML scene document becomes the binary
 // scene file of the layout its Layout/Type names.
 
+#include "warnings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
-// The bytes of the binary scene file for the document in `xmlText`. Raises
-// ConversionFailure when the document cannot be loaded (its location is
-// ":<line>:<column>") or the file would pass 4 GiB - 1 bytes.
+// The bytes of the binary scene file for the document in `xmlText`, with
+// the reader's warnings appended to `warnings`. Raises ConversionFailure
+// when the document cannot be loaded (its location is ":<line>:<column>"),
+// names no scene layout, or the file would pass 4 GiB - 1 bytes.
+std::vector<std::uint8_t> compileDocument(std::string_view xmlText, Warnings& warnings);
+
+// The same, the warnings left unsaid.
 std::vector<std::uint8_t> compileDocument(std::string_view xmlText);
 
 // Compiles the document at `input` into the binary scene file `output`. The

@@ -1,7 +1,10 @@
 #include "read_scene_document.h"
 
 #include "conversion_failure.h"
+#include "closest_name.h"
+#include "document_findings.h"
 #include "document_memory.h"
+#include "document_names.h"
 #include "text_helpers.h"
 #include "text_position.h"
 #include "value_syntax.h"
@@ -11,12 +14,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,61 +35,163 @@ struct ModelReading {
     SceneVersion version = SceneVersion::None;
     TextPool* texts = nullptr;               // the copies of the other texts
     TextNumbering* accessorTexts = nullptr;  // one copy of each distinct accessor text
+    DocumentFindings* findings = nullptr;    // what departs from the text
+    const char* parsedText = nullptr;        // where the offsets of the findings count from
 };
 
-xml_node firstItem(xml_node node, xml_node /*kind*/)
+// Offsets into the parsed text, where findings are placed.
+std::size_t offsetOf(const ModelReading& reading, const char* at)
 {
-    return node.first_child();
+    return reading.parsedText && at >= reading.parsedText ? static_cast<std::size_t>(at - reading.parsedText) : 0;
 }
 
-xml_attribute firstItem(xml_node node, xml_attribute /*kind*/)
+std::size_t offsetOf(const ModelReading& reading, xml_node element)
 {
-    return node.first_attribute();
+    const std::size_t name = offsetOf(reading, element.name());
+    return name > 0 ? name - 1 : 0;  // at its "<"
 }
 
-xml_node nextItem(xml_node item)
+std::size_t offsetOf(const ModelReading& reading, xml_attribute attribute)
 {
-    return item.next_sibling();
+    return offsetOf(reading, attribute.name());
 }
 
-xml_attribute nextItem(xml_attribute item)
+void warn(const ModelReading& reading, std::size_t offset, std::string message)
 {
-    return item.next_attribute();
+    reading.findings->warnings.push_back({offset, std::move(message)});
 }
 
-// Of each name in `names`, the first child element (Item xml_node) or
-// attribute (xml_attribute) of `node` with that name, or the null item when
-// there is none; found in one walk over the children or attributes.
-template <typename Item, std::size_t N>
-std::array<Item, N> firstNamed(xml_node node, const std::array<std::string_view, N>& names)
+std::string quoted(std::string_view text)
 {
-    std::array<Item, N> found{};
-    std::size_t missing = N;
-    for (Item item = firstItem(node, Item{}); item && missing > 0; item = nextItem(item)) {
-        const std::string_view name = item.name();
-        for (std::size_t k = 0; k < N; ++k) {
-            if (name == names[k]) {
-                if (!found[k]) {
-                    found[k] = item;
-                    --missing;
-                }
-                break;
-            }
-        }
+    std::string result = "\"";
+    result += text;
+    result += '"';
+    return result;
+}
+
+std::string tag(std::string_view name)
+{
+    std::string result = "<";
+    result += name;
+    result += '>';
+    return result;
+}
+
+// "; did you mean X?" with the name that `typed` most likely stands for
+// among `candidates`, each written by `spell`; nothing when none is close.
+template <typename Spell>
+std::string didYouMean(std::string_view typed, std::span<const std::string_view> candidates, Spell spell)
+{
+    const std::optional<std::string_view> closest = closestName(typed, candidates);
+    return closest ? "; did you mean " + spell(*closest) + "?" : std::string();
+}
+
+std::string plain(std::string_view name)
+{
+    return std::string(name);
+}
+
+// The names of a table's attributes (`attributes`) or child elements.
+template <typename Item>
+std::vector<std::string_view> namesOf(std::span<const DocumentName<Item>> names, bool attributes)
+{
+    std::vector<std::string_view> found;
+    for (const DocumentName<Item>& row : names) {
+        if ((row.kind == NameKind::Attribute) == attributes) found.push_back(row.name);
     }
     return found;
 }
 
-template <std::size_t N>
-std::array<xml_node, N> firstChildren(xml_node node, const std::array<std::string_view, N>& names)
+void warnUnknownAttribute(const ModelReading& reading, xml_node element, xml_attribute attribute,
+                          std::span<const std::string_view> candidates)
 {
-    return firstNamed<xml_node>(node, names);
+    warn(reading, offsetOf(reading, attribute),
+         "unknown attribute " + plain(attribute.name()) + " of " + tag(element.name()) +
+             didYouMean(attribute.name(), candidates, plain));
 }
 
-template <std::size_t N>
-std::array<xml_attribute, N> firstAttributes(xml_node node, const std::array<std::string_view, N>& names)
+void warnUnknownElement(const ModelReading& reading, xml_node element, xml_node child,
+                        std::span<const std::string_view> candidates)
 {
-    return firstNamed<xml_attribute>(node, names);
+    const std::string place = element.type() == pugi::node_document ? "outside any element" : "in " + tag(element.name());
+    warn(reading, offsetOf(reading, child),
+         "unknown element " + tag(child.name()) + " " + place + didYouMean(child.name(), candidates, tag));
+}
+
+bool isText(xml_node node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+void warnText(const ModelReading& reading, xml_node element, xml_node text)
+{
+    const std::string place = element.type() == pugi::node_document ? "outside any element" : "in " + tag(element.name());
+    warn(reading, offsetOf(reading, text.value()), "text " + place + " is ignored");
+}
+
+std::string ignoredInLayout(const ModelReading& reading)
+{
+    return " is ignored in the " + std::string(versionName(reading.version)) + " layout";
+}
+
+// The attributes and child elements of one element that its table names,
+// the first of each; every other attribute, element and text in it is
+// warned about, and so is a name that this layout ignores.
+template <typename Item, std::size_t N>
+struct ElementItems {
+    std::array<xml_attribute, N> attributes{};
+    std::array<xml_node, N> children{};
+
+    xml_attribute attribute(Item item) const { return attributes[static_cast<std::size_t>(item)]; }
+    xml_node child(Item item) const { return children[static_cast<std::size_t>(item)]; }
+};
+
+template <typename Item, std::size_t N>
+ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, const DocumentName<Item> (&table)[N])
+{
+    const std::span<const DocumentName<Item>> names(table);
+    ElementItems<Item, N> items;
+    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const DocumentName<Item>* row = findName(names, attribute.name(), true);
+        if (!row) {
+            warnUnknownAttribute(reading, element, attribute, namesOf(names, true));
+            continue;
+        }
+        xml_attribute& first = items.attributes[static_cast<std::size_t>(row->item)];
+        if (first) {
+            warn(reading, offsetOf(reading, attribute),
+                 "second attribute " + plain(row->name) + " of " + tag(element.name()) + " is ignored");
+        } else {
+            first = attribute;
+            if (!row->readIn(reading.version)) {
+                warn(reading, offsetOf(reading, attribute),
+                     "attribute " + plain(row->name) + " of " + tag(element.name()) + ignoredInLayout(reading));
+            }
+        }
+    }
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) {
+            if (isText(child)) warnText(reading, element, child);
+            continue;
+        }
+        const DocumentName<Item>* row = findName(names, child.name(), false);
+        if (!row) {
+            warnUnknownElement(reading, element, child, namesOf(names, false));
+            continue;
+        }
+        xml_node& first = items.children[static_cast<std::size_t>(row->item)];
+        if (first) {
+            warn(reading, offsetOf(reading, child),
+                 "second " + tag(row->name) + " in " + tag(element.name()) + " is ignored");
+        } else {
+            first = child;
+            if (!row->readIn(reading.version)) {
+                warn(reading, offsetOf(reading, child),
+                     tag(row->name) + " in " + tag(element.name()) + ignoredInLayout(reading));
+            }
+        }
+    }
+    return items;
 }
 
 // The attribute's value, copied while its bytes are at hand.
@@ -91,9 +200,96 @@ std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
     return reading.texts->kept(attribute.value());
 }
 
-std::uint32_t integerOf(xml_attribute attribute)
+// A number as a warning shows it: signed when its text is negative.
+std::string numberText(std::uint32_t value, bool negative)
 {
-    return toUnsignedInteger(attribute.value());
+    return negative ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
+}
+
+std::string floatText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+std::string notANumber(xml_attribute attribute)
+{
+    return plain(attribute.name()) + " " + quoted(attribute.value()) + " is not a number";
+}
+
+std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
+{
+    const NumberReading<std::uint32_t> number = readUnsignedInteger(attribute.value());
+    if (number.fit != NumberFit::Whole) {
+        const bool negative = std::string_view(attribute.value()).find('-') != std::string_view::npos;
+        const std::string what = number.fit == NumberFit::OutOfRange
+                                     ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
+                                     : notANumber(attribute);
+        warn(reading, offsetOf(reading, attribute), what + "; read as " + numberText(number.value, negative));
+    }
+    return number.value;
+}
+
+// Where an accessor element holds more than one text, or anything else.
+void checkAccessorContent(const ModelReading& reading, xml_node element)
+{
+    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        warnUnknownAttribute(reading, element, attribute, {});
+    }
+    bool textSeen = false;
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            warnUnknownElement(reading, element, child, {});
+        } else if (isText(child)) {
+            if (textSeen) warnText(reading, element, child);
+            textSeen = true;
+        }
+    }
+}
+
+// An accessor text that begins or ends with a line break (blanks and tabs
+// aside): an editor or a formatter put it there (Kelpdump writes line
+// breaks in names as character references), and the name now holds it.
+bool beginsWithLineBreak(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first != std::string_view::npos && text[first] == '\n';
+}
+
+bool endsWithLineBreak(std::string_view text)
+{
+    const std::size_t last = text.find_last_not_of(" \t");
+    return last != std::string_view::npos && text[last] == '\n';
+}
+
+void checkLineBreaks(const ModelReading& reading, xml_node element, xml_node textNode, std::string_view text)
+{
+    const bool cdata = textNode.type() == pugi::node_cdata;  // all its line breaks are typed as such
+    const std::size_t start = offsetOf(reading, textNode.value());
+    const std::string what = tag(element.name()) + " text ";
+    const std::string why = " with a line break, which is part of the accessor name";
+    if (beginsWithLineBreak(text)) {
+        reading.findings->warnings.push_back({offsetOf(reading, element), what + "begins" + why,
+                                              cdata ? LineBreakCheck::None : LineBreakCheck::At, start});
+    }
+    if (endsWithLineBreak(text)) {
+        reading.findings->warnings.push_back({offsetOf(reading, element), what + "ends" + why,
+                                              cdata ? LineBreakCheck::None : LineBreakCheck::BeforeMarkup, start});
+    }
+}
+
+// In FIFA06 an accessor is a number; NULL stands for none, as Kelpdump
+// writes it.
+void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
+{
+    if (text == "NULL") return;
+    const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
+    if (number.fit == NumberFit::Whole) return;
+    const std::string value =
+        number.value ? std::to_string(static_cast<std::int32_t>(accessorNumber(text))) : std::string("no accessor");
+    warn(reading, offsetOf(reading, element),
+         tag(element.name()) + " " + quoted(text) + " is not a number; read as " + value);
 }
 
 // The text of an accessor element: its first text or CDATA child, empty
@@ -102,24 +298,51 @@ std::uint32_t integerOf(xml_attribute attribute)
 // that every use of one accessor is the same view.
 std::string_view accessorText(const ModelReading& reading, xml_node element)
 {
+    if (!element) return {};
+    const xml_node first = element.first_child();
+    if (element.first_attribute() || first != element.last_child() || (first && !isText(first))) {
+        checkAccessorContent(reading, element);
+    }
     const std::string_view text = element.child_value();
     if (text.empty()) return text;
+    if (hasAccessorNameTable(reading.version)) {
+        if (beginsWithLineBreak(text) || endsWithLineBreak(text)) {
+            xml_node textNode = first;
+            while (!isText(textNode)) textNode = textNode.next_sibling();
+            checkLineBreaks(reading, element, textNode, text);
+        }
+    } else {
+        checkAccessorNumber(reading, element, text);
+    }
     return reading.accessorTexts->copyOf(text);
 }
 
 // The items named `itemName` among the children of `container`, in document
 // order, each read by `readItem`: either it returns the item, or (for the
 // large records) it fills in a fresh one in place at the end of `items`.
+// Anything else in the container is warned about.
 template <typename Item, typename ReadItem>
 void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, List<Item>& items,
                ReadItem readItem)
 {
-    const auto isItem = [itemName](xml_node node) { return node.name() == itemName; };
+    if (!container) return;
+    const std::string_view candidates[] = {itemName};
+    for (xml_attribute attribute = container.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        warnUnknownAttribute(reading, container, attribute, {});
+    }
     std::size_t count = 0;
-    for (xml_node item = container.first_child(); item; item = item.next_sibling()) count += isItem(item) ? 1 : 0;
+    for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element) {
+            if (isText(item)) warnText(reading, container, item);
+        } else if (item.name() == itemName) {
+            ++count;
+        } else {
+            warnUnknownElement(reading, container, item, candidates);
+        }
+    }
     items.reserve(count);
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (!isItem(item)) continue;
+        if (item.name() != itemName || item.type() != pugi::node_element) continue;
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
             readItem(reading, item, items.emplace_back());
         } else {
@@ -128,189 +351,367 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     }
 }
 
-void readFormatArguments(const ModelReading& reading, xml_node container, List<std::string_view>& arguments)
+// The items of a List or AccessorList row.
+template <typename Row, typename Item, typename ReadItem>
+void readListOf(const ModelReading& reading, xml_node container, const Row& row, List<Item>& items,
+                ReadItem readItem)
 {
-    readItems(reading, container, "FormatArgumentAccessor", arguments, accessorText);
+    readItems(reading, container, row.itemName, items, readItem);
+}
+
+void readFormatArguments(const ModelReading& reading, xml_node container, std::string_view itemName,
+                         List<std::string_view>& arguments)
+{
+    readItems(reading, container, itemName, arguments, accessorText);
 }
 
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
+    using I = TextureItem;
+    const auto items = itemsOf(reading, node, kTextureNames);
     Texture texture;
-    texture.NameFormat = textOf(reading, node.attribute("NameFormat"));
-    readFormatArguments(reading, node.child("FormatArguments"), texture.FormatArguments);
+    texture.NameFormat = textOf(reading, items.attribute(I::NameFormat));
+    readFormatArguments(reading, items.child(I::FormatArguments), nameRow(kTextureNames, I::FormatArguments).itemName,
+                        texture.FormatArguments);
     return texture;
 }
 
 TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
 {
-    return {textOf(reading, node.attribute("TargetTag")), accessorText(reading, node.child("SourceTagAccessor"))};
+    using I = TextureAssignmentItem;
+    const auto items = itemsOf(reading, node, kTextureAssignmentNames);
+    const xml_attribute targetTag = items.attribute(I::TargetTag);
+    constexpr std::size_t kTagBytes = 4;
+    if (std::string_view(targetTag.value()).size() > kTagBytes) {
+        warn(reading, offsetOf(reading, targetTag),
+             "TargetTag " + quoted(targetTag.value()) + " is longer than four bytes; only " +
+                 quoted(std::string_view(targetTag.value()).substr(0, kTagBytes)) + " is stored");
+    }
+    return {textOf(reading, targetTag), accessorText(reading, items.child(I::SourceTagAccessor))};
 }
 
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 {
-    block.Name = textOf(reading, node.attribute("Name"));
-    const auto [textures, assignments] = firstChildren(node, std::array<std::string_view, 2>{
-                                                                 "Textures", "TextureAssignments"});
-    readItems(reading, textures, "Texture", block.Textures, readTexture);
-    readItems(reading, assignments, "TextureAssignment", block.TextureAssignments, readTextureAssignment);
+    using I = TexBlockItem;
+    const auto items = itemsOf(reading, node, kTexBlockNames);
+    block.Name = textOf(reading, items.attribute(I::Name));
+    readListOf(reading, items.child(I::Textures), nameRow(kTexBlockNames, I::Textures), block.Textures, readTexture);
+    readListOf(reading, items.child(I::TextureAssignments), nameRow(kTexBlockNames, I::TextureAssignments),
+               block.TextureAssignments, readTextureAssignment);
 }
 
 LayerOption readLayerOption(const ModelReading& reading, xml_node node)
 {
+    using I = LayerOptionItem;
+    const auto items = itemsOf(reading, node, kLayerOptionNames);
     LayerOption option;
-    option.LayerName = textOf(reading, node.attribute("LayerName"));
-    option.LayerStateAccessor = accessorText(reading, node.child("LayerStateAccessor"));
+    option.LayerName = textOf(reading, items.attribute(I::LayerName));
+    option.LayerStateAccessor = accessorText(reading, items.child(I::LayerStateAccessor));
     return option;
 }
 
 Variable readVariable(const ModelReading& reading, xml_node node)
 {
+    using I = VariableItem;
+    const auto items = itemsOf(reading, node, kVariableNames);
     Variable variable;
-    variable.Name = textOf(reading, node.attribute("Name"));
-    variable.ValueAccessor = accessorText(reading, node.child("ValueAccessor"));
+    variable.Name = textOf(reading, items.attribute(I::Name));
+    variable.ValueAccessor = accessorText(reading, items.child(I::ValueAccessor));
     return variable;
 }
 
-constexpr std::array<std::string_view, 4> kModelBlockAttributes = {"NameFormat", "RenderSlot", "Order",
-                                                                   "LevelOfDetail"};
-constexpr std::array<std::string_view, 11> kModelBlockChildren = {
-    "NearClipAccessor",        "FarClipAccessor",    "MorphWeightsAccessor", "MorphWeightsCountAccessor",
-    "ModelTransformAccessor",  "ModelDrawStatusAccessor", "ModelColorAccessor", "FormatArguments",
-    "LayerOptions",            "Variables",          "LightConfig",
-};
-constexpr std::array<std::string_view, 3> kLightConfigChildren = {"Set1Accessor", "Set2Accessor",
-                                                                  "InterpolateAccessor"};
-
 void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
 {
-    const auto [nameFormat, renderSlot, order, levelOfDetail] = firstAttributes(node, kModelBlockAttributes);
-    block.NameFormat = textOf(reading, nameFormat);
-    block.RenderSlot = integerOf(renderSlot);
-    block.Order = integerOf(order);
-    block.LevelOfDetail = integerOf(levelOfDetail);
-    const auto [nearClip, farClip, morphWeights, morphWeightsCount, modelTransform, modelDrawStatus, modelColor,
-                formatArguments, layerOptions, variables, light] = firstChildren(node, kModelBlockChildren);
-    block.NearClipAccessor = accessorText(reading, nearClip);
-    block.FarClipAccessor = accessorText(reading, farClip);
+    using I = ModelBlockItem;
+    const auto items = itemsOf(reading, node, kModelBlockNames);
+    block.NameFormat = textOf(reading, items.attribute(I::NameFormat));
+    block.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
+    block.Order = integerOf(reading, items.attribute(I::Order));
+    block.LevelOfDetail = integerOf(reading, items.attribute(I::LevelOfDetail));
+    block.NearClipAccessor = accessorText(reading, items.child(I::NearClipAccessor));
+    block.FarClipAccessor = accessorText(reading, items.child(I::FarClipAccessor));
     if (hasMorphAccessors(reading.version)) {
-        block.MorphWeightsAccessor = accessorText(reading, morphWeights);
-        block.MorphWeightsCountAccessor = accessorText(reading, morphWeightsCount);
+        block.MorphWeightsAccessor = accessorText(reading, items.child(I::MorphWeightsAccessor));
+        block.MorphWeightsCountAccessor = accessorText(reading, items.child(I::MorphWeightsCountAccessor));
     }
-    block.ModelTransformAccessor = accessorText(reading, modelTransform);
-    block.ModelDrawStatusAccessor = accessorText(reading, modelDrawStatus);
-    block.ModelColorAccessor = accessorText(reading, modelColor);
-    readFormatArguments(reading, formatArguments, block.FormatArguments);
-    readItems(reading, layerOptions, "LayerOption", block.LayerOptions, readLayerOption);
-    readItems(reading, variables, "Variable", block.Variables, readVariable);
+    block.ModelTransformAccessor = accessorText(reading, items.child(I::ModelTransformAccessor));
+    block.ModelDrawStatusAccessor = accessorText(reading, items.child(I::ModelDrawStatusAccessor));
+    block.ModelColorAccessor = accessorText(reading, items.child(I::ModelColorAccessor));
+    readFormatArguments(reading, items.child(I::FormatArguments),
+                        nameRow(kModelBlockNames, I::FormatArguments).itemName, block.FormatArguments);
+    readListOf(reading, items.child(I::LayerOptions), nameRow(kModelBlockNames, I::LayerOptions), block.LayerOptions,
+               readLayerOption);
+    readListOf(reading, items.child(I::Variables), nameRow(kModelBlockNames, I::Variables), block.Variables,
+               readVariable);
+    const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {
+        using L = LightConfigItem;
+        const auto lightItems = itemsOf(reading, light, kLightConfigNames);
         block.HasLightConfig = true;
-        const auto [set1, set2, interpolate] = firstChildren(light, kLightConfigChildren);
-        block.LightConfig = {accessorText(reading, set1), accessorText(reading, set2), accessorText(reading, interpolate)};
+        block.LightConfig = {accessorText(reading, lightItems.child(L::Set1Accessor)),
+                             accessorText(reading, lightItems.child(L::Set2Accessor)),
+                             accessorText(reading, lightItems.child(L::InterpolateAccessor))};
     }
 }
 
-// A BoundingRadius as strtod reads it, narrowed to float; a plain decimal
-// without calling it.
-float radiusOf(xml_attribute radius)
+// A BoundingRadius as strtod reads it, narrowed to float.
+float radiusOf(const ModelReading& reading, xml_attribute radius)
 {
-    if (const std::optional<float> value = plainDecimal(radius.value())) return *value;
-    return withoutNaNPayload(radius.as_float());
+    const NumberReading<float> number = readDoubleAsFloat(radius.value());
+    if (number.fit == NumberFit::TextLeftOver) {
+        warn(reading, offsetOf(reading, radius), notANumber(radius) + "; read as " + floatText(number.value));
+    } else if (number.fit == NumberFit::OutOfRange) {
+        warn(reading, offsetOf(reading, radius),
+             plain(radius.name()) + " " + quoted(radius.value()) + " is too large for a float; read as " +
+                 floatText(number.value));
+    }
+    return number.value;
+}
+
+std::string pointText(const std::array<float, 3>& point)
+{
+    return floatText(point[0]) + "," + floatText(point[1]) + "," + floatText(point[2]);
 }
 
 // The bounding sphere: there is one when the center splits into three
 // parts, or when a radius is given at all (even empty).
-void readBounds(xml_attribute center, xml_attribute radius, SceneEntry& entry)
+void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute radius, SceneEntry& entry)
 {
     bool centerRead = false;
     if (center) {
-        if (const std::optional<std::array<float, 3>> point = toPoint(center.value())) {
-            entry.BoundingCenter = *point;
-            centerRead = true;
+        const PointReading point = readPoint(center.value());
+        centerRead = point.fieldCount == 3;
+        if (centerRead) entry.BoundingCenter = point.point;
+        const std::string what = plain(center.name()) + " " + quoted(center.value());
+        if (!centerRead || point.fit == NumberFit::TextLeftOver) {
+            warn(reading, offsetOf(reading, center), what + " is not three numbers; read as " + pointText(entry.BoundingCenter));
+        } else if (point.fit == NumberFit::OutOfRange) {
+            warn(reading, offsetOf(reading, center),
+                 what + " has a number too large for a float; read as " + pointText(entry.BoundingCenter));
         }
     }
-    entry.BoundingRadius = radius ? radiusOf(radius) : 0.0f;
+    entry.BoundingRadius = radius ? radiusOf(reading, radius) : 0.0f;
     entry.HasBounds = centerRead || radius;
 }
 
-constexpr std::array<std::string_view, 6> kSceneEntryAttributes = {"ObjectId",   "BoundingCenter", "BoundingRadius",
-                                                                   "RenderSlot", "PoolName",       "Name"};
-constexpr std::array<std::string_view, 11> kSceneEntryChildren = {
-    "ObjectIdAccessor", "DrawStatusAccessor", "PoseAccessor",       "TransformAccessor",
-    "KValueAccessor",   "InitAccessor",       "PreRenderAccessor",  "PurgeAccessor",
-    "ObjectDataAccessor", "TexBlocks",        "ModelBlocks",
-};
-
 void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
 {
-    const auto [objectId, center, radius, renderSlot, poolName, name] = firstAttributes(node, kSceneEntryAttributes);
-    const auto [objectIdAccessor, drawStatus, pose, transform, kValue, init, preRender, purge, objectData, texBlocks,
-                modelBlocks] = firstChildren(node, kSceneEntryChildren);
-    entry.ObjectIdAccessor = accessorText(reading, objectIdAccessor);
-    entry.ObjectId = integerOf(objectId);
-    entry.DrawStatusAccessor = accessorText(reading, drawStatus);
-    entry.PoseAccessor = accessorText(reading, pose);
-    entry.TransformAccessor = accessorText(reading, transform);
-    readBounds(center, radius, entry);
-    entry.KValueAccessor = accessorText(reading, kValue);
-    entry.InitAccessor = accessorText(reading, init);
-    entry.PreRenderAccessor = accessorText(reading, preRender);
-    entry.RenderSlot = integerOf(renderSlot);
-    entry.PurgeAccessor = accessorText(reading, purge);
-    entry.ObjectDataAccessor = accessorText(reading, objectData);
-    if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, poolName);
-    entry.Name = textOf(reading, name);
-    readItems(reading, texBlocks, "TexBlock", entry.TexBlocks, readTexBlock);
-    readItems(reading, modelBlocks, "ModelBlock", entry.ModelBlocks, readModelBlock);
+    using I = SceneEntryItem;
+    const auto items = itemsOf(reading, node, kSceneEntryNames);
+    entry.ObjectIdAccessor = accessorText(reading, items.child(I::ObjectIdAccessor));
+    entry.ObjectId = integerOf(reading, items.attribute(I::ObjectId));
+    entry.DrawStatusAccessor = accessorText(reading, items.child(I::DrawStatusAccessor));
+    entry.PoseAccessor = accessorText(reading, items.child(I::PoseAccessor));
+    entry.TransformAccessor = accessorText(reading, items.child(I::TransformAccessor));
+    readBounds(reading, items.attribute(I::BoundingCenter), items.attribute(I::BoundingRadius), entry);
+    entry.KValueAccessor = accessorText(reading, items.child(I::KValueAccessor));
+    entry.InitAccessor = accessorText(reading, items.child(I::InitAccessor));
+    entry.PreRenderAccessor = accessorText(reading, items.child(I::PreRenderAccessor));
+    entry.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
+    entry.PurgeAccessor = accessorText(reading, items.child(I::PurgeAccessor));
+    entry.ObjectDataAccessor = accessorText(reading, items.child(I::ObjectDataAccessor));
+    if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, items.attribute(I::PoolName));
+    entry.Name = textOf(reading, items.attribute(I::Name));
+    readListOf(reading, items.child(I::TexBlocks), nameRow(kSceneEntryNames, I::TexBlocks), entry.TexBlocks,
+               readTexBlock);
+    readListOf(reading, items.child(I::ModelBlocks), nameRow(kSceneEntryNames, I::ModelBlocks), entry.ModelBlocks,
+               readModelBlock);
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
 // one; otherwise it calls its CallbackAccessor.
 SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 {
+    using I = SceneCallItem;
+    const auto items = itemsOf(reading, node, kSceneCallNames);
     SceneCall call;
-    if (const xml_attribute target = node.attribute("TargetEntry")) {
+    if (const xml_attribute target = items.attribute(I::TargetEntry)) {
         call.TargetEntry = textOf(reading, target);
     } else {
-        call.CallbackAccessor = accessorText(reading, node.child("CallbackAccessor"));
+        call.CallbackAccessor = accessorText(reading, items.child(I::CallbackAccessor));
     }
     return call;
 }
 
-constexpr std::array<std::string_view, 3> kDebugEntryAttributes = {"VarName", "LayerName", "VarType"};
+void checkListItems(const ModelReading& reading, xml_attribute varType)
+{
+    forEachListItem(varType.value(), [&](std::string_view item, const NumberReading<std::optional<std::uint64_t>>& number) {
+        const std::string what = "VarType list item " + quoted(item);
+        if (!number.value) {
+            const std::string why = number.fit == NumberFit::OutOfRange ? " does not fit 64 bits" : " is not a number";
+            warn(reading, offsetOf(reading, varType), what + why + "; it is left out");
+            return;
+        }
+        const std::string stored = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
+        if (!fitsListItem(*number.value)) {
+            warn(reading, offsetOf(reading, varType), what + " does not fit 32 bits; stored as " + stored);
+        } else if (number.fit != NumberFit::Whole) {
+            warn(reading, offsetOf(reading, varType), what + " is not a number; stored as " + stored);
+        }
+    });
+}
 
 DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
 {
+    using I = DebugEntryItem;
+    const auto items = itemsOf(reading, node, kDebugEntryNames);
     DebugEntry entry;
-    const auto [varName, layerName, varType] = firstAttributes(node, kDebugEntryAttributes);
-    entry.VarName = textOf(reading, varName);
-    entry.LayerName = textOf(reading, layerName);
-    entry.VarType = textOf(reading, varType);
-    entry.ValueAccessor = accessorText(reading, node.child("ValueAccessor"));
+    entry.VarName = textOf(reading, items.attribute(I::VarName));
+    entry.LayerName = textOf(reading, items.attribute(I::LayerName));
+    entry.VarType = textOf(reading, items.attribute(I::VarType));
+    checkListItems(reading, items.attribute(I::VarType));
+    entry.ValueAccessor = accessorText(reading, items.child(I::ValueAccessor));
     return entry;
 }
 
-// Reads a loaded document into `scene`.
-void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene)
+// A call whose TargetEntry names no entry calls the first one, and one that
+// names several calls the first of them; both are told. `targets` are the
+// places and texts of the calls' non-empty TargetEntry attributes.
+void checkCallTargets(const ModelReading& reading, const SceneModel& model,
+                      const std::vector<std::pair<std::size_t, std::string_view>>& targets)
+{
+    if (targets.empty()) return;
+    std::unordered_map<std::string_view, std::size_t> entriesNamed;
+    for (const SceneEntry& entry : model.SceneEntries) ++entriesNamed[entry.Name];
+    for (const auto& [offset, target] : targets) {
+        const auto found = entriesNamed.find(target);
+        const std::size_t count = found == entriesNamed.end() ? 0 : found->second;
+        if (count == 0) {
+            warn(reading, offset, "TargetEntry " + quoted(target) + " names no scene entry; the call goes to the first entry");
+        } else if (count > 1) {
+            warn(reading, offset,
+                 "TargetEntry " + quoted(target) + " names " + std::to_string(count) +
+                     " scene entries; the first of them is called");
+        }
+    }
+}
+
+// The offsets and texts of the calls' non-empty TargetEntry attributes.
+std::vector<std::pair<std::size_t, std::string_view>> callTargets(const ModelReading& reading, xml_node sceneCalls,
+                                                                  const SceneModel& model)
+{
+    std::vector<std::pair<std::size_t, std::string_view>> targets;
+    const std::string_view itemName = nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName;
+    const std::string_view targetName = nameOf(kSceneCallNames, SceneCallItem::TargetEntry);
+    std::size_t k = 0;
+    for (xml_node call = sceneCalls.first_child(); call; call = call.next_sibling()) {
+        if (call.type() != pugi::node_element || call.name() != itemName) continue;
+        const std::string_view target = model.SceneCalls[k++].TargetEntry;
+        if (!target.empty()) targets.emplace_back(offsetOf(reading, call.attribute(targetName.data())), target);
+    }
+    return targets;
+}
+
+void refuse(const ModelReading& reading, std::size_t offset, std::string reason)
+{
+    reading.findings->refusal = DocumentFinding{offset, "no scene layout: " + std::move(reason)};
+}
+
+std::string layoutNames()
+{
+    std::string names;
+    for (SceneVersion version : kAllSceneVersions) {
+        if (!names.empty()) names += ", ";
+        names += versionName(version);
+    }
+    return names;
+}
+
+// "; did you mean X instead of Y?" for a missing element or attribute X
+// when one of those present, Y, is a near miss of it.
+std::string nearMissAttribute(xml_node element, std::string_view wanted)
+{
+    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const std::string_view candidates[] = {wanted};
+        if (closestName(attribute.name(), candidates)) {
+            return "; did you mean " + plain(wanted) + " instead of " + plain(attribute.name()) + "?";
+        }
+    }
+    return {};
+}
+
+std::string nearMissElement(xml_node element, std::string_view wanted)
+{
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        const std::string_view candidates[] = {wanted};
+        if (child.type() == pugi::node_element && closestName(child.name(), candidates)) {
+            return "; did you mean " + tag(wanted) + " instead of " + tag(child.name()) + "?";
+        }
+    }
+    return {};
+}
+
+// The layout the document names, or none (and the refusal) when it names
+// none: the root must be SceneFile with a Layout whose Type is one of the
+// five layouts.
+SceneVersion layoutOf(const ModelReading& reading, const pugi::xml_document& xml, xml_node root, xml_node& layout)
+{
+    const std::string_view rootName = nameOf(kDocumentNames, DocumentItem::SceneFile);
+    if (!root) {
+        const xml_node first = xml.document_element();
+        refuse(reading, offsetOf(reading, first), "the root element is " + tag(first.name()) + ", not " + tag(rootName));
+        return SceneVersion::None;
+    }
+    const std::string_view layoutName = nameOf(kSceneFileNames, SceneFileItem::Layout);
+    for (layout = root.first_child(); layout; layout = layout.next_sibling()) {
+        if (layout.type() == pugi::node_element && layout.name() == layoutName) break;
+    }
+    if (!layout) {
+        refuse(reading, offsetOf(reading, root), tag(rootName) + " has no " + tag(layoutName) + nearMissElement(root, layoutName));
+        return SceneVersion::None;
+    }
+    const std::string_view typeName = nameOf(kLayoutNames, LayoutItem::Type);
+    const xml_attribute type = layout.attribute(typeName.data());
+    if (!type) {
+        refuse(reading, offsetOf(reading, layout), tag(layoutName) + " has no " + plain(typeName) + nearMissAttribute(layout, typeName));
+        return SceneVersion::None;
+    }
+    const SceneVersion version = versionFromTypeText(type.value());
+    if (version == SceneVersion::None) {
+        std::vector<std::string_view> names;
+        for (SceneVersion known : kAllSceneVersions) names.push_back(versionName(known));
+        refuse(reading, offsetOf(reading, type),
+               plain(typeName) + " " + quoted(type.value()) + " is not one of " + layoutNames() +
+                   didYouMean(type.value(), names, plain));
+    }
+    return version;
+}
+
+// Reads a loaded document into `scene`, noting in `findings` what departs
+// from the text.
+void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene, DocumentFindings& findings)
 {
     SceneModel& model = scene.model;
-    const xml_node root = xml.child("SceneFile");
-    const auto [layout, sceneEntries, sceneCalls, unknownEntries, debugEntries] =
-        firstChildren(root, std::array<std::string_view, 5>{"Layout", "SceneEntries", "SceneCalls",
-                                                            "UnknownEntriesCL0405", "DebugEntries"});
-    if (layout) {
-        scene.version = versionFromTypeText(layout.attribute("Type").value());
-        model.NumRenderSlots = integerOf(layout.attribute("NumRenderSlots"));
-    }
-    if (scene.version == SceneVersion::None) return;
-
     ModelReading reading;
-    reading.version = scene.version;
     reading.texts = &scene.texts;
     reading.accessorTexts = &scene.accessorTexts;
-    readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
-    readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
-    readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);
-    readItems(reading, debugEntries, "DebugEntry", model.DebugEntries, readDebugEntry);
+    reading.findings = &findings;
+    if (const xml_node first = xml.document_element(); first && first.offset_debug() >= 0) {
+        reading.parsedText = first.name() - first.offset_debug();
+    }
+
+    const auto top = itemsOf(reading, xml, kDocumentNames);
+    const xml_node root = top.child(DocumentItem::SceneFile);
+    xml_node layout;
+    scene.version = layoutOf(reading, xml, root, layout);
+    if (scene.version == SceneVersion::None) return;
+    reading.version = scene.version;
+
+    using I = SceneFileItem;
+    const auto items = itemsOf(reading, root, kSceneFileNames);
+    using L = LayoutItem;
+    const auto layoutItems = itemsOf(reading, layout, kLayoutNames);
+    model.NumRenderSlots = integerOf(reading, layoutItems.attribute(L::NumRenderSlots));
+
+    readListOf(reading, items.child(I::SceneEntries), nameRow(kSceneFileNames, I::SceneEntries), model.SceneEntries,
+               readSceneEntry);
+    readListOf(reading, items.child(I::SceneCalls), nameRow(kSceneFileNames, I::SceneCalls), model.SceneCalls,
+               readSceneCall);
+    readListOf(reading, items.child(I::UnknownEntriesCL0405), nameRow(kSceneFileNames, I::UnknownEntriesCL0405),
+               model.UnknownAccessors, accessorText);
+    readListOf(reading, items.child(I::DebugEntries), nameRow(kSceneFileNames, I::DebugEntries), model.DebugEntries,
+               readDebugEntry);
+    checkCallTargets(reading, model, callTargets(reading, items.child(I::SceneCalls), model));
 }
 
 // A loaded document: its text, parsed in place, and the element tree built
@@ -337,7 +738,8 @@ constexpr std::size_t kListMemoryBase = std::size_t{1} << 20;
 
 // Parses the document's `size` bytes of text in place and, when they load,
 // reads the model into `scene`; then releases the tree and the text.
-pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, SceneDocument& scene)
+pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, SceneDocument& scene,
+                                    DocumentFindings& findings)
 {
     // The tree takes a few times the text's size at most; only what it uses
     // becomes memory.
@@ -348,7 +750,7 @@ pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, 
         // many tiny elements may take more, and its further lists use malloc.
         scene.listMemory.emplace(kListMemoryPerTextByte * size + kListMemoryBase);
         const ListMemoryInUse lists(*scene.listMemory);
-        readSceneModel(document.xml, scene);
+        readSceneModel(document.xml, scene, findings);
     }
 
     document.xml.reset();
@@ -367,33 +769,48 @@ ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_
     return ConversionFailure(result.description(), locationText(position));
 }
 
+// The text of the file at `input` as it was before parsing changed it in
+// place; none when it cannot be read again (a pipe).
+std::optional<std::string> originalText(const std::filesystem::path& input)
+{
+    std::string original;
+    try {
+        original.resize(readWholeFile(input, [&](std::size_t fileSize) {
+            original.resize(fileSize);
+            return original.data();
+        }));
+    } catch (const ConversionFailure&) {
+        return std::nullopt;
+    }
+    return original;
+}
+
 }  // namespace
 
-void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene)
+void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene, Warnings& warnings)
 {
     LoadedDocument document;
+    DocumentFindings findings;
     const std::size_t size = readWholeFile(input, [&](std::size_t fileSize) { return allocateText(document, fileSize); });
-    const pugi::xml_parse_result result = parseAndRead(document, size, scene);
+    const pugi::xml_parse_result result = parseAndRead(document, size, scene, findings);
     if (!result) {
         // Loading changed the text in place; read it again for the position
         // (a pipe cannot be read again, and its errors are placed at 1:1).
-        std::string original;
-        try {
-            original.resize(readWholeFile(input, [&](std::size_t fileSize) {
-                original.resize(fileSize);
-                return original.data();
-            }));
-        } catch (const ConversionFailure&) {
-            original.clear();
-        }
-        throw loadFailure(result, original);
+        throw loadFailure(result, originalText(input).value_or(std::string()));
+    }
+    if (!findings.empty()) {
+        const std::optional<std::string> original = originalText(input);
+        reportFindings(findings, original ? std::optional<std::string_view>(*original) : std::nullopt, result.encoding,
+                       warnings);
     }
 }
 
-void readSceneDocument(std::string_view xmlText, SceneDocument& scene)
+void readSceneDocument(std::string_view xmlText, SceneDocument& scene, Warnings& warnings)
 {
     LoadedDocument document;
+    DocumentFindings findings;
     std::copy(xmlText.begin(), xmlText.end(), allocateText(document, xmlText.size()));
-    const pugi::xml_parse_result result = parseAndRead(document, xmlText.size(), scene);
+    const pugi::xml_parse_result result = parseAndRead(document, xmlText.size(), scene, findings);
     if (!result) throw loadFailure(result, xmlText);
+    if (!findings.empty()) reportFindings(findings, xmlText, result.encoding, warnings);
 }

@@ -6,13 +6,15 @@
 // automatic encoding detection). The reader is lenient: a missing element or
 // attribute takes its default, a malformed number its fallback, unknown
 // elements and attributes are ignored, and of a singular element only the
-// first counts. Only a document that cannot be loaded fails.
+// first counts; each of these is told as a warning. Only a document that
+// cannot be loaded, or that names no scene layout, fails.
 
 #include "list_memory.h"
 #include "scene_model.h"
 #include "scene_version.h"
 #include "text_numbering.h"
 #include "text_pool.h"
+#include "warnings.h"
 
 #include <filesystem>
 #include <optional>
@@ -34,12 +36,16 @@ struct SceneDocument {
     SceneVersion version = SceneVersion::None;  // None: the document names no known layout
 };
 
-// Loads the file at `input` and reads it into `scene` (fresh). Raises
-// ConversionFailure when the file cannot be read, or when it is not a
-// loadable XML document: then the failure's location is ":<line>:<column>"
-// of the error and its reason pugixml's description. Of a document without
-// a version only NumRenderSlots is read.
-void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene);
+// Loads the file at `input` and reads it into `scene` (fresh), and appends
+// to `warnings` every place where the reading departs from the text (a
+// name that means nothing there or that this layout ignores, a number that
+// does not read in full, ...), each at its ":<line>:<column>". Raises
+// ConversionFailure when the file cannot be read, when it is not a loadable
+// XML document (then the failure's location is ":<line>:<column>" of the
+// error and its reason pugixml's description), and when it names no scene
+// layout ("no scene layout: ...": the root is not SceneFile, it has no
+// Layout, or Layout's Type is not one of the five layouts).
+void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene, Warnings& warnings);
 
 // The same for a document held in memory; `xmlText` is copied.
-void readSceneDocument(std::string_view xmlText, SceneDocument& scene);
+void readSceneDocument(std::string_view xmlText, SceneDocument& scene, Warnings& warnings);

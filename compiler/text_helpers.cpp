@@ -114,10 +114,15 @@ std::optional<float> plainDecimal(std::string_view text)
     return negative ? -magnitude : magnitude;
 }
 
-float toFloat(std::string_view text)
+namespace {
+
+// Calls `convert` (strtof or strtod) on a terminated copy of `text`; short
+// texts are copied on the stack. Returns the value, whether a number was
+// read, whether only white space follows it, and whether errno said
+// ERANGE.
+template <typename Convert>
+auto convertTerminated(std::string_view text, Convert convert, bool& read, bool& whole, bool& outOfRange)
 {
-    if (const std::optional<float> value = plainDecimal(text)) return *value;
-    // strtof needs a terminated text; short ones are copied on the stack.
     char shortText[64];
     std::string longText;
     const char* terminated = shortText;
@@ -130,36 +135,87 @@ float toFloat(std::string_view text)
     }
     char* end = nullptr;
     errno = 0;
-    const float value = std::strtof(terminated, &end);
-    if (end == terminated) return 0;
-    if (errno == ERANGE && std::isinf(value)) return 0;
-    return withoutNaNPayload(value);
+    const auto value = convert(terminated, &end);
+    outOfRange = errno == ERANGE;
+    read = end != terminated;
+    const char* rest = read ? end : terminated;
+    while (*rest != '\0' && isCSpace(*rest)) ++rest;
+    whole = rest == terminated + text.size();
+    return value;
 }
 
-float withoutNaNPayload(float value)
+bool isBlank(std::string_view text)
 {
-    return std::isnan(value) ? std::copysign(std::numeric_limits<float>::quiet_NaN(), value) : value;
+    return std::all_of(text.begin(), text.end(), isCSpace);
 }
 
-std::optional<std::uint64_t> toUInt64(std::string_view text)
+}  // namespace
+
+NumberReading<float> readFloat(std::string_view text)
+{
+    if (const std::optional<float> value = plainDecimal(text)) return {*value, NumberFit::Whole};
+    bool read = false;
+    bool whole = false;
+    bool outOfRange = false;
+    const float value = convertTerminated(text, [](const char* t, char** e) { return std::strtof(t, e); }, read,
+                                          whole, outOfRange);
+    if (!read) return {0, isBlank(text) ? NumberFit::Whole : NumberFit::TextLeftOver};
+    if (outOfRange && std::isinf(value)) return {0, NumberFit::OutOfRange};
+    return {value, whole ? NumberFit::Whole : NumberFit::TextLeftOver};
+}
+
+float toFloat(std::string_view text)
+{
+    return readFloat(text).value;
+}
+
+NumberReading<float> readDoubleAsFloat(std::string_view text)
+{
+    if (const std::optional<float> value = plainDecimal(text)) return {*value, NumberFit::Whole};
+    bool read = false;
+    bool whole = false;
+    bool outOfRange = false;
+    const double value = convertTerminated(text, [](const char* t, char** e) { return std::strtod(t, e); }, read,
+                                           whole, outOfRange);
+    if (!read) return {0, isBlank(text) ? NumberFit::Whole : NumberFit::TextLeftOver};
+    const NumberFit fit = whole ? NumberFit::Whole : NumberFit::TextLeftOver;
+    // Narrowing would drop the low bits of a NaN's payload.
+    if (std::isnan(value)) return {readFloat(text).value, fit};
+    const auto narrowed = static_cast<float>(value);
+    if (std::isinf(narrowed) && (!std::isinf(value) || outOfRange)) return {narrowed, NumberFit::OutOfRange};
+    return {narrowed, fit};
+}
+
+NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text)
 {
     std::size_t k = 0;
     while (k < text.size() && isCSpace(text[k])) ++k;
     bool negative = false;
     if (k < text.size() && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
-    if (k == text.size() || !isDecimalDigit(text[k])) return std::nullopt;
+    if (k == text.size() || !isDecimalDigit(text[k])) return {std::nullopt, NumberFit::TextLeftOver};
 
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
     for (; k < text.size() && isDecimalDigit(text[k]); ++k) {
         const auto digit = static_cast<std::uint64_t>(text[k] - '0');
-        if (value > (kMax - digit) / 10) return std::nullopt;
+        if (value > (kMax - digit) / 10) return {std::nullopt, NumberFit::OutOfRange};
         value = value * 10 + digit;
     }
-    return negative ? 0 - value : value;
+    const bool whole = isBlank(text.substr(k));
+    return {negative ? 0 - value : value, whole ? NumberFit::Whole : NumberFit::TextLeftOver};
+}
+
+std::optional<std::uint64_t> toUInt64(std::string_view text)
+{
+    return readUInt64(text).value;
 }
 
 std::uint32_t toUnsignedInteger(std::string_view text)
+{
+    return readUnsignedInteger(text).value;
+}
+
+NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text)
 {
     std::size_t k = 0;
     while (k < text.size() && isTrimmed(text[k])) ++k;
@@ -170,6 +226,7 @@ std::uint32_t toUnsignedInteger(std::string_view text)
     constexpr std::uint64_t kSaturated = std::uint64_t{1} << 33;
     std::uint64_t magnitude = 0;
     const bool hexadecimal = text.size() - k >= 2 && text[k] == '0' && (text[k + 1] == 'x' || text[k + 1] == 'X');
+    const std::size_t digitsStart = hexadecimal ? k + 2 : k;
     if (hexadecimal) {
         for (k += 2; k < text.size() && hexadecimalDigitValue(text[k]) >= 0; ++k) {
             const auto digit = static_cast<std::uint64_t>(hexadecimalDigitValue(text[k]));
@@ -181,7 +238,14 @@ std::uint32_t toUnsignedInteger(std::string_view text)
         }
     }
 
-    if (!negative) return static_cast<std::uint32_t>(std::min<std::uint64_t>(magnitude, 0xFFFFFFFF));
+    const bool whole = (k > digitsStart && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(k), text.end(), isTrimmed)) ||
+                       std::all_of(text.begin(), text.end(), isTrimmed);
+    const NumberFit fit = whole ? NumberFit::Whole : NumberFit::TextLeftOver;
     constexpr std::uint64_t kLargestNegative = std::uint64_t{1} << 31;  // -2147483648
-    return static_cast<std::uint32_t>(0 - std::min(magnitude, kLargestNegative));
+    const std::uint64_t largest = negative ? kLargestNegative : 0xFFFFFFFF;
+    if (magnitude > largest) {
+        const auto saturated = static_cast<std::uint32_t>(negative ? 0 - kLargestNegative : largest);
+        return {saturated, fit == NumberFit::Whole ? NumberFit::OutOfRange : fit};
+    }
+    return {static_cast<std::uint32_t>(negative ? 0 - magnitude : magnitude), fit};
 }
