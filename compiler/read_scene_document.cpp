@@ -1,7 +1,7 @@
 #include "read_scene_document.h"
 
-#include "conversion_failure.h"
 #include "closest_name.h"
+#include "conversion_failure.h"
 #include "document_findings.h"
 #include "document_memory.h"
 #include "document_names.h"
@@ -21,7 +21,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -141,10 +140,18 @@ template <typename Item, std::size_t N>
 struct ElementItems {
     std::array<xml_attribute, N> attributes{};
     std::array<xml_node, N> children{};
+    std::array<bool, N> found{};  // an attribute or a child of that name was met
 
+    bool has(Item item) const { return found[static_cast<std::size_t>(item)]; }
     xml_attribute attribute(Item item) const { return attributes[static_cast<std::size_t>(item)]; }
     xml_node child(Item item) const { return children[static_cast<std::size_t>(item)]; }
 };
+
+template <typename Item>
+bool readInEveryLayout(const DocumentName<Item>& row)
+{
+    return row.readIn == inEveryLayout;
+}
 
 template <typename Item, std::size_t N>
 ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, const DocumentName<Item> (&table)[N])
@@ -157,35 +164,38 @@ ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, con
             warnUnknownAttribute(reading, element, attribute, namesOf(names, true));
             continue;
         }
-        xml_attribute& first = items.attributes[static_cast<std::size_t>(row->item)];
-        if (first) {
+        const auto k = static_cast<std::size_t>(row->item);
+        if (items.found[k]) {
             warn(reading, offsetOf(reading, attribute),
                  "second attribute " + plain(row->name) + " of " + tag(element.name()) + " is ignored");
         } else {
-            first = attribute;
-            if (!row->readIn(reading.version)) {
+            items.found[k] = true;
+            items.attributes[k] = attribute;
+            if (!readInEveryLayout(*row) && !row->readIn(reading.version)) {
                 warn(reading, offsetOf(reading, attribute),
                      "attribute " + plain(row->name) + " of " + tag(element.name()) + ignoredInLayout(reading));
             }
         }
     }
     for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) {
-            if (isText(child)) warnText(reading, element, child);
-            continue;
-        }
+        // Only elements have names, and every name of the table is one.
         const DocumentName<Item>* row = findName(names, child.name(), false);
         if (!row) {
-            warnUnknownElement(reading, element, child, namesOf(names, false));
+            if (child.type() == pugi::node_element) {
+                warnUnknownElement(reading, element, child, namesOf(names, false));
+            } else if (isText(child)) {
+                warnText(reading, element, child);
+            }
             continue;
         }
-        xml_node& first = items.children[static_cast<std::size_t>(row->item)];
-        if (first) {
+        const auto k = static_cast<std::size_t>(row->item);
+        if (items.found[k]) {
             warn(reading, offsetOf(reading, child),
                  "second " + tag(row->name) + " in " + tag(element.name()) + " is ignored");
         } else {
-            first = child;
-            if (!row->readIn(reading.version)) {
+            items.found[k] = true;
+            items.children[k] = child;
+            if (!readInEveryLayout(*row) && !row->readIn(reading.version)) {
                 warn(reading, offsetOf(reading, child),
                      tag(row->name) + " in " + tag(element.name()) + ignoredInLayout(reading));
             }
@@ -251,14 +261,21 @@ void checkAccessorContent(const ModelReading& reading, xml_node element)
 // An accessor text that begins or ends with a line break (blanks and tabs
 // aside): an editor or a formatter put it there (Kelpdump writes line
 // breaks in names as character references), and the name now holds it.
+bool isBlankOrLineBreak(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
 bool beginsWithLineBreak(std::string_view text)
 {
+    if (!isBlankOrLineBreak(text.front())) return false;
     const std::size_t first = text.find_first_not_of(" \t");
     return first != std::string_view::npos && text[first] == '\n';
 }
 
 bool endsWithLineBreak(std::string_view text)
 {
+    if (!isBlankOrLineBreak(text.back())) return false;
     const std::size_t last = text.find_last_not_of(" \t");
     return last != std::string_view::npos && text[last] == '\n';
 }
@@ -279,11 +296,21 @@ void checkLineBreaks(const ModelReading& reading, xml_node element, xml_node tex
     }
 }
 
+// Digits with an optional minus sign, too few to overflow: what Kelpdump
+// writes for an accessor number, told without reading the number.
+bool isShortDecimal(std::string_view text)
+{
+    if (text.starts_with('-')) text.remove_prefix(1);
+    constexpr std::size_t kMostDigits = 10;
+    if (text.empty() || text.size() > kMostDigits) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // In FIFA06 an accessor is a number; NULL stands for none, as Kelpdump
 // writes it.
 void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
 {
-    if (text == "NULL") return;
+    if (text == "NULL" || isShortDecimal(text)) return;
     const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
     if (number.fit == NumberFit::Whole) return;
     const std::string value =
@@ -298,12 +325,17 @@ void checkAccessorNumber(const ModelReading& reading, xml_node element, std::str
 // that every use of one accessor is the same view.
 std::string_view accessorText(const ModelReading& reading, xml_node element)
 {
-    if (!element) return {};
-    const xml_node first = element.first_child();
-    if (element.first_attribute() || first != element.last_child() || (first && !isText(first))) {
+    // The usual content is one text child and no attribute: a child with a
+    // value that is not empty is a text. Anything else (an element, several
+    // children, an attribute, a text held by the element itself) is looked
+    // at closer.
+    const xml_node first = element.first_child();  // none for an absent element
+    std::string_view text = first.value();
+    if (text.empty() || first.next_sibling() || element.first_attribute()) {
+        if (!element) return {};
         checkAccessorContent(reading, element);
+        text = element.child_value();
     }
-    const std::string_view text = element.child_value();
     if (text.empty()) return text;
     if (hasAccessorNameTable(reading.version)) {
         if (beginsWithLineBreak(text) || endsWithLineBreak(text)) {
@@ -315,6 +347,13 @@ std::string_view accessorText(const ModelReading& reading, xml_node element)
         checkAccessorNumber(reading, element, text);
     }
     return reading.accessorTexts->copyOf(text);
+}
+
+// The text of the accessor child `item`, read only when there is one.
+template <typename Item, std::size_t N>
+std::string_view accessorOf(const ModelReading& reading, const ElementItems<Item, N>& items, Item item)
+{
+    return items.has(item) ? accessorText(reading, items.child(item)) : std::string_view();
 }
 
 // The items named `itemName` among the children of `container`, in document
@@ -332,17 +371,18 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     }
     std::size_t count = 0;
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (item.type() != pugi::node_element) {
-            if (isText(item)) warnText(reading, container, item);
-        } else if (item.name() == itemName) {
+        // Only elements have names.
+        if (item.name() == itemName) {
             ++count;
-        } else {
+        } else if (item.type() == pugi::node_element) {
             warnUnknownElement(reading, container, item, candidates);
+        } else if (isText(item)) {
+            warnText(reading, container, item);
         }
     }
     items.reserve(count);
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (item.name() != itemName || item.type() != pugi::node_element) continue;
+        if (item.name() != itemName) continue;
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
             readItem(reading, item, items.emplace_back());
         } else {
@@ -387,7 +427,7 @@ TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node no
              "TargetTag " + quoted(targetTag.value()) + " is longer than four bytes; only " +
                  quoted(std::string_view(targetTag.value()).substr(0, kTagBytes)) + " is stored");
     }
-    return {textOf(reading, targetTag), accessorText(reading, items.child(I::SourceTagAccessor))};
+    return {textOf(reading, targetTag), accessorOf(reading, items, I::SourceTagAccessor)};
 }
 
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
@@ -406,7 +446,7 @@ LayerOption readLayerOption(const ModelReading& reading, xml_node node)
     const auto items = itemsOf(reading, node, kLayerOptionNames);
     LayerOption option;
     option.LayerName = textOf(reading, items.attribute(I::LayerName));
-    option.LayerStateAccessor = accessorText(reading, items.child(I::LayerStateAccessor));
+    option.LayerStateAccessor = accessorOf(reading, items, I::LayerStateAccessor);
     return option;
 }
 
@@ -416,7 +456,7 @@ Variable readVariable(const ModelReading& reading, xml_node node)
     const auto items = itemsOf(reading, node, kVariableNames);
     Variable variable;
     variable.Name = textOf(reading, items.attribute(I::Name));
-    variable.ValueAccessor = accessorText(reading, items.child(I::ValueAccessor));
+    variable.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
     return variable;
 }
 
@@ -428,15 +468,15 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     block.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
     block.Order = integerOf(reading, items.attribute(I::Order));
     block.LevelOfDetail = integerOf(reading, items.attribute(I::LevelOfDetail));
-    block.NearClipAccessor = accessorText(reading, items.child(I::NearClipAccessor));
-    block.FarClipAccessor = accessorText(reading, items.child(I::FarClipAccessor));
+    block.NearClipAccessor = accessorOf(reading, items, I::NearClipAccessor);
+    block.FarClipAccessor = accessorOf(reading, items, I::FarClipAccessor);
     if (hasMorphAccessors(reading.version)) {
-        block.MorphWeightsAccessor = accessorText(reading, items.child(I::MorphWeightsAccessor));
-        block.MorphWeightsCountAccessor = accessorText(reading, items.child(I::MorphWeightsCountAccessor));
+        block.MorphWeightsAccessor = accessorOf(reading, items, I::MorphWeightsAccessor);
+        block.MorphWeightsCountAccessor = accessorOf(reading, items, I::MorphWeightsCountAccessor);
     }
-    block.ModelTransformAccessor = accessorText(reading, items.child(I::ModelTransformAccessor));
-    block.ModelDrawStatusAccessor = accessorText(reading, items.child(I::ModelDrawStatusAccessor));
-    block.ModelColorAccessor = accessorText(reading, items.child(I::ModelColorAccessor));
+    block.ModelTransformAccessor = accessorOf(reading, items, I::ModelTransformAccessor);
+    block.ModelDrawStatusAccessor = accessorOf(reading, items, I::ModelDrawStatusAccessor);
+    block.ModelColorAccessor = accessorOf(reading, items, I::ModelColorAccessor);
     readFormatArguments(reading, items.child(I::FormatArguments),
                         nameRow(kModelBlockNames, I::FormatArguments).itemName, block.FormatArguments);
     readListOf(reading, items.child(I::LayerOptions), nameRow(kModelBlockNames, I::LayerOptions), block.LayerOptions,
@@ -448,9 +488,9 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
         using L = LightConfigItem;
         const auto lightItems = itemsOf(reading, light, kLightConfigNames);
         block.HasLightConfig = true;
-        block.LightConfig = {accessorText(reading, lightItems.child(L::Set1Accessor)),
-                             accessorText(reading, lightItems.child(L::Set2Accessor)),
-                             accessorText(reading, lightItems.child(L::InterpolateAccessor))};
+        block.LightConfig = {accessorOf(reading, lightItems, L::Set1Accessor),
+                             accessorOf(reading, lightItems, L::Set2Accessor),
+                             accessorOf(reading, lightItems, L::InterpolateAccessor)};
     }
 }
 
@@ -498,18 +538,18 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
 {
     using I = SceneEntryItem;
     const auto items = itemsOf(reading, node, kSceneEntryNames);
-    entry.ObjectIdAccessor = accessorText(reading, items.child(I::ObjectIdAccessor));
+    entry.ObjectIdAccessor = accessorOf(reading, items, I::ObjectIdAccessor);
     entry.ObjectId = integerOf(reading, items.attribute(I::ObjectId));
-    entry.DrawStatusAccessor = accessorText(reading, items.child(I::DrawStatusAccessor));
-    entry.PoseAccessor = accessorText(reading, items.child(I::PoseAccessor));
-    entry.TransformAccessor = accessorText(reading, items.child(I::TransformAccessor));
+    entry.DrawStatusAccessor = accessorOf(reading, items, I::DrawStatusAccessor);
+    entry.PoseAccessor = accessorOf(reading, items, I::PoseAccessor);
+    entry.TransformAccessor = accessorOf(reading, items, I::TransformAccessor);
     readBounds(reading, items.attribute(I::BoundingCenter), items.attribute(I::BoundingRadius), entry);
-    entry.KValueAccessor = accessorText(reading, items.child(I::KValueAccessor));
-    entry.InitAccessor = accessorText(reading, items.child(I::InitAccessor));
-    entry.PreRenderAccessor = accessorText(reading, items.child(I::PreRenderAccessor));
+    entry.KValueAccessor = accessorOf(reading, items, I::KValueAccessor);
+    entry.InitAccessor = accessorOf(reading, items, I::InitAccessor);
+    entry.PreRenderAccessor = accessorOf(reading, items, I::PreRenderAccessor);
     entry.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
-    entry.PurgeAccessor = accessorText(reading, items.child(I::PurgeAccessor));
-    entry.ObjectDataAccessor = accessorText(reading, items.child(I::ObjectDataAccessor));
+    entry.PurgeAccessor = accessorOf(reading, items, I::PurgeAccessor);
+    entry.ObjectDataAccessor = accessorOf(reading, items, I::ObjectDataAccessor);
     if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, items.attribute(I::PoolName));
     entry.Name = textOf(reading, items.attribute(I::Name));
     readListOf(reading, items.child(I::TexBlocks), nameRow(kSceneEntryNames, I::TexBlocks), entry.TexBlocks,
@@ -528,7 +568,7 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
     if (const xml_attribute target = items.attribute(I::TargetEntry)) {
         call.TargetEntry = textOf(reading, target);
     } else {
-        call.CallbackAccessor = accessorText(reading, items.child(I::CallbackAccessor));
+        call.CallbackAccessor = accessorOf(reading, items, I::CallbackAccessor);
     }
     return call;
 }
@@ -560,7 +600,7 @@ DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
     entry.LayerName = textOf(reading, items.attribute(I::LayerName));
     entry.VarType = textOf(reading, items.attribute(I::VarType));
     checkListItems(reading, items.attribute(I::VarType));
-    entry.ValueAccessor = accessorText(reading, items.child(I::ValueAccessor));
+    entry.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
     return entry;
 }
 
@@ -571,11 +611,16 @@ void checkCallTargets(const ModelReading& reading, const SceneModel& model,
                       const std::vector<std::pair<std::size_t, std::string_view>>& targets)
 {
     if (targets.empty()) return;
-    std::unordered_map<std::string_view, std::size_t> entriesNamed;
-    for (const SceneEntry& entry : model.SceneEntries) ++entriesNamed[entry.Name];
+    // Only the called names are counted, so the table stays small however
+    // many entries the scene has.
+    TextNumbering calledNames;
+    for (const auto& target : targets) calledNames.numberOf(target.second);
+    std::vector<std::size_t> entriesNamed(calledNames.size());
+    for (const SceneEntry& entry : model.SceneEntries) {
+        if (const std::optional<std::uint32_t> number = calledNames.find(entry.Name)) ++entriesNamed[*number];
+    }
     for (const auto& [offset, target] : targets) {
-        const auto found = entriesNamed.find(target);
-        const std::size_t count = found == entriesNamed.end() ? 0 : found->second;
+        const std::size_t count = entriesNamed[*calledNames.find(target)];
         if (count == 0) {
             warn(reading, offset, "TargetEntry " + quoted(target) + " names no scene entry; the call goes to the first entry");
         } else if (count > 1) {

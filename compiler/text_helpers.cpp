@@ -195,10 +195,11 @@ NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text)
     if (k == text.size() || !isDecimalDigit(text[k])) return {std::nullopt, NumberFit::TextLeftOver};
 
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::size_t kDigitsThatFit = 19;  // every number of 19 digits fits in 64 bits
     std::uint64_t value = 0;
-    for (; k < text.size() && isDecimalDigit(text[k]); ++k) {
+    for (const std::size_t first = k; k < text.size() && isDecimalDigit(text[k]); ++k) {
         const auto digit = static_cast<std::uint64_t>(text[k] - '0');
-        if (value > (kMax - digit) / 10) return {std::nullopt, NumberFit::OutOfRange};
+        if (k - first >= kDigitsThatFit && value > (kMax - digit) / 10) return {std::nullopt, NumberFit::OutOfRange};
         value = value * 10 + digit;
     }
     const bool whole = isBlank(text.substr(k));

@@ -199,7 +199,11 @@ constexpr const DocumentName<Item>* findName(std::span<const DocumentName<Item>>
                                              bool attribute)
 {
     for (const DocumentName<Item>& row : names) {
-        if ((row.kind == NameKind::Attribute) == attribute && row.name == name) return &row;
+        // The first byte first: most names that differ differ there.
+        if (row.name.size() == name.size() && row.name.front() == name.front() &&
+            (row.kind == NameKind::Attribute) == attribute && row.name == name) {
+            return &row;
+        }
     }
     return nullptr;
 }
