@@ -153,6 +153,30 @@ bool readInEveryLayout(const DocumentName<Item>& row)
     return row.readIn == inEveryLayout;
 }
 
+// Keeps `node` (an attribute or a child element of `element`, named as
+// `row` says) as the first of its name, or warns that a second one is
+// ignored; warns too when the layout ignores the name.
+template <typename Item, std::size_t N, typename Node>
+void takeFirst(const ModelReading& reading, xml_node element, const DocumentName<Item>& row, Node node,
+               std::array<Node, N>& firsts, ElementItems<Item, N>& items)
+{
+    // "attribute X of <E>", "<X> in <E>"
+    auto what = [&] {
+        return (row.kind == NameKind::Attribute ? "attribute " + plain(row.name) + " of " : tag(row.name) + " in ") +
+               tag(element.name());
+    };
+    const auto k = static_cast<std::size_t>(row.item);
+    if (items.found[k]) {
+        warn(reading, offsetOf(reading, node), "second " + what() + " is ignored");
+        return;
+    }
+    items.found[k] = true;
+    firsts[k] = node;
+    if (!readInEveryLayout(row) && !row.readIn(reading.version)) {
+        warn(reading, offsetOf(reading, node), what() + ignoredInLayout(reading));
+    }
+}
+
 template <typename Item, std::size_t N>
 ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, const DocumentName<Item> (&table)[N])
 {
@@ -164,18 +188,7 @@ ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, con
             warnUnknownAttribute(reading, element, attribute, namesOf(names, true));
             continue;
         }
-        const auto k = static_cast<std::size_t>(row->item);
-        if (items.found[k]) {
-            warn(reading, offsetOf(reading, attribute),
-                 "second attribute " + plain(row->name) + " of " + tag(element.name()) + " is ignored");
-        } else {
-            items.found[k] = true;
-            items.attributes[k] = attribute;
-            if (!readInEveryLayout(*row) && !row->readIn(reading.version)) {
-                warn(reading, offsetOf(reading, attribute),
-                     "attribute " + plain(row->name) + " of " + tag(element.name()) + ignoredInLayout(reading));
-            }
-        }
+        takeFirst(reading, element, *row, attribute, items.attributes, items);
     }
     for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
         // Only elements have names, and every name of the table is one.
@@ -188,18 +201,7 @@ ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, con
             }
             continue;
         }
-        const auto k = static_cast<std::size_t>(row->item);
-        if (items.found[k]) {
-            warn(reading, offsetOf(reading, child),
-                 "second " + tag(row->name) + " in " + tag(element.name()) + " is ignored");
-        } else {
-            items.found[k] = true;
-            items.children[k] = child;
-            if (!readInEveryLayout(*row) && !row->readIn(reading.version)) {
-                warn(reading, offsetOf(reading, child),
-                     tag(row->name) + " in " + tag(element.name()) + ignoredInLayout(reading));
-            }
-        }
+        takeFirst(reading, element, *row, child, items.children, items);
     }
     return items;
 }

@@ -116,12 +116,19 @@ std::optional<float> plainDecimal(std::string_view text)
 
 namespace {
 
+// What strtof or strtod made of a text.
+template <typename Value>
+struct Conversion {
+    Value value{};
+    bool read = false;        // a number was read
+    bool whole = false;       // only white space follows it
+    bool outOfRange = false;  // errno said ERANGE
+};
+
 // Calls `convert` (strtof or strtod) on a terminated copy of `text`; short
-// texts are copied on the stack. Returns the value, whether a number was
-// read, whether only white space follows it, and whether errno said
-// ERANGE.
+// texts are copied on the stack.
 template <typename Convert>
-auto convertTerminated(std::string_view text, Convert convert, bool& read, bool& whole, bool& outOfRange)
+auto convertTerminated(std::string_view text, Convert convert)
 {
     char shortText[64];
     std::string longText;
@@ -135,13 +142,14 @@ auto convertTerminated(std::string_view text, Convert convert, bool& read, bool&
     }
     char* end = nullptr;
     errno = 0;
-    const auto value = convert(terminated, &end);
-    outOfRange = errno == ERANGE;
-    read = end != terminated;
-    const char* rest = read ? end : terminated;
+    Conversion<decltype(convert(terminated, &end))> conversion;
+    conversion.value = convert(terminated, &end);
+    conversion.outOfRange = errno == ERANGE;
+    conversion.read = end != terminated;
+    const char* rest = conversion.read ? end : terminated;
     while (*rest != '\0' && isCSpace(*rest)) ++rest;
-    whole = rest == terminated + text.size();
-    return value;
+    conversion.whole = rest == terminated + text.size();
+    return conversion;
 }
 
 bool isBlank(std::string_view text)
@@ -149,19 +157,21 @@ bool isBlank(std::string_view text)
     return std::all_of(text.begin(), text.end(), isCSpace);
 }
 
+// The reading of a text without a number: blank, which is no slip, or not.
+NumberReading<float> noNumber(std::string_view text)
+{
+    return {0, isBlank(text) ? NumberFit::Whole : NumberFit::TextLeftOver};
+}
+
 }  // namespace
 
 NumberReading<float> readFloat(std::string_view text)
 {
     if (const std::optional<float> value = plainDecimal(text)) return {*value, NumberFit::Whole};
-    bool read = false;
-    bool whole = false;
-    bool outOfRange = false;
-    const float value = convertTerminated(text, [](const char* t, char** e) { return std::strtof(t, e); }, read,
-                                          whole, outOfRange);
-    if (!read) return {0, isBlank(text) ? NumberFit::Whole : NumberFit::TextLeftOver};
-    if (outOfRange && std::isinf(value)) return {0, NumberFit::OutOfRange};
-    return {value, whole ? NumberFit::Whole : NumberFit::TextLeftOver};
+    const auto number = convertTerminated(text, [](const char* t, char** e) { return std::strtof(t, e); });
+    if (!number.read) return noNumber(text);
+    if (number.outOfRange && std::isinf(number.value)) return {0, NumberFit::OutOfRange};
+    return {number.value, number.whole ? NumberFit::Whole : NumberFit::TextLeftOver};
 }
 
 float toFloat(std::string_view text)
@@ -172,17 +182,15 @@ float toFloat(std::string_view text)
 NumberReading<float> readDoubleAsFloat(std::string_view text)
 {
     if (const std::optional<float> value = plainDecimal(text)) return {*value, NumberFit::Whole};
-    bool read = false;
-    bool whole = false;
-    bool outOfRange = false;
-    const double value = convertTerminated(text, [](const char* t, char** e) { return std::strtod(t, e); }, read,
-                                           whole, outOfRange);
-    if (!read) return {0, isBlank(text) ? NumberFit::Whole : NumberFit::TextLeftOver};
-    const NumberFit fit = whole ? NumberFit::Whole : NumberFit::TextLeftOver;
+    const auto number = convertTerminated(text, [](const char* t, char** e) { return std::strtod(t, e); });
+    if (!number.read) return noNumber(text);
+    const NumberFit fit = number.whole ? NumberFit::Whole : NumberFit::TextLeftOver;
     // Narrowing would drop the low bits of a NaN's payload.
-    if (std::isnan(value)) return {readFloat(text).value, fit};
-    const auto narrowed = static_cast<float>(value);
-    if (std::isinf(narrowed) && (!std::isinf(value) || outOfRange)) return {narrowed, NumberFit::OutOfRange};
+    if (std::isnan(number.value)) return {readFloat(text).value, fit};
+    const auto narrowed = static_cast<float>(number.value);
+    if (std::isinf(narrowed) && (!std::isinf(number.value) || number.outOfRange)) {
+        return {narrowed, NumberFit::OutOfRange};
+    }
     return {narrowed, fit};
 }
 
