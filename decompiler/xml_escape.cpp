@@ -24,16 +24,19 @@ constexpr std::array<std::string_view, 256> kEscapesWithBlanks = escapeTable(tru
 
 void putWithEscapes(TextSink& out, std::string_view text, const std::array<std::string_view, 256>& escapes)
 {
-    if (!isXmlText(text)) out.countTextNotXml();
     std::size_t runStart = 0;
+    bool printableAscii = true;  // only bytes 0x20 to 0x7F, which need no further look
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view escape = escapes[static_cast<unsigned char>(text[i])];
+        const auto byte = static_cast<unsigned char>(text[i]);
+        printableAscii &= static_cast<unsigned char>(byte - 0x20) < 0x60;
+        const std::string_view escape = escapes[byte];
         if (escape.empty()) continue;
         out.put(text.substr(runStart, i - runStart));
         out.put(escape);
         runStart = i + 1;
     }
     out.put(text.substr(runStart));
+    if (!printableAscii && !isXmlText(text)) out.countTextNotXml();
 }
 
 bool isOnlyWhiteSpace(std::string_view text)
