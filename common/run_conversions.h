@@ -33,9 +33,8 @@ bool shouldWriteOutput(const ConversionOptions& options, const Warnings& warning
 // The run a command line asks for.
 struct RunRequest {
     // The inputs as typed, in the order given: the value of "i" and every
-    // argument that is neither an option nor a value, which the caller has
-    // checked. An empty text is the current directory; no inputs at all,
-    // too.
+    // argument that is neither an option nor a value. An empty text is the
+    // current directory; no inputs at all, too.
     std::vector<std::string> inputs;
     std::optional<std::string> output;  // "o" as typed; an empty text counts as absent
     ConversionOptions options;          // the switches "check" and "strict"
@@ -43,7 +42,8 @@ struct RunRequest {
 };
 
 // Reads the options "i", "o", "check", "strict" and "q" and takes the
-// unused arguments as inputs.
+// unused arguments as inputs, except those that begin with a hyphen: they
+// are unknown options, which the program refuses before it asks for this.
 RunRequest runRequestFrom(const CommandLine& commandLine);
 
 // The two kinds of file a program converts.
