@@ -17,14 +17,14 @@ std::vector<std::uint8_t> compileDocument(std::string_view xmlText)
     return compileDocument(xmlText, unsaid);
 }
 
-void compileScene(const std::filesystem::path& input, const std::filesystem::path& output)
+void compileScene(const std::filesystem::path& input, const std::filesystem::path& output,
+                  const ConversionOptions& options, Warnings& warnings)
 {
     const BinaryBuffer file = [&] {
         // The document and its model are released before the file is saved.
         SceneDocument scene;
-        Warnings warnings;  // reported once the driver takes them
         readSceneDocument(input, scene, warnings);
         return writeScene(scene.model, scene.version);
     }();
-    file.saveToFile(output);
+    if (shouldWriteOutput(options, warnings)) file.saveToFile(output);
 }

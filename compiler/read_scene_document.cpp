@@ -1,6 +1,6 @@
 #include "read_scene_document.h"
 
-#include "closest_name.h"
+#include "near_miss.h"
 #include "conversion_failure.h"
 #include "document_findings.h"
 #include "document_memory.h"
@@ -81,7 +81,7 @@ std::string tag(std::string_view name)
 template <typename Spell>
 std::string didYouMean(std::string_view typed, std::span<const std::string_view> candidates, Spell spell)
 {
-    const std::optional<std::string_view> closest = closestName(typed, candidates);
+    const std::optional<std::string_view> closest = nearMiss(typed, candidates);
     return closest ? "; did you mean " + spell(*closest) + "?" : std::string();
 }
 
@@ -670,7 +670,7 @@ std::string nearMissAttribute(xml_node element, std::string_view wanted)
 {
     for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const std::string_view candidates[] = {wanted};
-        if (closestName(attribute.name(), candidates)) {
+        if (nearMiss(attribute.name(), candidates)) {
             return "; did you mean " + plain(wanted) + " instead of " + plain(attribute.name()) + "?";
         }
     }
@@ -681,7 +681,7 @@ std::string nearMissElement(xml_node element, std::string_view wanted)
 {
     for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
         const std::string_view candidates[] = {wanted};
-        if (child.type() == pugi::node_element && closestName(child.name(), candidates)) {
+        if (child.type() == pugi::node_element && nearMiss(child.name(), candidates)) {
             return "; did you mean " + tag(wanted) + " instead of " + tag(child.name()) + "?";
         }
     }
@@ -846,7 +846,9 @@ void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene,
         throw loadFailure(result, originalText(input).value_or(std::string()));
     }
     if (!findings.empty()) {
-        const std::optional<std::string> original = originalText(input);
+        // A pipe reads back empty, or as something else.
+        std::optional<std::string> original = originalText(input);
+        if (original && original->size() != size) original.reset();
         reportFindings(findings, original ? std::optional<std::string_view>(*original) : std::nullopt, result.encoding,
                        warnings);
     }

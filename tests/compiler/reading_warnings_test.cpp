@@ -3,6 +3,10 @@
 // is the same as for a text without the slip) the file is the same.
 
 #include "compile_scene.h"
+#include "conversion_failure.h"
+#include "document_findings.h"
+#include "read_scene_document.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +201,66 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
         compileDocument(documentOf(type, body), warnings);
         EXPECT_EQ(warningLines(warnings), "");
     }
+}
+
+// A file is read again for the places of its warnings, as it was before
+// parsing changed it; a CR LF line end counts as one.
+TEST(ReadingWarnings, AFileIsPlacedAsItsTextStands)
+{
+    const TempDir dir;
+    std::string document = documentOf("FIFA2005", entryBody(" Colour=\"red\"", "            <Kind/>\n"));
+    for (std::size_t at = 0; (at = document.find('\n', at)) != std::string::npos; at += 2) document.insert(at, "\r");
+    writeFile(dir / "scene.xml", document);
+    SceneDocument scene;
+    Warnings warnings;
+    readSceneDocument(dir / "scene.xml", scene, warnings);
+    EXPECT_EQ(warningLines(warnings), ":4:34: unknown attribute Colour of <SceneEntry>\n"
+                                      ":5:13: unknown element <Kind> in <SceneEntry>\n");
+}
+
+// A document in UTF-16 is placed by its characters, as load errors are.
+TEST(ReadingWarnings, ADocumentInUtf16IsPlacedByCharacters)
+{
+    const std::string document = documentOf("FIFA2005", entryBody(" PoolName=\"\xC3\xA9\" Colour=\"red\"", "            <Kind/>\n"));
+    std::string utf16 = "\xFF\xFE";  // byte-order mark, little-endian
+    for (std::size_t k = 0; k < document.size(); ++k) {
+        if (document.compare(k, 2, "\xC3\xA9") == 0) {
+            utf16 += "\xE9";  // U+00E9
+            utf16 += '\0';
+            ++k;
+            continue;
+        }
+        utf16 += document[k];
+        utf16 += '\0';
+    }
+    Warnings warnings;
+    compileDocument(utf16, warnings);
+    // PoolName="é" and a blank are 13 characters (14 bytes in UTF-8).
+    EXPECT_EQ(warningLines(warnings), ":4:47: unknown attribute Colour of <SceneEntry>\n"
+                                      ":5:13: unknown element <Kind> in <SceneEntry>\n");
+}
+
+// Without the original text (a pipe, read once) the warnings keep their
+// words but have no place, and a line break that cannot be told from a
+// character reference is not claimed.
+TEST(ReadingWarnings, WithoutTheOriginalTextWarningsHaveNoPlace)
+{
+    DocumentFindings findings;
+    findings.warnings.push_back({12, "unknown element <Kind> in <SceneEntry>"});
+    findings.warnings.push_back({3, "<TransformAccessor> text begins with a line break", LineBreakCheck::At, 5});
+    Warnings warnings;
+    reportFindings(findings, std::nullopt, pugi::encoding_utf8, warnings);
+    EXPECT_EQ(warningLines(warnings), ": unknown element <Kind> in <SceneEntry>\n");
+
+    findings.refusal = DocumentFinding{0, "no scene layout: <SceneFile> has no <Layout>"};
+    warnings.clear();
+    try {
+        reportFindings(findings, std::string_view("<SceneFile>\n"), pugi::encoding_utf8, warnings);
+        ADD_FAILURE() << "not refused";
+    } catch (const ConversionFailure& refused) {
+        EXPECT_EQ(refused.location + ": " + refused.what(), ":1:1: no scene layout: <SceneFile> has no <Layout>");
+    }
+    EXPECT_EQ(warnings.size(), 1u);  // the line break's check finds none at offset 5
 }
 
 }  // namespace
