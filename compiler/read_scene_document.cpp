@@ -109,10 +109,16 @@ void warnUnknownAttribute(const ModelReading& reading, xml_node element, xml_att
              didYouMean(attribute.name(), candidates, plain));
 }
 
+// "in <E>", or outside the root.
+std::string placeIn(xml_node element)
+{
+    return element.type() == pugi::node_document ? "outside any element" : "in " + tag(element.name());
+}
+
 void warnUnknownElement(const ModelReading& reading, xml_node element, xml_node child,
                         std::span<const std::string_view> candidates)
 {
-    const std::string place = element.type() == pugi::node_document ? "outside any element" : "in " + tag(element.name());
+    const std::string place = placeIn(element);
     warn(reading, offsetOf(reading, child),
          "unknown element " + tag(child.name()) + " " + place + didYouMean(child.name(), candidates, tag));
 }
@@ -124,8 +130,7 @@ bool isText(xml_node node)
 
 void warnText(const ModelReading& reading, xml_node element, xml_node text)
 {
-    const std::string place = element.type() == pugi::node_document ? "outside any element" : "in " + tag(element.name());
-    warn(reading, offsetOf(reading, text.value()), "text " + place + " is ignored");
+    warn(reading, offsetOf(reading, text.value()), "text " + placeIn(element) + " is ignored");
 }
 
 std::string ignoredInLayout(const ModelReading& reading)
@@ -235,9 +240,10 @@ std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
     const NumberReading<std::uint32_t> number = readUnsignedInteger(attribute.value());
     if (number.fit != NumberFit::Whole) {
         const bool negative = std::string_view(attribute.value()).find('-') != std::string_view::npos;
-        const std::string what = number.fit == NumberFit::OutOfRange
-                                     ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
-                                     : notANumber(attribute);
+        const std::string what =
+            number.fit == NumberFit::OutOfRange
+                ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
+                : notANumber(attribute);
         warn(reading, offsetOf(reading, attribute), what + "; read as " + numberText(number.value, negative));
     }
     return number.value;
@@ -426,7 +432,7 @@ TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node no
     constexpr std::size_t kTagBytes = 4;
     if (std::string_view(targetTag.value()).size() > kTagBytes) {
         warn(reading, offsetOf(reading, targetTag),
-             "TargetTag " + quoted(targetTag.value()) + " is longer than four bytes; only " +
+             plain(targetTag.name()) + " " + quoted(targetTag.value()) + " is longer than four bytes; only " +
                  quoted(std::string_view(targetTag.value()).substr(0, kTagBytes)) + " is stored");
     }
     return {textOf(reading, targetTag), accessorOf(reading, items, I::SourceTagAccessor)};
@@ -526,7 +532,8 @@ void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute
         if (centerRead) entry.BoundingCenter = point.point;
         const std::string what = plain(center.name()) + " " + quoted(center.value());
         if (!centerRead || point.fit == NumberFit::TextLeftOver) {
-            warn(reading, offsetOf(reading, center), what + " is not three numbers; read as " + pointText(entry.BoundingCenter));
+            warn(reading, offsetOf(reading, center),
+                 what + " is not three numbers; read as " + pointText(entry.BoundingCenter));
         } else if (point.fit == NumberFit::OutOfRange) {
             warn(reading, offsetOf(reading, center),
                  what + " has a number too large for a float; read as " + pointText(entry.BoundingCenter));
@@ -577,8 +584,9 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 
 void checkListItems(const ModelReading& reading, xml_attribute varType)
 {
-    forEachListItem(varType.value(), [&](std::string_view item, const NumberReading<std::optional<std::uint64_t>>& number) {
-        const std::string what = "VarType list item " + quoted(item);
+    forEachListItem(varType.value(), [&](std::string_view item,
+                                         const NumberReading<std::optional<std::uint64_t>>& number) {
+        const std::string what = plain(varType.name()) + " list item " + quoted(item);
         if (!number.value) {
             const std::string why = number.fit == NumberFit::OutOfRange ? " does not fit 64 bits" : " is not a number";
             warn(reading, offsetOf(reading, varType), what + why + "; it is left out");
@@ -621,13 +629,15 @@ void checkCallTargets(const ModelReading& reading, const SceneModel& model,
     for (const SceneEntry& entry : model.SceneEntries) {
         if (const std::optional<std::uint32_t> number = calledNames.find(entry.Name)) ++entriesNamed[*number];
     }
+    const std::string targetName = plain(nameOf(kSceneCallNames, SceneCallItem::TargetEntry));
     for (const auto& [offset, target] : targets) {
         const std::size_t count = entriesNamed[*calledNames.find(target)];
         if (count == 0) {
-            warn(reading, offset, "TargetEntry " + quoted(target) + " names no scene entry; the call goes to the first entry");
+            warn(reading, offset,
+                 targetName + " " + quoted(target) + " names no scene entry; the call goes to the first entry");
         } else if (count > 1) {
             warn(reading, offset,
-                 "TargetEntry " + quoted(target) + " names " + std::to_string(count) +
+                 targetName + " " + quoted(target) + " names " + std::to_string(count) +
                      " scene entries; the first of them is called");
         }
     }
@@ -696,7 +706,8 @@ SceneVersion layoutOf(const ModelReading& reading, const pugi::xml_document& xml
     const std::string_view rootName = nameOf(kDocumentNames, DocumentItem::SceneFile);
     if (!root) {
         const xml_node first = xml.document_element();
-        refuse(reading, offsetOf(reading, first), "the root element is " + tag(first.name()) + ", not " + tag(rootName));
+        refuse(reading, offsetOf(reading, first),
+               "the root element is " + tag(first.name()) + ", not " + tag(rootName));
         return SceneVersion::None;
     }
     const std::string_view layoutName = nameOf(kSceneFileNames, SceneFileItem::Layout);
@@ -704,13 +715,15 @@ SceneVersion layoutOf(const ModelReading& reading, const pugi::xml_document& xml
         if (layout.type() == pugi::node_element && layout.name() == layoutName) break;
     }
     if (!layout) {
-        refuse(reading, offsetOf(reading, root), tag(rootName) + " has no " + tag(layoutName) + nearMissElement(root, layoutName));
+        refuse(reading, offsetOf(reading, root),
+               tag(rootName) + " has no " + tag(layoutName) + nearMissElement(root, layoutName));
         return SceneVersion::None;
     }
     const std::string_view typeName = nameOf(kLayoutNames, LayoutItem::Type);
     const xml_attribute type = layout.attribute(typeName.data());
     if (!type) {
-        refuse(reading, offsetOf(reading, layout), tag(layoutName) + " has no " + plain(typeName) + nearMissAttribute(layout, typeName));
+        refuse(reading, offsetOf(reading, layout),
+               tag(layoutName) + " has no " + plain(typeName) + nearMissAttribute(layout, typeName));
         return SceneVersion::None;
     }
     const SceneVersion version = versionFromTypeText(type.value());
@@ -838,7 +851,8 @@ void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene,
 {
     LoadedDocument document;
     DocumentFindings findings;
-    const std::size_t size = readWholeFile(input, [&](std::size_t fileSize) { return allocateText(document, fileSize); });
+    const std::size_t size =
+        readWholeFile(input, [&](std::size_t fileSize) { return allocateText(document, fileSize); });
     const pugi::xml_parse_result result = parseAndRead(document, size, scene, findings);
     if (!result) {
         // Loading changed the text in place; read it again for the position

@@ -247,8 +247,9 @@ NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text)
         }
     }
 
-    const bool whole = (k > digitsStart && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(k), text.end(), isTrimmed)) ||
-                       std::all_of(text.begin(), text.end(), isTrimmed);
+    const bool whole =
+        (k > digitsStart && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(k), text.end(), isTrimmed)) ||
+        std::all_of(text.begin(), text.end(), isTrimmed);
     const NumberFit fit = whole ? NumberFit::Whole : NumberFit::TextLeftOver;
     constexpr std::uint64_t kLargestNegative = std::uint64_t{1} << 31;  // -2147483648
     const std::uint64_t largest = negative ? kLargestNegative : 0xFFFFFFFF;

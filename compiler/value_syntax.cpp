@@ -40,7 +40,8 @@ PointReading readPoint(std::string_view text)
                                           if (k < point.size()) {
                                               const NumberReading<float> number = readFloat(field);
                                               point[k] = number.value;
-                                              if (number.fit != NumberFit::Whole && reading.fit != NumberFit::OutOfRange) {
+                                              if (number.fit != NumberFit::Whole &&
+                                                  reading.fit != NumberFit::OutOfRange) {
                                                   reading.fit = number.fit;
                                               }
                                           }

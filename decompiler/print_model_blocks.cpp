@@ -62,9 +62,12 @@ void printLightConfig(const Decompilation& scene, std::uint32_t offset)
 {
     const auto light = scene.file.recordAt(offset, lightConfigLayout(scene.version));
     scene.out.put("                    <LightConfig>\n");
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set1Accessor), light[LightConfigField::Set1Accessor]);
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set2Accessor), light[LightConfigField::Set2Accessor]);
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::InterpolateAccessor), light[LightConfigField::InterpolateAccessor]);
+    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set1Accessor),
+                    light[LightConfigField::Set1Accessor]);
+    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set2Accessor),
+                    light[LightConfigField::Set2Accessor]);
+    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::InterpolateAccessor),
+                    light[LightConfigField::InterpolateAccessor]);
     scene.out.put("                    </LightConfig>\n");
 }
 
@@ -92,7 +95,8 @@ void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField
                       layerOptionLayout(scene.version), [&](const RecordWords<LayerOptionField>& option) {
                           printNamedAccessor(scene, "                        <LayerOption LayerName=\"",
                                              nameFrom(scene, kLayerNameTable, option[LayerOptionField::LayerNameRef]),
-                                             nameOf(kLayerOptionNames, LayerOptionItem::LayerStateAccessor), option[LayerOptionField::LayerStateAccessor],
+                                             nameOf(kLayerOptionNames, LayerOptionItem::LayerStateAccessor),
+                                             option[LayerOptionField::LayerStateAccessor],
                                              "                        </LayerOption>\n");
                       });
         out.put("                    </LayerOptions>\n");
@@ -101,10 +105,11 @@ void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField
         out.put("                    <Variables>\n");
         forEachRecord(scene, "VariableCount", block[M::VariableCount], block[M::VariablesOffset],
                       variableLayout(scene.version), [&](const RecordWords<VariableField>& variable) {
-                          printNamedAccessor(scene, "                        <Variable Name=\"",
-                                             nameFrom(scene, kVariableNameTable, variable[VariableField::VariableNameRef]),
-                                             nameOf(kVariableNames, VariableItem::ValueAccessor), variable[VariableField::ValueAccessor],
-                                             "                        </Variable>\n");
+                          printNamedAccessor(
+                              scene, "                        <Variable Name=\"",
+                              nameFrom(scene, kVariableNameTable, variable[VariableField::VariableNameRef]),
+                              nameOf(kVariableNames, VariableItem::ValueAccessor),
+                              variable[VariableField::ValueAccessor], "                        </Variable>\n");
                       });
         out.put("                    </Variables>\n");
     }

@@ -31,7 +31,8 @@ void printAssignment(const Decompilation& scene, const RecordWords<AssignmentFie
     out.put("                        <TextureAssignment TargetTag=\"");
     putEscaped(out, unpackTargetTag(assignment[AssignmentField::TargetTag]));
     out.put("\">\n");
-    putAccessorLine(scene, indent(7), nameOf(kTextureAssignmentNames, TextureAssignmentItem::SourceTagAccessor), assignment[AssignmentField::SourceTagAccessor]);
+    putAccessorLine(scene, indent(7), nameOf(kTextureAssignmentNames, TextureAssignmentItem::SourceTagAccessor),
+                    assignment[AssignmentField::SourceTagAccessor]);
     out.put("                        </TextureAssignment>\n");
 }
 

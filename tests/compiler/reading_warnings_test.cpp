@@ -19,16 +19,16 @@ namespace {
 // A document of `type` whose lines from line 3 on are `body`.
 std::string documentOf(std::string_view type, std::string_view body)
 {
-    return "<SceneFile>\n    <Layout Type=\"" + std::string(type) + "\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n" +
-           std::string(body) + "</SceneFile>\n";
+    return "<SceneFile>\n    <Layout Type=\"" + std::string(type) +
+           "\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n" + std::string(body) + "</SceneFile>\n";
 }
 
 // A scene entry named crowd on line 4, with `attributes` after its name and
 // `inside` from line 5 on.
 std::string entryBody(std::string_view attributes, std::string_view inside)
 {
-    return "    <SceneEntries>\n        <SceneEntry Name=\"crowd\"" + std::string(attributes) + ">\n" + std::string(inside) +
-           "        </SceneEntry>\n    </SceneEntries>\n";
+    return "    <SceneEntries>\n        <SceneEntry Name=\"crowd\"" + std::string(attributes) + ">\n" +
+           std::string(inside) + "        </SceneEntry>\n    </SceneEntries>\n";
 }
 
 std::string warningLines(const Warnings& warnings)
@@ -54,20 +54,26 @@ std::vector<WarningCase> warningCases()
                "\"></SceneCall>\n    </SceneCalls>\n";
     };
     auto withTag = [](std::string_view tag) {
+        const std::string assignment = "                        <TextureAssignment TargetTag=\"" + std::string(tag) +
+                                       "\">\n"
+                                       "                            <SourceTagAccessor>SKYTEX</SourceTagAccessor>\n"
+                                       "                        </TextureAssignment>\n";
         return entryBody("", "            <TexBlocks>\n                <TexBlock Name=\"sky\">\n"
-                             "                    <TextureAssignments>\n"
-                             "                        <TextureAssignment TargetTag=\"" + std::string(tag) + "\">\n"
-                             "                            <SourceTagAccessor>SKYTEX</SourceTagAccessor>\n"
-                             "                        </TextureAssignment>\n"
-                             "                    </TextureAssignments>\n                </TexBlock>\n            </TexBlocks>\n");
+                             "                    <TextureAssignments>\n" +
+                                 assignment +
+                                 "                    </TextureAssignments>\n"
+                                 "                </TexBlock>\n            </TexBlocks>\n");
     };
     auto withVarType = [](std::string_view varType) {
         return "    <DebugEntries>\n        <DebugEntry VarName=\"speed\" LayerName=\"main\" VarType=\"" +
-               std::string(varType) + "\">\n            <ValueAccessor>SPD</ValueAccessor>\n        </DebugEntry>\n    </DebugEntries>\n";
+               std::string(varType) +
+               "\">\n            <ValueAccessor>SPD</ValueAccessor>\n        </DebugEntry>\n    </DebugEntries>\n";
     };
     auto withModelBlock = [](std::string_view inside) {
-        return entryBody("", "            <ModelBlocks>\n                <ModelBlock NameFormat=\"body\" RenderSlot=\"2\" Order=\"1\" "
-                             "LevelOfDetail=\"0\">\n" + std::string(inside) + "                </ModelBlock>\n            </ModelBlocks>\n");
+        const std::string start =
+            "                <ModelBlock NameFormat=\"body\" RenderSlot=\"2\" Order=\"1\" LevelOfDetail=\"0\">\n";
+        return entryBody("", "            <ModelBlocks>\n" + start + std::string(inside) +
+                                 "                </ModelBlock>\n            </ModelBlocks>\n");
     };
     return {
         // Names that mean nothing at their place, with the name meant.
@@ -79,30 +85,32 @@ std::vector<WarningCase> warningCases()
          ":4:34: unknown attribute BoundingRaduis of <SceneEntry>; did you mean BoundingRadius?"},
         {"FIFA2005", entryBody(" ObjectID=\"7\"", ""), entryBody("", ""),
          ":4:34: unknown attribute ObjectID of <SceneEntry>; did you mean ObjectId?"},
-        {"FIFA2005", entryBody(" Colour=\"red\"", ""), entryBody("", ""), ":4:34: unknown attribute Colour of <SceneEntry>"},
+        {"FIFA2005", entryBody(" Colour=\"red\"", ""), entryBody("", ""),
+         ":4:34: unknown attribute Colour of <SceneEntry>"},
         {"FIFA2005", "    <SceneEntrys>\n        <SceneEntry Name=\"crowd\"/>\n    </SceneEntrys>\n", "",
          ":3:5: unknown element <SceneEntrys> in <SceneFile>; did you mean <SceneEntries>?"},
         {"FIFA2005", "    <SceneEntries>\n        <SceneEntri Name=\"crowd\"/>\n    </SceneEntries>\n",
          "    <SceneEntries>\n    </SceneEntries>\n",
          ":4:9: unknown element <SceneEntri> in <SceneEntries>; did you mean <SceneEntry>?"},
-        {"FIFA2005", entryBody("", "            <TransformAccessor Kind=\"x\">XFORM</TransformAccessor>\n"), entryBody("", xform),
-         ":5:32: unknown attribute Kind of <TransformAccessor>"},
-        {"FIFA2005", entryBody("", "            <TransformAccessor>XFORM<Part/></TransformAccessor>\n"), entryBody("", xform),
-         ":5:37: unknown element <Part> in <TransformAccessor>"},
+        {"FIFA2005", entryBody("", "            <TransformAccessor Kind=\"x\">XFORM</TransformAccessor>\n"),
+         entryBody("", xform), ":5:32: unknown attribute Kind of <TransformAccessor>"},
+        {"FIFA2005", entryBody("", "            <TransformAccessor>XFORM<Part/></TransformAccessor>\n"),
+         entryBody("", xform), ":5:37: unknown element <Part> in <TransformAccessor>"},
         // What this layout ignores.
         {"FIFA2003", entryBody(" PoolName=\"stadium\"", ""), entryBody("", ""),
          ":4:34: attribute PoolName of <SceneEntry> is ignored in the FIFA2003 layout"},
-        {"FIFA2004", withModelBlock("                    <MorphWeightsAccessor>W</MorphWeightsAccessor>\n"), withModelBlock(""),
-         ":7:21: <MorphWeightsAccessor> in <ModelBlock> is ignored in the FIFA2004 layout"},
+        {"FIFA2004", withModelBlock("                    <MorphWeightsAccessor>W</MorphWeightsAccessor>\n"),
+         withModelBlock(""), ":7:21: <MorphWeightsAccessor> in <ModelBlock> is ignored in the FIFA2004 layout"},
         {"FIFA2004", withModelBlock("                    <LightConfig></LightConfig>\n"), withModelBlock(""),
          ":7:21: <LightConfig> in <ModelBlock> is ignored in the FIFA2004 layout"},
-        {"FIFA2005", "    <UnknownEntriesCL0405>\n        <UnknownAccessor>U</UnknownAccessor>\n    </UnknownEntriesCL0405>\n", "",
+        {"FIFA2005",
+         "    <UnknownEntriesCL0405>\n        <UnknownAccessor>U</UnknownAccessor>\n    </UnknownEntriesCL0405>\n", "",
          ":3:5: <UnknownEntriesCL0405> in <SceneFile> is ignored in the FIFA2005 layout"},
         // A second singular element.
-        {"FIFA2005", noCalls + "    <SceneEntries>\n        <SceneEntry Name=\"more\"/>\n    </SceneEntries>\n", noCalls,
-         ":7:5: second <SceneEntries> in <SceneFile> is ignored"},
-        {"FIFA2005", entryBody("", xform + "            <TransformAccessor>OTHER</TransformAccessor>\n"), entryBody("", xform),
-         ":6:13: second <TransformAccessor> in <SceneEntry> is ignored"},
+        {"FIFA2005", noCalls + "    <SceneEntries>\n        <SceneEntry Name=\"more\"/>\n    </SceneEntries>\n",
+         noCalls, ":7:5: second <SceneEntries> in <SceneFile> is ignored"},
+        {"FIFA2005", entryBody("", xform + "            <TransformAccessor>OTHER</TransformAccessor>\n"),
+         entryBody("", xform), ":6:13: second <TransformAccessor> in <SceneEntry> is ignored"},
         // Numbers that do not read whole, saturate or overflow.
         {"FIFA2005", entryBody(" ObjectId=\"12abc\"", ""), entryBody(" ObjectId=\"12\"", ""),
          ":4:34: ObjectId \"12abc\" is not a number; read as 12"},
@@ -134,7 +142,8 @@ std::vector<WarningCase> warningCases()
         {"FIFA2005", withCall(noCalls, "gaol"), withCall(noCalls, "crowd"),
          ":8:20: TargetEntry \"gaol\" names no scene entry; the call goes to the first entry"},
         {"FIFA2005",
-         withCall("    <SceneEntries>\n        <SceneEntry Name=\"goal\"/>\n        <SceneEntry Name=\"goal\"/>\n    </SceneEntries>\n",
+         withCall("    <SceneEntries>\n        <SceneEntry Name=\"goal\"/>\n        <SceneEntry Name=\"goal\"/>\n    "
+                  "</SceneEntries>\n",
                   "goal"),
          std::nullopt, ":8:20: TargetEntry \"goal\" names 2 scene entries; the first of them is called"},
         // Tags and list types that do not fit.
@@ -155,12 +164,13 @@ std::vector<WarningCase> warningCases()
         {"FIFA2005", entryBody("", "            <TransformAccessor><![CDATA[\nXFORM]]></TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>&#10;XFORM</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> text begins with a line break, which is part of the accessor name"},
-        {"FIFA2005", entryBody("", "            <TransformAccessor>\n                XFORM\n            </TransformAccessor>\n"),
-         entryBody("", "            <TransformAccessor>&#10;                XFORM&#10;            </TransformAccessor>\n"),
+        {"FIFA2005",
+         entryBody("", "            <TransformAccessor>\n                XFORM\n            </TransformAccessor>\n"),
+         entryBody("",
+                   "            <TransformAccessor>&#10;                XFORM&#10;            </TransformAccessor>\n"),
          ":5:13: <TransformAccessor> text begins with a line break, which is part of the accessor name\n"
          ":5:13: <TransformAccessor> text ends with a line break, which is part of the accessor name"},
-        {"FIFA2005", "    <Layout Type=\"FIFA2003\"/>\n", "",
-         ":3:5: second <Layout> in <SceneFile> is ignored"},
+        {"FIFA2005", "    <Layout Type=\"FIFA2003\"/>\n", "", ":3:5: second <Layout> in <SceneFile> is ignored"},
     };
 }
 
@@ -186,13 +196,16 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
 {
     const std::pair<std::string_view, std::string> cases[] = {
         {"FIFA06", entryBody("", "            <TransformAccessor>NULL</TransformAccessor>\n")},
-        {"FIFA06", entryBody("", "            <TransformAccessor>-2</TransformAccessor> <!-- FIFA10.exe @9C887C -->\n")},
-        {"FIFA2005", entryBody(" PoolName=\"\" ObjectId=\"-5\" BoundingCenter=\"0,1.5,-2\" BoundingRadius=\"nan\" RenderSlot=\"3\"",
-                               "            <TransformAccessor>NULL</TransformAccessor>\n")},
+        {"FIFA06",
+         entryBody("", "            <TransformAccessor>-2</TransformAccessor> <!-- FIFA10.exe @9C887C -->\n")},
+        {"FIFA2005",
+         entryBody(" PoolName=\"\" ObjectId=\"-5\" BoundingCenter=\"0,1.5,-2\" BoundingRadius=\"nan\" RenderSlot=\"3\"",
+                   "            <TransformAccessor>NULL</TransformAccessor>\n")},
         {"FIFA2005", entryBody(" BoundingCenter=\"inf,-inf,1.4013e-45\" BoundingRadius=\"\"", "")},
         {"FIFA2005", entryBody("", "            <TransformAccessor>a&#10;b&#10;</TransformAccessor>\n")},
-        {"FIFA2005", "    <DebugEntries>\n        <DebugEntry VarName=\"v\" LayerName=\"\" VarType=\"list { 1,-2,2147483647 }\">\n"
-                     "            <ValueAccessor>NULL</ValueAccessor>\n        </DebugEntry>\n    </DebugEntries>\n"},
+        {"FIFA2005",
+         "    <DebugEntries>\n        <DebugEntry VarName=\"v\" LayerName=\"\" VarType=\"list { 1,-2,2147483647 }\">\n"
+         "            <ValueAccessor>NULL</ValueAccessor>\n        </DebugEntry>\n    </DebugEntries>\n"},
         {"FIFA2005", "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"></SceneCall>\n    </SceneCalls>\n"},
     };
     for (const auto& [type, body] : cases) {
@@ -221,7 +234,8 @@ TEST(ReadingWarnings, AFileIsPlacedAsItsTextStands)
 // A document in UTF-16 is placed by its characters, as load errors are.
 TEST(ReadingWarnings, ADocumentInUtf16IsPlacedByCharacters)
 {
-    const std::string document = documentOf("FIFA2005", entryBody(" PoolName=\"\xC3\xA9\" Colour=\"red\"", "            <Kind/>\n"));
+    const std::string document =
+        documentOf("FIFA2005", entryBody(" PoolName=\"\xC3\xA9\" Colour=\"red\"", "            <Kind/>\n"));
     std::string utf16 = "\xFF\xFE";  // byte-order mark, little-endian
     for (std::size_t k = 0; k < document.size(); ++k) {
         if (document.compare(k, 2, "\xC3\xA9") == 0) {

@@ -152,7 +152,8 @@ void checkElement(pugi::xml_node element, const DocumentName<Item> (&table)[N], 
 void checkItemElement(pugi::xml_node element, NamesMet& names)
 {
     const std::string_view name = element.name();
-    if (name == nameOf(kSceneFileNames, SceneFileItem::Layout)) return checkElement(element, kLayoutNames, "Layout", names);
+    if (name == nameOf(kSceneFileNames, SceneFileItem::Layout))
+        return checkElement(element, kLayoutNames, "Layout", names);
     if (name == nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName) {
         return checkElement(element, kSceneEntryNames, "SceneEntry", names);
     }
