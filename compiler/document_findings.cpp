@@ -56,5 +56,6 @@ void reportFindings(const DocumentFindings& findings, std::optional<std::string_
             warnings.push_back({location, finding.message});
         }
     }
+    warnings.resize(warnings.size() + findings.unlisted, Warning{{}, "(not listed)"});  // short: no memory of its own
     if (refusal) throw *refusal;
 }

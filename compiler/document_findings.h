@@ -29,10 +29,18 @@ struct DocumentFinding {
     std::size_t checkOffset = 0;
 };
 
+// The findings of one document. Only the first kMostListed warnings are
+// kept; of the others (a document of thousands of slips, or one made to
+// hold millions) only the number, so that building and keeping their
+// messages never costs more than a few megabytes.
 struct DocumentFindings {
+    static constexpr std::size_t kMostListed = 10000;
+
     std::vector<DocumentFinding> warnings;
+    std::size_t unlisted = 0;                // warnings past the first kMostListed
     std::optional<DocumentFinding> refusal;  // the document cannot be compiled
 
+    bool full() const { return warnings.size() >= kMostListed; }
     bool empty() const { return warnings.empty() && !refusal; }
 };
 
@@ -40,7 +48,9 @@ struct DocumentFindings {
 // places, each with its ":<line>:<column>" in `original` (the document's
 // text before parsing, in `encoding`); without the original text (a pipe
 // read once) the locations stay empty, and the line-break findings, which
-// cannot be told then, are left out. Then raises the refusal, if there is
-// one, as a ConversionFailure at its place.
+// cannot be told then, are left out. Each warning past the listed ones
+// adds a warning without place that says only "(not listed)", so that the
+// number of warnings stays true. Then raises the refusal, if there is one,
+// as a ConversionFailure at its place.
 void reportFindings(const DocumentFindings& findings, std::optional<std::string_view> original,
                     pugi::xml_encoding encoding, Warnings& warnings);

@@ -55,9 +55,23 @@ std::size_t offsetOf(const ModelReading& reading, xml_attribute attribute)
     return offsetOf(reading, attribute.name());
 }
 
-void warn(const ModelReading& reading, std::size_t offset, std::string message)
+// Notes the finding that `make` builds, unless the findings are full: a
+// document can hold millions of slips, and only their number is kept then.
+template <typename MakeFinding>
+void note(const ModelReading& reading, MakeFinding make)
 {
-    reading.findings->warnings.push_back({offset, std::move(message)});
+    if (reading.findings->full()) {
+        ++reading.findings->unlisted;
+    } else {
+        reading.findings->warnings.push_back(make());
+    }
+}
+
+// A warning at `offset` whose message `message` builds.
+template <typename MakeMessage>
+void warn(const ModelReading& reading, std::size_t offset, MakeMessage message)
+{
+    note(reading, [&] { return DocumentFinding{offset, message()}; });
 }
 
 std::string quoted(std::string_view text)
@@ -79,7 +93,7 @@ std::string tag(std::string_view name)
 // "; did you mean X?" with the name that `typed` most likely stands for
 // among `candidates`, each written by `spell`; nothing when none is close.
 template <typename Spell>
-std::string didYouMean(std::string_view typed, std::span<const std::string_view> candidates, Spell spell)
+std::string didYouMean(std::string_view typed, const std::vector<std::string_view>& candidates, Spell spell)
 {
     const std::optional<std::string_view> closest = nearMiss(typed, candidates);
     return closest ? "; did you mean " + spell(*closest) + "?" : std::string();
@@ -88,6 +102,11 @@ std::string didYouMean(std::string_view typed, std::span<const std::string_view>
 std::string plain(std::string_view name)
 {
     return std::string(name);
+}
+
+std::vector<std::string_view> noCandidates()
+{
+    return {};
 }
 
 // The names of a table's attributes (`attributes`) or child elements.
@@ -101,12 +120,15 @@ std::vector<std::string_view> namesOf(std::span<const DocumentName<Item>> names,
     return found;
 }
 
+// `candidates` gives the names meant at that place, for the hint.
+template <typename Candidates>
 void warnUnknownAttribute(const ModelReading& reading, xml_node element, xml_attribute attribute,
-                          std::span<const std::string_view> candidates)
+                          Candidates candidates)
 {
-    warn(reading, offsetOf(reading, attribute),
-         "unknown attribute " + plain(attribute.name()) + " of " + tag(element.name()) +
-             didYouMean(attribute.name(), candidates, plain));
+    warn(reading, offsetOf(reading, attribute), [&] {
+        return "unknown attribute " + plain(attribute.name()) + " of " + tag(element.name()) +
+               didYouMean(attribute.name(), candidates(), plain);
+    });
 }
 
 // "in <E>", or outside the root.
@@ -115,12 +137,13 @@ std::string placeIn(xml_node element)
     return element.type() == pugi::node_document ? "outside any element" : "in " + tag(element.name());
 }
 
-void warnUnknownElement(const ModelReading& reading, xml_node element, xml_node child,
-                        std::span<const std::string_view> candidates)
+template <typename Candidates>
+void warnUnknownElement(const ModelReading& reading, xml_node element, xml_node child, Candidates candidates)
 {
-    const std::string place = placeIn(element);
-    warn(reading, offsetOf(reading, child),
-         "unknown element " + tag(child.name()) + " " + place + didYouMean(child.name(), candidates, tag));
+    warn(reading, offsetOf(reading, child), [&] {
+        return "unknown element " + tag(child.name()) + " " + placeIn(element) +
+               didYouMean(child.name(), candidates(), tag);
+    });
 }
 
 bool isText(xml_node node)
@@ -130,7 +153,7 @@ bool isText(xml_node node)
 
 void warnText(const ModelReading& reading, xml_node element, xml_node text)
 {
-    warn(reading, offsetOf(reading, text.value()), "text " + placeIn(element) + " is ignored");
+    warn(reading, offsetOf(reading, text.value()), [&] { return "text " + placeIn(element) + " is ignored"; });
 }
 
 std::string ignoredInLayout(const ModelReading& reading)
@@ -172,13 +195,13 @@ void takeFirst(const ModelReading& reading, xml_node element, const DocumentName
     };
     const auto k = static_cast<std::size_t>(row.item);
     if (items.found[k]) {
-        warn(reading, offsetOf(reading, node), "second " + what() + " is ignored");
+        warn(reading, offsetOf(reading, node), [&] { return "second " + what() + " is ignored"; });
         return;
     }
     items.found[k] = true;
     firsts[k] = node;
     if (!readInEveryLayout(row) && !row.readIn(reading.version)) {
-        warn(reading, offsetOf(reading, node), what() + ignoredInLayout(reading));
+        warn(reading, offsetOf(reading, node), [&] { return what() + ignoredInLayout(reading); });
     }
 }
 
@@ -190,7 +213,7 @@ ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, con
     for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const DocumentName<Item>* row = findName(names, attribute.name(), true);
         if (!row) {
-            warnUnknownAttribute(reading, element, attribute, namesOf(names, true));
+            warnUnknownAttribute(reading, element, attribute, [&] { return namesOf(names, true); });
             continue;
         }
         takeFirst(reading, element, *row, attribute, items.attributes, items);
@@ -200,7 +223,7 @@ ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, con
         const DocumentName<Item>* row = findName(names, child.name(), false);
         if (!row) {
             if (child.type() == pugi::node_element) {
-                warnUnknownElement(reading, element, child, namesOf(names, false));
+                warnUnknownElement(reading, element, child, [&] { return namesOf(names, false); });
             } else if (isText(child)) {
                 warnText(reading, element, child);
             }
@@ -244,7 +267,8 @@ std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
             number.fit == NumberFit::OutOfRange
                 ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
                 : notANumber(attribute);
-        warn(reading, offsetOf(reading, attribute), what + "; read as " + numberText(number.value, negative));
+        warn(reading, offsetOf(reading, attribute),
+             [&] { return what + "; read as " + numberText(number.value, negative); });
     }
     return number.value;
 }
@@ -253,12 +277,12 @@ std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
 void checkAccessorContent(const ModelReading& reading, xml_node element)
 {
     for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        warnUnknownAttribute(reading, element, attribute, {});
+        warnUnknownAttribute(reading, element, attribute, noCandidates);
     }
     bool textSeen = false;
     for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) {
-            warnUnknownElement(reading, element, child, {});
+            warnUnknownElement(reading, element, child, noCandidates);
         } else if (isText(child)) {
             if (textSeen) warnText(reading, element, child);
             textSeen = true;
@@ -295,12 +319,16 @@ void checkLineBreaks(const ModelReading& reading, xml_node element, xml_node tex
     const std::string what = tag(element.name()) + " text ";
     const std::string why = " with a line break, which is part of the accessor name";
     if (beginsWithLineBreak(text)) {
-        reading.findings->warnings.push_back({offsetOf(reading, element), what + "begins" + why,
-                                              cdata ? LineBreakCheck::None : LineBreakCheck::At, start});
+        note(reading, [&] {
+            return DocumentFinding{offsetOf(reading, element), what + "begins" + why,
+                                   cdata ? LineBreakCheck::None : LineBreakCheck::At, start};
+        });
     }
     if (endsWithLineBreak(text)) {
-        reading.findings->warnings.push_back({offsetOf(reading, element), what + "ends" + why,
-                                              cdata ? LineBreakCheck::None : LineBreakCheck::BeforeMarkup, start});
+        note(reading, [&] {
+            return DocumentFinding{offsetOf(reading, element), what + "ends" + why,
+                                   cdata ? LineBreakCheck::None : LineBreakCheck::BeforeMarkup, start};
+        });
     }
 }
 
@@ -324,7 +352,7 @@ void checkAccessorNumber(const ModelReading& reading, xml_node element, std::str
     const std::string value =
         number.value ? std::to_string(static_cast<std::int32_t>(accessorNumber(text))) : std::string("no accessor");
     warn(reading, offsetOf(reading, element),
-         tag(element.name()) + " " + quoted(text) + " is not a number; read as " + value);
+         [&] { return tag(element.name()) + " " + quoted(text) + " is not a number; read as " + value; });
 }
 
 // The text of an accessor element: its first text or CDATA child, empty
@@ -373,9 +401,8 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
                ReadItem readItem)
 {
     if (!container) return;
-    const std::string_view candidates[] = {itemName};
     for (xml_attribute attribute = container.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        warnUnknownAttribute(reading, container, attribute, {});
+        warnUnknownAttribute(reading, container, attribute, noCandidates);
     }
     std::size_t count = 0;
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
@@ -383,7 +410,7 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
         if (item.name() == itemName) {
             ++count;
         } else if (item.type() == pugi::node_element) {
-            warnUnknownElement(reading, container, item, candidates);
+            warnUnknownElement(reading, container, item, [&] { return std::vector<std::string_view>{itemName}; });
         } else if (isText(item)) {
             warnText(reading, container, item);
         }
@@ -431,9 +458,10 @@ TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node no
     const xml_attribute targetTag = items.attribute(I::TargetTag);
     constexpr std::size_t kTagBytes = 4;
     if (std::string_view(targetTag.value()).size() > kTagBytes) {
-        warn(reading, offsetOf(reading, targetTag),
-             plain(targetTag.name()) + " " + quoted(targetTag.value()) + " is longer than four bytes; only " +
-                 quoted(std::string_view(targetTag.value()).substr(0, kTagBytes)) + " is stored");
+        warn(reading, offsetOf(reading, targetTag), [&] {
+            return plain(targetTag.name()) + " " + quoted(targetTag.value()) + " is longer than four bytes; only " +
+                   quoted(std::string_view(targetTag.value()).substr(0, kTagBytes)) + " is stored";
+        });
     }
     return {textOf(reading, targetTag), accessorOf(reading, items, I::SourceTagAccessor)};
 }
@@ -507,11 +535,13 @@ float radiusOf(const ModelReading& reading, xml_attribute radius)
 {
     const NumberReading<float> number = readDoubleAsFloat(radius.value());
     if (number.fit == NumberFit::TextLeftOver) {
-        warn(reading, offsetOf(reading, radius), notANumber(radius) + "; read as " + floatText(number.value));
-    } else if (number.fit == NumberFit::OutOfRange) {
         warn(reading, offsetOf(reading, radius),
-             plain(radius.name()) + " " + quoted(radius.value()) + " is too large for a float; read as " +
-                 floatText(number.value));
+             [&] { return notANumber(radius) + "; read as " + floatText(number.value); });
+    } else if (number.fit == NumberFit::OutOfRange) {
+        warn(reading, offsetOf(reading, radius), [&] {
+            return plain(radius.name()) + " " + quoted(radius.value()) + " is too large for a float; read as " +
+                   floatText(number.value);
+        });
     }
     return number.value;
 }
@@ -533,10 +563,11 @@ void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute
         const std::string what = plain(center.name()) + " " + quoted(center.value());
         if (!centerRead || point.fit == NumberFit::TextLeftOver) {
             warn(reading, offsetOf(reading, center),
-                 what + " is not three numbers; read as " + pointText(entry.BoundingCenter));
+                 [&] { return what + " is not three numbers; read as " + pointText(entry.BoundingCenter); });
         } else if (point.fit == NumberFit::OutOfRange) {
-            warn(reading, offsetOf(reading, center),
-                 what + " has a number too large for a float; read as " + pointText(entry.BoundingCenter));
+            warn(reading, offsetOf(reading, center), [&] {
+                return what + " has a number too large for a float; read as " + pointText(entry.BoundingCenter);
+            });
         }
     }
     entry.BoundingRadius = radius ? radiusOf(reading, radius) : 0.0f;
@@ -589,14 +620,15 @@ void checkListItems(const ModelReading& reading, xml_attribute varType)
         const std::string what = plain(varType.name()) + " list item " + quoted(item);
         if (!number.value) {
             const std::string why = number.fit == NumberFit::OutOfRange ? " does not fit 64 bits" : " is not a number";
-            warn(reading, offsetOf(reading, varType), what + why + "; it is left out");
+            warn(reading, offsetOf(reading, varType), [&] { return what + why + "; it is left out"; });
             return;
         }
         const std::string stored = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
         if (!fitsListItem(*number.value)) {
-            warn(reading, offsetOf(reading, varType), what + " does not fit 32 bits; stored as " + stored);
+            warn(reading, offsetOf(reading, varType),
+                 [&] { return what + " does not fit 32 bits; stored as " + stored; });
         } else if (number.fit != NumberFit::Whole) {
-            warn(reading, offsetOf(reading, varType), what + " is not a number; stored as " + stored);
+            warn(reading, offsetOf(reading, varType), [&] { return what + " is not a number; stored as " + stored; });
         }
     });
 }
@@ -633,12 +665,14 @@ void checkCallTargets(const ModelReading& reading, const SceneModel& model,
     for (const auto& [offset, target] : targets) {
         const std::size_t count = entriesNamed[*calledNames.find(target)];
         if (count == 0) {
-            warn(reading, offset,
-                 targetName + " " + quoted(target) + " names no scene entry; the call goes to the first entry");
+            warn(reading, offset, [&] {
+                return targetName + " " + quoted(target) + " names no scene entry; the call goes to the first entry";
+            });
         } else if (count > 1) {
-            warn(reading, offset,
-                 targetName + " " + quoted(target) + " names " + std::to_string(count) +
-                     " scene entries; the first of them is called");
+            warn(reading, offset, [&] {
+                return targetName + " " + quoted(target) + " names " + std::to_string(count) +
+                       " scene entries; the first of them is called";
+            });
         }
     }
 }

@@ -254,6 +254,21 @@ TEST(ReadingWarnings, ADocumentInUtf16IsPlacedByCharacters)
                                       ":5:13: unknown element <Kind> in <SceneEntry>\n");
 }
 
+// A document of very many slips keeps the first ones and counts the rest,
+// so that the number of warnings stays true.
+TEST(ReadingWarnings, VeryManyAreCountedBeyondTheListedOnes)
+{
+    std::string inside;
+    const std::size_t slips = DocumentFindings::kMostListed + 5;
+    for (std::size_t k = 0; k < slips; ++k) inside += "<X/>";
+    Warnings warnings;
+    compileDocument(documentOf("FIFA2005", entryBody("", inside + "\n")), warnings);
+    ASSERT_EQ(warnings.size(), slips);
+    EXPECT_EQ(warnings.front().location + ": " + warnings.front().message, ":5:1: unknown element <X> in <SceneEntry>");
+    EXPECT_EQ(warnings[DocumentFindings::kMostListed - 1].location, ":5:" + std::to_string(4 * slips - 23));
+    EXPECT_EQ(warnings.back().location + ": " + warnings.back().message, ": (not listed)");
+}
+
 // Without the original text (a pipe, read once) the warnings keep their
 // words but have no place, and a line break that cannot be told from a
 // character reference is not claimed.
