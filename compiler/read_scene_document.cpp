@@ -346,7 +346,7 @@ bool isShortDecimal(std::string_view text)
 // writes it.
 void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
 {
-    if (text == "NULL" || isShortDecimal(text)) return;
+    if (isShortDecimal(text) || text == "NULL") return;
     const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
     if (number.fit == NumberFit::Whole) return;
     const std::string value =

@@ -123,6 +123,18 @@ TEST(ReadSceneDocument, DecidesTheBoundingSphere)
     }
 }
 
+// A NaN written with a payload keeps it, as strtof reads it: the quiet bit
+// 0x00400000 and the payload in the low bits.
+TEST(ReadSceneDocument, KeepsThePayloadOfANaN)
+{
+    const auto scene = readEntry("FIFA2005", R"x(BoundingCenter="nan(123),-nan(0x7),nan" BoundingRadius="nan(0x12345)")x");
+    const SceneEntry& entry = scene->model.SceneEntries[0];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[0]), 0x7FC0007Bu);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[1]), 0xFFC00007u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[2]), 0x7FC00000u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingRadius), 0x7FC12345u);
+}
+
 TEST(ReadSceneDocument, TakesAccessorTextsVerbatim)
 {
     const auto scene = readEntry("FIFA2004", R"(Name=" a&amp;b&#9;c ")", R"(
