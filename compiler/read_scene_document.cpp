@@ -151,9 +151,12 @@ bool isText(xml_node node)
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
+// Placed at the text's first byte that is not white space.
 void warnText(const ModelReading& reading, xml_node element, xml_node text)
 {
-    warn(reading, offsetOf(reading, text.value()), [&] { return "text " + placeIn(element) + " is ignored"; });
+    const std::string_view value = text.value();
+    const std::size_t first = std::min(value.find_first_not_of(" \t\n\r"), value.size());
+    warn(reading, offsetOf(reading, value.data() + first), [&] { return "text " + placeIn(element) + " is ignored"; });
 }
 
 std::string ignoredInLayout(const ModelReading& reading)

@@ -111,6 +111,8 @@ std::vector<WarningCase> warningCases()
          noCalls, ":7:5: second <SceneEntries> in <SceneFile> is ignored"},
         {"FIFA2005", entryBody("", xform + "            <TransformAccessor>OTHER</TransformAccessor>\n"),
          entryBody("", xform), ":6:13: second <TransformAccessor> in <SceneEntry> is ignored"},
+        {"FIFA2005", entryBody(" ObjectId=\"7\" ObjectId=\"8\"", ""), entryBody(" ObjectId=\"7\"", ""),
+         ":4:47: second attribute ObjectId of <SceneEntry> is ignored"},
         // Numbers that do not read whole, saturate or overflow.
         {"FIFA2005", entryBody(" ObjectId=\"12abc\"", ""), entryBody(" ObjectId=\"12\"", ""),
          ":4:34: ObjectId \"12abc\" is not a number; read as 12"},
@@ -154,7 +156,7 @@ std::vector<WarningCase> warningCases()
         {"FIFA2005", withVarType("list{4294967296}"), withVarType("list{0}"),
          ":4:54: VarType list item \"4294967296\" does not fit 32 bits; stored as 0"},
         // Text where none is read, and line breaks typed into accessor names.
-        {"FIFA2005", entryBody("", "            stray\n"), entryBody("", ""), ":4:34: text in <SceneEntry> is ignored"},
+        {"FIFA2005", entryBody("", "            stray\n"), entryBody("", ""), ":5:13: text in <SceneEntry> is ignored"},
         {"FIFA2005", entryBody("", "            <TransformAccessor>\nXFORM</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>&#10;XFORM</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> text begins with a line break, which is part of the accessor name"},
