@@ -665,7 +665,9 @@ void checkCallTargets(const ModelReading& reading, const SceneModel& model,
         if (const std::optional<std::uint32_t> number = calledNames.find(entry.Name)) ++entriesNamed[*number];
     }
     const std::string targetName = plain(nameOf(kSceneCallNames, SceneCallItem::TargetEntry));
-    for (const auto& [offset, target] : targets) {
+    for (const auto& call : targets) {
+        const std::size_t offset = call.first;
+        const std::string_view target = call.second;
         const std::size_t count = entriesNamed[*calledNames.find(target)];
         if (count == 0) {
             warn(reading, offset, [&] {
