@@ -63,8 +63,7 @@ inline std::string closedFolderOnTheWay(const std::filesystem::path& path)
     for (const std::filesystem::path& part : path.parent_path()) {
         folder /= part;
         if (::access(folder.c_str(), X_OK) != 0) {
-            return " (cannot enter " + folder.string() + "; run the tests from a folder everyone can enter, or point "
-                   "TMPDIR to one)";
+            return " (cannot enter " + folder.string() + "; point TMPDIR to a folder everyone can enter)";
         }
     }
     return "";
@@ -84,7 +83,7 @@ inline std::string unmetNeed(const AccessNeed& need, const std::string& user)
     }
     if (!need.granted && allowed) {
         return "S" + user + " can " + modeText(need.mode) + " " + need.path.string() +
-               " although its mode forbids it, so the check could not fail here";
+               " although the test locked it, so the check could not fail here";
     }
     return "";
 }
