@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <grp.h>
+#include <optional>
 #include <poll.h>
 #include <pwd.h>
 #include <string>
@@ -88,6 +89,26 @@ inline std::string unmetNeed(const AccessNeed& need, const std::string& user)
     return "";
 }
 
+struct CheckUser {
+    uid_t uid;
+    gid_t gid;
+    std::string name;  // with the uid, for messages
+};
+
+// "nobody" for root, the user itself otherwise; nothing when root finds no
+// "nobody".
+inline std::optional<CheckUser> unprivilegedUser()
+{
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) return std::nullopt;
+        return CheckUser{nobody->pw_uid, nobody->pw_gid, "nobody (uid " + std::to_string(nobody->pw_uid) + ")"};
+    }
+    const passwd* self = ::getpwuid(::geteuid());
+    const std::string name = self != nullptr ? self->pw_name : "uid " + std::to_string(::geteuid());
+    return CheckUser{::geteuid(), ::getegid(), name + " (uid " + std::to_string(::geteuid()) + ")"};
+}
+
 inline void sendAndExit(int channel, const std::string& message)
 {
     for (std::size_t sent = 0; sent < message.size();) {
@@ -108,20 +129,9 @@ inline UnprivilegedResult runUnprivileged(const std::vector<AccessNeed>& needs, 
                                           std::chrono::seconds limit = std::chrono::seconds(60))
 {
     using namespace unprivileged_detail;
-    std::string user;
-    uid_t uid = ::geteuid();
-    gid_t gid = ::getegid();
-    if (uid == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (nobody == nullptr) return {"there is no user \"nobody\" to run the check as", ""};
-        uid = nobody->pw_uid;
-        gid = nobody->pw_gid;
-        user = "nobody";
-    } else {
-        const passwd* self = ::getpwuid(uid);
-        user = self != nullptr ? self->pw_name : "uid " + std::to_string(uid);
-    }
-    user += " (uid " + std::to_string(uid) + ")";
+    const std::optional<CheckUser> checkUser = unprivilegedUser();
+    if (!checkUser) return {"there is no user \"nobody\" to run the check as", ""};
+    const auto [uid, gid, user] = *checkUser;
 
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0) return {"", std::string("cannot make a pipe: ") + std::strerror(errno)};
