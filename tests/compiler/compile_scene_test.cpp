@@ -15,6 +15,13 @@ namespace {
 
 constexpr std::string_view kFifa2004Document = R"(<SceneFile><Layout Type="FIFA2004" NumRenderSlots="4"/></SceneFile>)";
 
+// Compiles as a plain run does: written, not strict.
+void compileFile(const std::filesystem::path& input, const std::filesystem::path& output)
+{
+    Warnings warnings;
+    compileScene(input, output, {}, warnings);
+}
+
 std::string fifa2004HeaderOnly()
 {
     return ByteBuilder()
@@ -28,7 +35,7 @@ TEST(CompileScene, WritesTheBinaryFile)
 {
     TempDir dir;
     writeFile(dir / "scene.xml", kFifa2004Document);
-    compileScene(dir / "scene.xml", dir / "scene.cs");
+    compileFile(dir / "scene.xml", dir / "scene.cs");
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
 }
 
@@ -36,7 +43,7 @@ TEST(CompileScene, ReadsADocumentFromAPipe)
 {
     TempDir dir;
     PipeFeeder pipe(dir / "scene.xml", std::string(kFifa2004Document));
-    compileScene(dir / "scene.xml", dir / "scene.cs");
+    compileFile(dir / "scene.xml", dir / "scene.cs");
     EXPECT_EQ(pipe.finish(), "");
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
 }
@@ -45,7 +52,7 @@ TEST(CompileScene, ReportsAMissingInput)
 {
     TempDir dir;
     try {
-        compileScene(dir / "missing.xml", dir / "missing.cs");
+        compileFile(dir / "missing.xml", dir / "missing.cs");
         ADD_FAILURE() << "compiled";
     } catch (const ConversionFailure& failure) {
         EXPECT_EQ(std::string_view(failure.what()), "cannot open input file: No such file or directory");
@@ -60,7 +67,7 @@ TEST(CompileScene, LeavesAnExistingOutputIntactWhenTheDocumentIsMalformed)
     writeFile(dir / "scene.xml", "<SceneFile>\n  <Layout Type=\"FIFA2004\">\n</SceneFile>");
     writeFile(dir / "scene.cs", "previous");
     try {
-        compileScene(dir / "scene.xml", dir / "scene.cs");
+        compileFile(dir / "scene.xml", dir / "scene.cs");
         ADD_FAILURE() << "compiled";
     } catch (const ConversionFailure& failure) {
         EXPECT_EQ(failure.location, ":3:3");
@@ -74,7 +81,7 @@ TEST(CompileScene, ReportsAnOutputThatCannotBeWritten)
 {
     TempDir dir;
     writeFile(dir / "scene.xml", kFifa2004Document);
-    EXPECT_THROW(compileScene(dir / "scene.xml", dir / "no such folder" / "scene.cs"), ConversionFailure);
+    EXPECT_THROW(compileFile(dir / "scene.xml", dir / "no such folder" / "scene.cs"), ConversionFailure);
 }
 
 TEST(CompileScene, ReportsEachFailedDocumentOfADirectoryAndGoesOn)
@@ -89,7 +96,7 @@ TEST(CompileScene, ReportsEachFailedDocumentOfADirectoryAndGoesOn)
     const CommandLine commandLine(3, argv, {"i", "o"});
     std::ostringstream diagnostics;
     const ConversionSummary summary =
-        runConversions(commandLine, ".xml", ".cs", compileScene, "Kelppack", diagnostics);
+        runConversions(runRequestFrom(commandLine), {".xml", ".cs"}, compileScene, "Kelppack", diagnostics);
     EXPECT_EQ(summary.converted, 1u);
     EXPECT_EQ(summary.failed, 1u);
     EXPECT_EQ(diagnostics.str(), "Kelppack: " + (dir / "in" / "b.XML").string() + ":2:6: Start-end tags mismatch\n");
