@@ -6,17 +6,16 @@
 #include "text_position.h"
 #include "value_syntax.h"
 #include "whole_file.h"
+#include "xml_tree_memory.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace {
 
@@ -26,9 +25,20 @@ using pugi::xml_node;
 // What every part of reading one document needs to know.
 struct ModelReading {
     SceneVersion version = SceneVersion::None;
-    TextPool* texts = nullptr;               // the copies of the other texts
-    TextNumbering* accessorTexts = nullptr;  // one copy of each distinct accessor text
+    std::pmr::memory_resource* memory = nullptr;  // where the model's lists go
+    TextPool* texts = nullptr;                    // the copies of the other texts
+    TextNumbering* accessorTexts = nullptr;       // one copy of each distinct accessor text
 };
+
+// A new, empty list in the model's memory. A record's lists are made so
+// when the record is made, before they are read: a list read into the
+// model's memory then moves into its place, where it would be copied item
+// by item into a list of another memory.
+template <typename Item>
+List<Item> newList(const ModelReading& reading)
+{
+    return List<Item>(reading.memory);
+}
 
 xml_node firstItem(xml_node node, xml_node /*kind*/)
 {
@@ -98,47 +108,42 @@ std::uint32_t integerOf(xml_attribute attribute)
 
 // The text of an accessor element: its first text or CDATA child, empty
 // (the null accessor) when there is none or the element is absent. A text
-// is entered while its bytes are at hand, and the copy is returned, so
-// that every use of one accessor is the same view.
-std::string_view accessorText(const ModelReading& reading, xml_node element)
+// is numbered while its bytes are at hand, and the numbering's copy is
+// returned with its number, which equal texts share.
+AccessorText accessorText(const ModelReading& reading, xml_node element)
 {
     const std::string_view text = element.child_value();
-    if (text.empty()) return text;
-    return reading.accessorTexts->copyOf(text);
+    if (text.empty()) return {};
+    const NumberedText numbered = reading.accessorTexts->numbered(text);
+    return {numbered.copy, numbered.number};
 }
 
 // The items named `itemName` among the children of `container`, in document
-// order, each read by `readItem`: either it returns the item, or (for the
-// large records) it fills in a fresh one in place at the end of `items`.
+// order, each read by `readItem`, into the model's new list.
 template <typename Item, typename ReadItem>
-void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, List<Item>& items,
-               ReadItem readItem)
+List<Item> readItems(const ModelReading& reading, xml_node container, std::string_view itemName,
+                     ReadItem readItem)
 {
     const auto isItem = [itemName](xml_node node) { return node.name() == itemName; };
     std::size_t count = 0;
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) count += isItem(item) ? 1 : 0;
+    List<Item> items = newList<Item>(reading);
     items.reserve(count);
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (!isItem(item)) continue;
-        if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
-            readItem(reading, item, items.emplace_back());
-        } else {
-            items.push_back(readItem(reading, item));
-        }
+        if (isItem(item)) items.push_back(readItem(reading, item));
     }
+    return items;
 }
 
-void readFormatArguments(const ModelReading& reading, xml_node container, List<std::string_view>& arguments)
+List<AccessorText> readFormatArguments(const ModelReading& reading, xml_node container)
 {
-    readItems(reading, container, "FormatArgumentAccessor", arguments, accessorText);
+    return readItems<AccessorText>(reading, container, "FormatArgumentAccessor", accessorText);
 }
 
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
-    Texture texture;
-    texture.NameFormat = textOf(reading, node.attribute("NameFormat"));
-    readFormatArguments(reading, node.child("FormatArguments"), texture.FormatArguments);
-    return texture;
+    return {.NameFormat = textOf(reading, node.attribute("NameFormat")),
+            .FormatArguments = readFormatArguments(reading, node.child("FormatArguments"))};
 }
 
 TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
@@ -146,13 +151,15 @@ TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node no
     return {textOf(reading, node.attribute("TargetTag")), accessorText(reading, node.child("SourceTagAccessor"))};
 }
 
-void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
+TexBlock readTexBlock(const ModelReading& reading, xml_node node)
 {
-    block.Name = textOf(reading, node.attribute("Name"));
+    const std::string_view name = textOf(reading, node.attribute("Name"));
     const auto [textures, assignments] = firstChildren(node, std::array<std::string_view, 2>{
                                                                  "Textures", "TextureAssignments"});
-    readItems(reading, textures, "Texture", block.Textures, readTexture);
-    readItems(reading, assignments, "TextureAssignment", block.TextureAssignments, readTextureAssignment);
+    return {.Textures = readItems<Texture>(reading, textures, "Texture", readTexture),
+            .TextureAssignments = readItems<TextureAssignment>(reading, assignments, "TextureAssignment",
+                                                               readTextureAssignment),
+            .Name = name};
 }
 
 LayerOption readLayerOption(const ModelReading& reading, xml_node node)
@@ -181,8 +188,11 @@ constexpr std::array<std::string_view, 11> kModelBlockChildren = {
 constexpr std::array<std::string_view, 3> kLightConfigChildren = {"Set1Accessor", "Set2Accessor",
                                                                   "InterpolateAccessor"};
 
-void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
+ModelBlock readModelBlock(const ModelReading& reading, xml_node node)
 {
+    ModelBlock block{.FormatArguments = newList<AccessorText>(reading),
+                     .LayerOptions = newList<LayerOption>(reading),
+                     .Variables = newList<Variable>(reading)};
     const auto [nameFormat, renderSlot, order, levelOfDetail] = firstAttributes(node, kModelBlockAttributes);
     block.NameFormat = textOf(reading, nameFormat);
     block.RenderSlot = integerOf(renderSlot);
@@ -199,14 +209,15 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     block.ModelTransformAccessor = accessorText(reading, modelTransform);
     block.ModelDrawStatusAccessor = accessorText(reading, modelDrawStatus);
     block.ModelColorAccessor = accessorText(reading, modelColor);
-    readFormatArguments(reading, formatArguments, block.FormatArguments);
-    readItems(reading, layerOptions, "LayerOption", block.LayerOptions, readLayerOption);
-    readItems(reading, variables, "Variable", block.Variables, readVariable);
+    block.FormatArguments = readFormatArguments(reading, formatArguments);
+    block.LayerOptions = readItems<LayerOption>(reading, layerOptions, "LayerOption", readLayerOption);
+    block.Variables = readItems<Variable>(reading, variables, "Variable", readVariable);
     if (hasLightConfig(reading.version) && light) {
         block.HasLightConfig = true;
         const auto [set1, set2, interpolate] = firstChildren(light, kLightConfigChildren);
         block.LightConfig = {accessorText(reading, set1), accessorText(reading, set2), accessorText(reading, interpolate)};
     }
+    return block;
 }
 
 // A BoundingRadius as strtod reads it, narrowed to float; a plain decimal
@@ -240,8 +251,9 @@ constexpr std::array<std::string_view, 11> kSceneEntryChildren = {
     "ObjectDataAccessor", "TexBlocks",        "ModelBlocks",
 };
 
-void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
+SceneEntry readSceneEntry(const ModelReading& reading, xml_node node)
 {
+    SceneEntry entry{.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
     const auto [objectId, center, radius, renderSlot, poolName, name] = firstAttributes(node, kSceneEntryAttributes);
     const auto [objectIdAccessor, drawStatus, pose, transform, kValue, init, preRender, purge, objectData, texBlocks,
                 modelBlocks] = firstChildren(node, kSceneEntryChildren);
@@ -259,8 +271,9 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
     entry.ObjectDataAccessor = accessorText(reading, objectData);
     if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, poolName);
     entry.Name = textOf(reading, name);
-    readItems(reading, texBlocks, "TexBlock", entry.TexBlocks, readTexBlock);
-    readItems(reading, modelBlocks, "ModelBlock", entry.ModelBlocks, readModelBlock);
+    entry.TexBlocks = readItems<TexBlock>(reading, texBlocks, "TexBlock", readTexBlock);
+    entry.ModelBlocks = readItems<ModelBlock>(reading, modelBlocks, "ModelBlock", readModelBlock);
+    return entry;
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
@@ -290,7 +303,7 @@ DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
 }
 
 // Reads a loaded document into `scene`.
-void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene)
+void readSceneModel(const pugi::xml_document& xml, LoadedScene& scene)
 {
     SceneModel& model = scene.model;
     const xml_node root = xml.child("SceneFile");
@@ -303,62 +316,55 @@ void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene)
     }
     if (scene.version == SceneVersion::None) return;
 
-    ModelReading reading;
-    reading.version = scene.version;
-    reading.texts = &scene.texts;
-    reading.accessorTexts = &scene.accessorTexts;
-    readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
-    readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
-    readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);
-    readItems(reading, debugEntries, "DebugEntry", model.DebugEntries, readDebugEntry);
+    const ModelReading reading{.version = scene.version,
+                               .memory = &scene.memory,
+                               .texts = &scene.texts,
+                               .accessorTexts = &scene.accessorTexts};
+    model.SceneEntries = readItems<SceneEntry>(reading, sceneEntries, "SceneEntry", readSceneEntry);
+    model.SceneCalls = readItems<SceneCall>(reading, sceneCalls, "SceneCall", readSceneCall);
+    model.UnknownAccessors = readItems<AccessorText>(reading, unknownEntries, "UnknownAccessor", accessorText);
+    model.DebugEntries = readItems<DebugEntry>(reading, debugEntries, "DebugEntry", readDebugEntry);
 }
 
-// A loaded document: its text, parsed in place, and the element tree built
-// from it (whose nodes lie in `treeMemory`). It only lives while the model
-// is read.
-struct LoadedDocument {
-    std::optional<TreeArena> treeMemory;  // declared first: it outlives the tree
-    MappedBlock text;
-    pugi::xml_document xml;
+// The memory of loading a document of `size` bytes: its text, with the zero
+// byte the parser puts at its end, and its element tree, which takes a few
+// times the text's size at most; only what is used becomes memory.
+constexpr std::size_t kLoadMemoryPerTextByte = 17;
+constexpr std::size_t kLoadMemoryBase = std::size_t{1} << 20;
+
+// The memory of a scene read from a document of `size` bytes: a realistic
+// model takes about half the text's size; one made of many tiny elements
+// may take more, and its further lists come from the heap.
+constexpr std::size_t kSceneMemoryPerTextByte = 4;
+constexpr std::size_t kSceneMemoryBase = std::size_t{1} << 20;
+
+// A document's text, loaded, in the memory of its loading.
+struct DocumentText {
+    std::optional<DocumentMemory> memory;
+    char* text = nullptr;
+    std::size_t size = 0;
+
+    // Room for `textSize` bytes of text.
+    char* allocate(std::size_t textSize)
+    {
+        memory.emplace(kLoadMemoryPerTextByte * textSize + kLoadMemoryBase);
+        text = static_cast<char*>(memory->allocate(textSize + 1, 1));
+        size = textSize;
+        return text;
+    }
 };
 
-// The text block of a document of `size` bytes, with room for the zero
-// byte the parser puts at its end.
-char* allocateText(LoadedDocument& document, std::size_t size)
+// Parses the document's text in place and, when it loads, reads it into a
+// new scene; the tree is gone on return.
+std::unique_ptr<LoadedScene> parseAndRead(DocumentText& document, pugi::xml_parse_result& result)
 {
-    document.text = mapBlock(size + 1);
-    return document.text.get();
-}
-
-constexpr std::size_t kTreeArenaPerTextByte = 16;
-constexpr std::size_t kTreeArenaBase = std::size_t{1} << 20;
-constexpr std::size_t kListMemoryPerTextByte = 4;
-constexpr std::size_t kListMemoryBase = std::size_t{1} << 20;
-
-// Parses the document's `size` bytes of text in place and, when they load,
-// reads the model into `scene`; then releases the tree and the text.
-pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, SceneDocument& scene)
-{
-    // The tree takes a few times the text's size at most; only what it uses
-    // becomes memory.
-    document.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
-    const pugi::xml_parse_result result = document.xml.load_buffer_inplace(document.text.get(), size);
-    if (result) {
-        // A realistic model takes about half the text's size; one made of
-        // many tiny elements may take more, and its further lists use malloc.
-        scene.listMemory.emplace(kListMemoryPerTextByte * size + kListMemoryBase);
-        const ListMemoryInUse lists(*scene.listMemory);
-        readSceneModel(document.xml, scene);
-    }
-
-    document.xml.reset();
-    document.text.reset();
-    const bool overflowed = document.treeMemory->overflowed();
-    document.treeMemory.reset();
-#ifdef __GLIBC__
-    if (overflowed) ::malloc_trim(0);  // hand the tree's many small pages back at once
-#endif
-    return result;
+    const XmlTreeMemory treeMemory(*document.memory);
+    pugi::xml_document xml;
+    result = xml.load_buffer_inplace(document.text, document.size);
+    if (!result) return nullptr;
+    auto scene = std::make_unique<LoadedScene>(kSceneMemoryPerTextByte * document.size + kSceneMemoryBase);
+    readSceneModel(xml, *scene);
+    return scene;
 }
 
 ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_view original)
@@ -369,12 +375,27 @@ ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_
 
 }  // namespace
 
-void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene)
+LoadedScene::LoadedScene(std::size_t memoryCapacity)
+    : LoadedSceneMemory(memoryCapacity),
+      texts(&memory),
+      accessorTexts(&memory),
+      model{.SceneEntries = List<SceneEntry>(&memory),
+            .SceneCalls = List<SceneCall>(&memory),
+            .DebugEntries = List<DebugEntry>(&memory),
+            .UnknownAccessors = List<AccessorText>(&memory)}
 {
-    LoadedDocument document;
-    const std::size_t size = readWholeFile(input, [&](std::size_t fileSize) { return allocateText(document, fileSize); });
-    const pugi::xml_parse_result result = parseAndRead(document, size, scene);
-    if (!result) {
+}
+
+std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input)
+{
+    pugi::xml_parse_result result;
+    std::unique_ptr<LoadedScene> scene;
+    {
+        DocumentText document;
+        document.size = readWholeFile(input, [&](std::size_t fileSize) { return document.allocate(fileSize); });
+        scene = parseAndRead(document, result);
+    }
+    if (!scene) {
         // Loading changed the text in place; read it again for the position
         // (a pipe cannot be read again, and its errors are placed at 1:1).
         std::string original;
@@ -388,12 +409,18 @@ void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene)
         }
         throw loadFailure(result, original);
     }
+    return scene;
 }
 
-void readSceneDocument(std::string_view xmlText, SceneDocument& scene)
+std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText)
 {
-    LoadedDocument document;
-    std::copy(xmlText.begin(), xmlText.end(), allocateText(document, xmlText.size()));
-    const pugi::xml_parse_result result = parseAndRead(document, xmlText.size(), scene);
-    if (!result) throw loadFailure(result, xmlText);
+    pugi::xml_parse_result result;
+    std::unique_ptr<LoadedScene> scene;
+    {
+        DocumentText document;
+        std::copy(xmlText.begin(), xmlText.end(), document.allocate(xmlText.size()));
+        scene = parseAndRead(document, result);
+    }
+    if (!scene) throw loadFailure(result, xmlText);
+    return scene;
 }
