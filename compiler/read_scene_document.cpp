@@ -26,7 +26,7 @@ using pugi::xml_node;
 struct ModelReading {
     SceneVersion version = SceneVersion::None;
     std::pmr::memory_resource* memory = nullptr;  // where the model's lists go
-    TextPool* texts = nullptr;                    // the copies of the other texts
+    TextPool* copies = nullptr;  // where texts are copied; none when they stay in the document's text
     TextNumbering* accessorTexts = nullptr;       // one copy of each distinct accessor text
 };
 
@@ -95,10 +95,12 @@ std::array<xml_attribute, N> firstAttributes(xml_node node, const std::array<std
     return firstNamed<xml_attribute>(node, names);
 }
 
-// The attribute's value, copied while its bytes are at hand.
+// The attribute's value, where it lies in the document's text, or else a
+// copy.
 std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
 {
-    return reading.texts->kept(attribute.value());
+    if (reading.copies) return reading.copies->kept(attribute.value());
+    return attribute.value();
 }
 
 std::uint32_t integerOf(xml_attribute attribute)
@@ -302,8 +304,11 @@ DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
     return entry;
 }
 
-// Reads a loaded document into `scene`.
-void readSceneModel(const pugi::xml_document& xml, LoadedScene& scene)
+// Reads a loaded document into `scene`. A UTF-8 document was parsed in
+// place, in the scene's memory, so that the model's texts can view it; one
+// in another encoding was parsed in a converted copy that goes with its
+// tree, so its texts are copied.
+void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, LoadedScene& scene)
 {
     SceneModel& model = scene.model;
     const xml_node root = xml.child("SceneFile");
@@ -318,7 +323,7 @@ void readSceneModel(const pugi::xml_document& xml, LoadedScene& scene)
 
     const ModelReading reading{.version = scene.version,
                                .memory = &scene.memory,
-                               .texts = &scene.texts,
+                               .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
                                .accessorTexts = &scene.accessorTexts};
     model.SceneEntries = readItems<SceneEntry>(reading, sceneEntries, "SceneEntry", readSceneEntry);
     model.SceneCalls = readItems<SceneCall>(reading, sceneCalls, "SceneCall", readSceneCall);
@@ -326,45 +331,46 @@ void readSceneModel(const pugi::xml_document& xml, LoadedScene& scene)
     model.DebugEntries = readItems<DebugEntry>(reading, debugEntries, "DebugEntry", readDebugEntry);
 }
 
-// The memory of loading a document of `size` bytes: its text, with the zero
-// byte the parser puts at its end, and its element tree, which takes a few
-// times the text's size at most; only what is used becomes memory.
-constexpr std::size_t kLoadMemoryPerTextByte = 17;
-constexpr std::size_t kLoadMemoryBase = std::size_t{1} << 20;
-
-// The memory of a scene read from a document of `size` bytes: a realistic
-// model takes about half the text's size; one made of many tiny elements
-// may take more, and its further lists come from the heap.
-constexpr std::size_t kSceneMemoryPerTextByte = 4;
+// The memory of a scene read from a document of `size` bytes: the text
+// itself, with the zero byte the parser puts at its end, and the model. A
+// realistic model takes about half the text's size; one made of many tiny
+// elements may take more, and its further lists come from the heap.
+constexpr std::size_t kSceneMemoryPerTextByte = 5;
 constexpr std::size_t kSceneMemoryBase = std::size_t{1} << 20;
 
-// A document's text, loaded, in the memory of its loading.
-struct DocumentText {
-    std::optional<DocumentMemory> memory;
+// The memory of the element tree of a document of `size` bytes, which
+// takes a few times the text's size at most; only what is used becomes
+// memory.
+constexpr std::size_t kTreeMemoryPerTextByte = 16;
+constexpr std::size_t kTreeMemoryBase = std::size_t{1} << 20;
+
+// A scene whose document's text has been put in its memory, to be parsed
+// in place there: the model's texts are then views of the text.
+struct SceneBeingRead {
+    std::unique_ptr<LoadedScene> scene;
     char* text = nullptr;
     std::size_t size = 0;
 
     // Room for `textSize` bytes of text.
     char* allocate(std::size_t textSize)
     {
-        memory.emplace(kLoadMemoryPerTextByte * textSize + kLoadMemoryBase);
-        text = static_cast<char*>(memory->allocate(textSize + 1, 1));
+        scene = std::make_unique<LoadedScene>(kSceneMemoryPerTextByte * textSize + kSceneMemoryBase);
+        text = static_cast<char*>(scene->memory.allocate(textSize + 1, 1));
         size = textSize;
         return text;
     }
 };
 
-// Parses the document's text in place and, when it loads, reads it into a
-// new scene; the tree is gone on return.
-std::unique_ptr<LoadedScene> parseAndRead(DocumentText& document, pugi::xml_parse_result& result)
+// Parses the document's text in place and, when it loads, reads it into
+// the scene; the tree is gone on return.
+pugi::xml_parse_result parseAndRead(SceneBeingRead& reading, unsigned parseOptions)
 {
-    const XmlTreeMemory treeMemory(*document.memory);
+    DocumentMemory treeMemory(kTreeMemoryPerTextByte * reading.size + kTreeMemoryBase);
+    const XmlTreeMemory treeMemoryInUse(treeMemory);
     pugi::xml_document xml;
-    result = xml.load_buffer_inplace(document.text, document.size);
-    if (!result) return nullptr;
-    auto scene = std::make_unique<LoadedScene>(kSceneMemoryPerTextByte * document.size + kSceneMemoryBase);
-    readSceneModel(xml, *scene);
-    return scene;
+    const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptions);
+    if (result) readSceneModel(xml, result.encoding, *reading.scene);
+    return result;
 }
 
 ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_view original)
@@ -388,14 +394,11 @@ LoadedScene::LoadedScene(std::size_t memoryCapacity)
 
 std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input)
 {
-    pugi::xml_parse_result result;
-    std::unique_ptr<LoadedScene> scene;
-    {
-        DocumentText document;
-        document.size = readWholeFile(input, [&](std::size_t fileSize) { return document.allocate(fileSize); });
-        scene = parseAndRead(document, result);
-    }
-    if (!scene) {
+    SceneBeingRead reading;
+    reading.size = readWholeFile(input, [&](std::size_t fileSize) { return reading.allocate(fileSize); });
+    const pugi::xml_parse_result result = parseAndRead(reading, kSceneParseOptions);
+    if (!result) {
+        reading.scene.reset();
         // Loading changed the text in place; read it again for the position
         // (a pipe cannot be read again, and its errors are placed at 1:1).
         std::string original;
@@ -409,18 +412,14 @@ std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& inpu
         }
         throw loadFailure(result, original);
     }
-    return scene;
+    return std::move(reading.scene);
 }
 
-std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText)
+std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, unsigned parseOptions)
 {
-    pugi::xml_parse_result result;
-    std::unique_ptr<LoadedScene> scene;
-    {
-        DocumentText document;
-        std::copy(xmlText.begin(), xmlText.end(), document.allocate(xmlText.size()));
-        scene = parseAndRead(document, result);
-    }
-    if (!scene) throw loadFailure(result, xmlText);
-    return scene;
+    SceneBeingRead reading;
+    std::copy(xmlText.begin(), xmlText.end(), reading.allocate(xmlText.size()));
+    const pugi::xml_parse_result result = parseAndRead(reading, parseOptions);
+    if (!result) throw loadFailure(result, xmlText);
+    return std::move(reading.scene);
 }

@@ -2,8 +2,8 @@
 
 // Reading an XML scene document into a scene model.
 //
-// The document is loaded whole with pugixml (default parse options,
-// automatic encoding detection). The reader is lenient: a missing element or
+// The document is loaded whole with pugixml (kSceneParseOptions, automatic
+// encoding detection). The reader is lenient: a missing element or
 // attribute takes its default, a malformed number its fallback, unknown
 // elements and attributes are ignored, and of a singular element only the
 // first counts. Only a document that cannot be loaded fails.
@@ -13,6 +13,8 @@
 #include "scene_version.h"
 #include "text_numbering.h"
 #include "text_pool.h"
+
+#include <pugixml.hpp>
 
 #include <cstddef>
 #include <filesystem>
@@ -26,11 +28,12 @@ struct LoadedSceneMemory {
     DocumentMemory memory;
 };
 
-// The model read from one document, with its storage: the model's lists,
-// the copies of its texts (`texts`) and the one copy of each distinct
-// accessor text (`accessorTexts`, whose numbers the model's AccessorTexts
-// carry) all lie in `memory`. The document itself, its text and its element
-// tree, is released once the model is read.
+// The model read from one document, with its storage, all in `memory`: the
+// document's text, parsed in place, which the model's texts view (or, for a
+// document that was not UTF-8, their copies in `texts`); the model's lists;
+// and one copy of each distinct accessor text (`accessorTexts`, which the
+// model's accessor texts view, and whose numbers they carry). The
+// document's element tree is gone once the model is read.
 struct LoadedScene : LoadedSceneMemory {
     explicit LoadedScene(std::size_t memoryCapacity);
 
@@ -40,6 +43,11 @@ struct LoadedScene : LoadedSceneMemory {
     SceneVersion version = SceneVersion::None;  // None: the document names no known layout
 };
 
+// The XML library's default parse options, with an element's first text
+// kept in the element rather than in a node of its own: the tree takes a
+// fifth less memory, and every text the reader takes is the same.
+inline constexpr unsigned kSceneParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
 // Loads the file at `input` and reads it into a new scene. Raises
 // ConversionFailure when the file cannot be read, or when it is not a
 // loadable XML document: then the failure's location is ":<line>:<column>"
@@ -47,5 +55,6 @@ struct LoadedScene : LoadedSceneMemory {
 // a version only NumRenderSlots is read.
 std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input);
 
-// The same for a document held in memory; `xmlText` is copied.
-std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText);
+// The same for a document held in memory; `xmlText` is copied. The parse
+// options can be chosen, to compare a model read with other options.
+std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, unsigned parseOptions = kSceneParseOptions);

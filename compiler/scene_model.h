@@ -29,6 +29,8 @@
 // numbers, false flags, empty lists and zero slots. Every field has a
 // default, so a designated initializer names only the fields it sets.
 
+#include "conversion_failure.h"
+
 #include <array>
 #include <cstdint>
 #include <memory_resource>
@@ -38,21 +40,39 @@
 template <typename T>
 using List = std::pmr::vector<T>;
 
-struct AccessorText {
+// Sixteen bytes, as many as a plain view, for the hundreds of thousands of
+// accessors of a large model: the size is held in 32 bits. A text of 4 GiB
+// or more cannot be an accessor (ConversionFailure): a name table holding
+// it would pass the file's 4 GiB.
+class AccessorText {
+public:
     static constexpr std::uint32_t kNoNumber = 0xFFFFFFFF;
 
-    std::string_view Text{};  // empty: the null accessor
-    std::uint32_t Number = kNoNumber;  // the reader's number of the text; the same for equal texts
-
     AccessorText() = default;
-    AccessorText(std::string_view text, std::uint32_t number = kNoNumber) : Text(text), Number(number) {}
-    AccessorText(const char* text) : Text(text) {}
+    AccessorText(std::string_view text, std::uint32_t number = kNoNumber)
+        : data_(text.data()), size_(sizeFor(text)), number_(number)
+    {
+    }
+    AccessorText(const char* text) : AccessorText(std::string_view(text)) {}
 
-    bool empty() const { return Text.empty(); }
-    operator std::string_view() const { return Text; }
+    std::string_view text() const { return {data_, size_}; }
+    std::uint32_t number() const { return number_; }  // the reader's number of the text, or kNoNumber
+    bool empty() const { return size_ == 0; }  // the null accessor
+    operator std::string_view() const { return text(); }
 
     // Accessors are equal when their texts are.
-    friend bool operator==(const AccessorText& accessor, std::string_view text) { return accessor.Text == text; }
+    friend bool operator==(const AccessorText& accessor, std::string_view text) { return accessor.text() == text; }
+
+private:
+    static std::uint32_t sizeFor(std::string_view text)
+    {
+        if (text.size() >= kNoNumber) throw ConversionFailure("an accessor text of 4 GiB or more");
+        return static_cast<std::uint32_t>(text.size());
+    }
+
+    const char* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t number_ = kNoNumber;
 };
 
 struct TextureAssignment {

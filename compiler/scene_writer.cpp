@@ -24,14 +24,14 @@ void writeAccessor(SceneWriter& writer, const AccessorText& accessor)
         writer.buffer.writeU32(kNoAccessor);
         return;
     }
-    if (accessor.Number == AccessorText::kNoNumber) {
-        writer.buffer.writeU32(accessorRefOf(writer, accessor.Text));  // a text set by hand
+    if (accessor.number() == AccessorText::kNoNumber) {
+        writer.buffer.writeU32(accessorRefOf(writer, accessor.text()));  // a text set by hand
         return;
     }
     std::vector<std::uint32_t>& refs = writer.accessorRefs;
-    if (accessor.Number >= refs.size()) refs.resize(std::max<std::size_t>(2 * refs.size(), accessor.Number + 1), kNoAccessorRefYet);
-    std::uint32_t& ref = refs[accessor.Number];
-    if (ref == kNoAccessorRefYet) ref = accessorRefOf(writer, accessor.Text);
+    if (accessor.number() >= refs.size()) refs.resize(std::max<std::size_t>(2 * refs.size(), accessor.number() + 1), kNoAccessorRefYet);
+    std::uint32_t& ref = refs[accessor.number()];
+    if (ref == kNoAccessorRefYet) ref = accessorRefOf(writer, accessor.text());
     writer.buffer.writeU32(ref);
 }
 
