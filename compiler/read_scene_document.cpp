@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -26,18 +27,42 @@ using pugi::xml_node;
 struct ModelReading {
     SceneVersion version = SceneVersion::None;
     std::pmr::memory_resource* memory = nullptr;  // where the model's lists go
-    TextPool* copies = nullptr;  // where texts are copied; none when they stay in the document's text
+    TextPool* copies = nullptr;                   // where texts are copied; none when they stay in the document's text
     TextNumbering* accessorTexts = nullptr;       // one copy of each distinct accessor text
 };
 
 // A new, empty list in the model's memory. A record's lists are made so
 // when the record is made, before they are read: a list read into the
-// model's memory then moves into its place, where it would be copied item
-// by item into a list of another memory.
+// model's memory grows in place there.
 template <typename Item>
 List<Item> newList(const ModelReading& reading)
 {
     return List<Item>(reading.memory);
+}
+
+// A default record of one of the kinds that are filled in place, its lists
+// in the model's memory.
+template <typename Record>
+Record newRecord(const ModelReading& reading);
+
+template <>
+TexBlock newRecord(const ModelReading& reading)
+{
+    return {.Textures = newList<Texture>(reading), .TextureAssignments = newList<TextureAssignment>(reading)};
+}
+
+template <>
+ModelBlock newRecord(const ModelReading& reading)
+{
+    return {.FormatArguments = newList<AccessorText>(reading),
+            .LayerOptions = newList<LayerOption>(reading),
+            .Variables = newList<Variable>(reading)};
+}
+
+template <>
+SceneEntry newRecord(const ModelReading& reading)
+{
+    return {.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
 }
 
 xml_node firstItem(xml_node node, xml_node /*kind*/)
@@ -121,31 +146,38 @@ AccessorText accessorText(const ModelReading& reading, xml_node element)
 }
 
 // The items named `itemName` among the children of `container`, in document
-// order, each read by `readItem`, into the model's new list.
+// order, each read by `readItem`: either it returns the item, or (for the
+// large records) it fills in a new one in place at the end of `items`.
+// `items` is a new list in the model's memory.
 template <typename Item, typename ReadItem>
-List<Item> readItems(const ModelReading& reading, xml_node container, std::string_view itemName,
-                     ReadItem readItem)
+void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, List<Item>& items,
+               ReadItem readItem)
 {
     const auto isItem = [itemName](xml_node node) { return node.name() == itemName; };
     std::size_t count = 0;
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) count += isItem(item) ? 1 : 0;
-    List<Item> items = newList<Item>(reading);
     items.reserve(count);
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (isItem(item)) items.push_back(readItem(reading, item));
+        if (!isItem(item)) continue;
+        if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
+            readItem(reading, item, items.emplace_back(newRecord<Item>(reading)));
+        } else {
+            items.push_back(readItem(reading, item));
+        }
     }
-    return items;
 }
 
-List<AccessorText> readFormatArguments(const ModelReading& reading, xml_node container)
+void readFormatArguments(const ModelReading& reading, xml_node container, List<AccessorText>& arguments)
 {
-    return readItems<AccessorText>(reading, container, "FormatArgumentAccessor", accessorText);
+    readItems(reading, container, "FormatArgumentAccessor", arguments, accessorText);
 }
 
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
-    return {.NameFormat = textOf(reading, node.attribute("NameFormat")),
-            .FormatArguments = readFormatArguments(reading, node.child("FormatArguments"))};
+    Texture texture{.FormatArguments = newList<AccessorText>(reading)};
+    texture.NameFormat = textOf(reading, node.attribute("NameFormat"));
+    readFormatArguments(reading, node.child("FormatArguments"), texture.FormatArguments);
+    return texture;
 }
 
 TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
@@ -153,15 +185,13 @@ TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node no
     return {textOf(reading, node.attribute("TargetTag")), accessorText(reading, node.child("SourceTagAccessor"))};
 }
 
-TexBlock readTexBlock(const ModelReading& reading, xml_node node)
+void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 {
-    const std::string_view name = textOf(reading, node.attribute("Name"));
+    block.Name = textOf(reading, node.attribute("Name"));
     const auto [textures, assignments] = firstChildren(node, std::array<std::string_view, 2>{
                                                                  "Textures", "TextureAssignments"});
-    return {.Textures = readItems<Texture>(reading, textures, "Texture", readTexture),
-            .TextureAssignments = readItems<TextureAssignment>(reading, assignments, "TextureAssignment",
-                                                               readTextureAssignment),
-            .Name = name};
+    readItems(reading, textures, "Texture", block.Textures, readTexture);
+    readItems(reading, assignments, "TextureAssignment", block.TextureAssignments, readTextureAssignment);
 }
 
 LayerOption readLayerOption(const ModelReading& reading, xml_node node)
@@ -190,11 +220,8 @@ constexpr std::array<std::string_view, 11> kModelBlockChildren = {
 constexpr std::array<std::string_view, 3> kLightConfigChildren = {"Set1Accessor", "Set2Accessor",
                                                                   "InterpolateAccessor"};
 
-ModelBlock readModelBlock(const ModelReading& reading, xml_node node)
+void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
 {
-    ModelBlock block{.FormatArguments = newList<AccessorText>(reading),
-                     .LayerOptions = newList<LayerOption>(reading),
-                     .Variables = newList<Variable>(reading)};
     const auto [nameFormat, renderSlot, order, levelOfDetail] = firstAttributes(node, kModelBlockAttributes);
     block.NameFormat = textOf(reading, nameFormat);
     block.RenderSlot = integerOf(renderSlot);
@@ -211,15 +238,14 @@ ModelBlock readModelBlock(const ModelReading& reading, xml_node node)
     block.ModelTransformAccessor = accessorText(reading, modelTransform);
     block.ModelDrawStatusAccessor = accessorText(reading, modelDrawStatus);
     block.ModelColorAccessor = accessorText(reading, modelColor);
-    block.FormatArguments = readFormatArguments(reading, formatArguments);
-    block.LayerOptions = readItems<LayerOption>(reading, layerOptions, "LayerOption", readLayerOption);
-    block.Variables = readItems<Variable>(reading, variables, "Variable", readVariable);
+    readFormatArguments(reading, formatArguments, block.FormatArguments);
+    readItems(reading, layerOptions, "LayerOption", block.LayerOptions, readLayerOption);
+    readItems(reading, variables, "Variable", block.Variables, readVariable);
     if (hasLightConfig(reading.version) && light) {
         block.HasLightConfig = true;
         const auto [set1, set2, interpolate] = firstChildren(light, kLightConfigChildren);
         block.LightConfig = {accessorText(reading, set1), accessorText(reading, set2), accessorText(reading, interpolate)};
     }
-    return block;
 }
 
 // A BoundingRadius as strtod reads it, narrowed to float; a plain decimal
@@ -253,9 +279,8 @@ constexpr std::array<std::string_view, 11> kSceneEntryChildren = {
     "ObjectDataAccessor", "TexBlocks",        "ModelBlocks",
 };
 
-SceneEntry readSceneEntry(const ModelReading& reading, xml_node node)
+void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
 {
-    SceneEntry entry{.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
     const auto [objectId, center, radius, renderSlot, poolName, name] = firstAttributes(node, kSceneEntryAttributes);
     const auto [objectIdAccessor, drawStatus, pose, transform, kValue, init, preRender, purge, objectData, texBlocks,
                 modelBlocks] = firstChildren(node, kSceneEntryChildren);
@@ -273,9 +298,8 @@ SceneEntry readSceneEntry(const ModelReading& reading, xml_node node)
     entry.ObjectDataAccessor = accessorText(reading, objectData);
     if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, poolName);
     entry.Name = textOf(reading, name);
-    entry.TexBlocks = readItems<TexBlock>(reading, texBlocks, "TexBlock", readTexBlock);
-    entry.ModelBlocks = readItems<ModelBlock>(reading, modelBlocks, "ModelBlock", readModelBlock);
-    return entry;
+    readItems(reading, texBlocks, "TexBlock", entry.TexBlocks, readTexBlock);
+    readItems(reading, modelBlocks, "ModelBlock", entry.ModelBlocks, readModelBlock);
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
@@ -325,10 +349,10 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
                                .memory = &scene.memory,
                                .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
                                .accessorTexts = &scene.accessorTexts};
-    model.SceneEntries = readItems<SceneEntry>(reading, sceneEntries, "SceneEntry", readSceneEntry);
-    model.SceneCalls = readItems<SceneCall>(reading, sceneCalls, "SceneCall", readSceneCall);
-    model.UnknownAccessors = readItems<AccessorText>(reading, unknownEntries, "UnknownAccessor", accessorText);
-    model.DebugEntries = readItems<DebugEntry>(reading, debugEntries, "DebugEntry", readDebugEntry);
+    readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
+    readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
+    readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);
+    readItems(reading, debugEntries, "DebugEntry", model.DebugEntries, readDebugEntry);
 }
 
 // The memory of a scene read from a document of `size` bytes: the text
