@@ -16,7 +16,7 @@ std::unique_ptr<LoadedScene> read(std::string_view xml)
 
 // A document of `type` with one scene entry whose inside is `entryBody`.
 std::unique_ptr<LoadedScene> readEntry(std::string_view type, std::string_view entryAttributes,
-                                         std::string_view entryBody = "")
+                                       std::string_view entryBody = "")
 {
     auto scene = read("<SceneFile><Layout Type=\"" + std::string(type) + "\"/><SceneEntries><SceneEntry " +
                       std::string(entryAttributes) + ">" + std::string(entryBody) +
