@@ -1,6 +1,7 @@
 #include "conversion_failure.h"
 #include "program.h"
 #include "temp_dir.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,9 @@ const Converter kSucceeds = [](const fs::path&, const fs::path&) {};
 TEST(RunProgram, HelpAndVersionAnswerWithoutConverting)
 {
     struct Case { std::vector<const char*> arguments; std::string output; };
+    // The version number is the build's own; the licence line is fixed.
+    const std::string versionText =
+        std::string("Kelptest ") + kKelpVersion + "\nCopyright (c) 2026 The Kelp developers; MIT License, see LICENSE\n";
     const Case cases[] = {
         {{"-h"}, "usage text\n"},
         {{"-HELP"}, "usage text\n"},
@@ -49,8 +53,8 @@ TEST(RunProgram, HelpAndVersionAnswerWithoutConverting)
         // Also where the parser would take it as the value of an option.
         {{"-o", "--help"}, "usage text\n"},
         {{"-i", "a.in", "-x", "-H"}, "usage text\n"},
-        {{"--version"}, "Kelptest 1.0.0\n"},
-        {{"-i", "a.in", "--VERSION"}, "Kelptest 1.0.0\n"},
+        {{"--version"}, versionText},
+        {{"-i", "a.in", "--VERSION"}, versionText},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runWith(c.arguments, kSucceeds);
