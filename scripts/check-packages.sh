@@ -15,11 +15,14 @@ root_prefix=""
 [ "$(id -u)" -eq 0 ] || root_prefix="sudo"
 scratch=$(mktemp -d)
 remove_deb=false
+wine_prefix=""
 clean_up() {
     rm -rf "$scratch"
     if $remove_deb; then $root_prefix dpkg -r kelp >/dev/null; fi
+    if [ -n "$wine_prefix" ]; then WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true; fi
 }
 trap clean_up EXIT
+trap 'exit 1' HUP INT TERM
 
 fail() {
     echo "check-packages: $*" >&2
@@ -101,10 +104,12 @@ for program in Kelpdump Kelppack; do
         echo "$resource" | grep -qF "VALUE $value" || fail "the version resource of $program.exe lacks $value"
     done
 done
+# The prefix of the Windows build's own runs under wine; a minute is plenty
+# for the first run, which may have to set the prefix up.
 wine_prefix=$(pwd)/build/windows/wineprefix
 for program in Kelpdump Kelppack; do
-    answer=$(sh cmake/run-under-wine.sh "$wine_prefix" "$scratch/$folder/$program.exe" --version | tr -d '\r')
-    same_lines "$program.exe --version" "$(version_lines $program)" "$answer"
+    answer=$(timeout 60 sh cmake/run-under-wine.sh "$wine_prefix" "$scratch/$folder/$program.exe" --version) ||
+        fail "$program.exe from $zip did not answer --version under wine"
+    same_lines "$program.exe --version" "$(version_lines $program)" "$(printf '%s\n' "$answer" | tr -d '\r')"
 done
-WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
 echo "check-packages: $zip holds both programs with their version resources, the README and the licences"
