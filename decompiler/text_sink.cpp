@@ -13,6 +13,10 @@ TextSink::TextSink(std::uint64_t limit, AtomicOutputFile& file)
     buffer_.reserve(kBufferSize);
 }
 
+TextSink::TextSink(std::uint64_t limit, DropText) : drops_(true), limit_(limit), threshold_(kBufferSize)
+{
+}
+
 void TextSink::requireWithinLimit(std::uint64_t size) const
 {
     if (size > limit_) {
@@ -23,27 +27,30 @@ void TextSink::requireWithinLimit(std::uint64_t size) const
 void TextSink::overflow(std::string_view text)
 {
     requireWithinLimit(written_ + buffer_.size() + text.size());
-    if (file_ == nullptr) {
+    if (keepsText()) {
         buffer_.append(text);
         threshold_ = buffer_.size() + kBufferSize;  // the next limit check
         return;
     }
-    file_->write(buffer_.data(), buffer_.size());
-    written_ += buffer_.size();
+    emit(buffer_);
     buffer_.clear();
     if (text.size() < kBufferSize) {
         buffer_.append(text);
     } else {
-        file_->write(text.data(), text.size());
-        written_ += text.size();
+        emit(text);
     }
+}
+
+void TextSink::emit(std::string_view text)
+{
+    if (file_ != nullptr) file_->write(text.data(), text.size());
+    written_ += text.size();
 }
 
 void TextSink::finish()
 {
     requireWithinLimit(written_ + buffer_.size());
-    if (file_ == nullptr) return;
-    file_->write(buffer_.data(), buffer_.size());
-    written_ += buffer_.size();
+    if (keepsText()) return;
+    emit(buffer_);
     buffer_.clear();
 }
