@@ -80,7 +80,7 @@ int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
         std::cout << program.usage << std::flush;
         return std::cout ? 0 : 1;
     case InfoRequest::Version:
-        std::cout << program.name << ' ' << kKelpVersion << std::endl;
+        std::cout << program.name << ' ' << kKelpVersion << '\n' << kKelpLicenceLine << std::endl;
         return std::cout ? 0 : 1;
     case InfoRequest::None:
         break;
