@@ -44,8 +44,12 @@ InfoRequest findInfoRequest(int argc, const char* const* argv)
 std::vector<std::string> optionWords(const ProgramInfo& program)
 {
     std::vector<std::string> words;
-    for (std::string_view name : program.valueOptions) words.push_back("-" + std::string(name));
-    for (std::string_view name : program.switches) words.push_back("-" + std::string(name));
+    const auto addOption = [&words](std::string_view name) {
+        std::string& word = words.emplace_back("-");
+        word += name;
+    };
+    for (std::string_view name : program.valueOptions) addOption(name);
+    for (std::string_view name : program.switches) addOption(name);
     for (std::string_view word : kHelpWords) words.emplace_back(word);
     for (std::string_view word : kVersionWords) words.emplace_back(word);
     return words;
@@ -80,7 +84,7 @@ int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
         std::cout << program.usage << std::flush;
         return std::cout ? 0 : 1;
     case InfoRequest::Version:
-        std::cout << program.name << ' ' << kKelpVersion << std::endl;
+        std::cout << program.name << ' ' << kKelpVersion << '\n' << kKelpLicenceLine << std::endl;
         return std::cout ? 0 : 1;
     case InfoRequest::None:
         break;

@@ -5,9 +5,8 @@
 
 std::vector<std::uint8_t> compileDocument(std::string_view xmlText, Warnings& warnings)
 {
-    SceneDocument scene;
-    readSceneDocument(xmlText, scene, warnings);
-    const BinaryBuffer file = writeScene(scene.model, scene.version);
+    const std::unique_ptr<LoadedScene> scene = readSceneDocument(xmlText, warnings);
+    const BinaryBuffer file = writeScene(scene->model, scene->version);
     return {file.bytes().begin(), file.bytes().end()};
 }
 
@@ -22,9 +21,8 @@ void compileScene(const std::filesystem::path& input, const std::filesystem::pat
 {
     const BinaryBuffer file = [&] {
         // The document and its model are released before the file is saved.
-        SceneDocument scene;
-        readSceneDocument(input, scene, warnings);
-        return writeScene(scene.model, scene.version);
+        const std::unique_ptr<LoadedScene> scene = readSceneDocument(input, warnings);
+        return writeScene(scene->model, scene->version);
     }();
     if (shouldWriteOutput(options, warnings)) file.saveToFile(output);
 }

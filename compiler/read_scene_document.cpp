@@ -9,6 +9,7 @@
 #include "text_position.h"
 #include "value_syntax.h"
 #include "whole_file.h"
+#include "xml_tree_memory.h"
 
 #include <pugixml.hpp>
 
@@ -16,7 +17,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,11 +32,46 @@ using pugi::xml_node;
 // What every part of reading one document needs to know.
 struct ModelReading {
     SceneVersion version = SceneVersion::None;
-    TextPool* texts = nullptr;               // the copies of the other texts
-    TextNumbering* accessorTexts = nullptr;  // one copy of each distinct accessor text
-    DocumentFindings* findings = nullptr;    // what departs from the text
-    const char* parsedText = nullptr;        // where the offsets of the findings count from
+    std::pmr::memory_resource* memory = nullptr;  // where the model's lists go
+    TextPool* copies = nullptr;                   // where texts are copied; none when they stay in the document's text
+    TextNumbering* accessorTexts = nullptr;       // one copy of each distinct accessor text
+    DocumentFindings* findings = nullptr;         // what departs from the text
+    const char* parsedText = nullptr;             // where the offsets of the findings count from
 };
+// A new, empty list in the model's memory. A record's lists are made so
+// when the record is made, before they are read: a list read into the
+// model's memory grows in place there.
+template <typename Item>
+List<Item> newList(const ModelReading& reading)
+{
+    return List<Item>(reading.memory);
+}
+
+// A default record of one of the kinds that are filled in place, its lists
+// in the model's memory.
+template <typename Record>
+Record newRecord(const ModelReading& reading);
+
+template <>
+TexBlock newRecord(const ModelReading& reading)
+{
+    return {.Textures = newList<Texture>(reading), .TextureAssignments = newList<TextureAssignment>(reading)};
+}
+
+template <>
+ModelBlock newRecord(const ModelReading& reading)
+{
+    return {.FormatArguments = newList<AccessorText>(reading),
+            .LayerOptions = newList<LayerOption>(reading),
+            .Variables = newList<Variable>(reading)};
+}
+
+template <>
+SceneEntry newRecord(const ModelReading& reading)
+{
+    return {.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
+}
+
 
 // Offsets into the parsed text, where findings are placed.
 std::size_t offsetOf(const ModelReading& reading, const char* at)
@@ -151,12 +186,21 @@ bool isText(xml_node node)
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
-// Placed at the text's first byte that is not white space.
-void warnText(const ModelReading& reading, xml_node element, xml_node text)
+// A text of `element` that is not read, placed at its first byte that is
+// not white space.
+void warnText(const ModelReading& reading, xml_node element, std::string_view text)
 {
-    const std::string_view value = text.value();
-    const std::size_t first = std::min(value.find_first_not_of(" \t\n\r"), value.size());
-    warn(reading, offsetOf(reading, value.data() + first), [&] { return "text " + placeIn(element) + " is ignored"; });
+    const std::size_t first = std::min(text.find_first_not_of(" \t\n\r"), text.size());
+    warn(reading, offsetOf(reading, text.data() + first), [&] { return "text " + placeIn(element) + " is ignored"; });
+}
+
+// The parse keeps the first text of an element in the element itself when
+// it comes before any child (or in a text node of its own, with other
+// options): a text of an element that reads none.
+void warnOwnText(const ModelReading& reading, xml_node element)
+{
+    const char* own = element.value();
+    if (*own != '\0') warnText(reading, element, own);
 }
 
 std::string ignoredInLayout(const ModelReading& reading)
@@ -228,19 +272,22 @@ ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, con
             if (child.type() == pugi::node_element) {
                 warnUnknownElement(reading, element, child, [&] { return namesOf(names, false); });
             } else if (isText(child)) {
-                warnText(reading, element, child);
+                warnText(reading, element, child.value());
             }
             continue;
         }
         takeFirst(reading, element, *row, child, items.children, items);
     }
+    warnOwnText(reading, element);
     return items;
 }
 
-// The attribute's value, copied while its bytes are at hand.
+// The attribute's value, where it lies in the document's text, or else a
+// copy.
 std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
 {
-    return reading.texts->kept(attribute.value());
+    if (reading.copies) return reading.copies->kept(attribute.value());
+    return attribute.value();
 }
 
 // A number as a warning shows it: signed when its text is negative.
@@ -282,15 +329,31 @@ void checkAccessorContent(const ModelReading& reading, xml_node element)
     for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         warnUnknownAttribute(reading, element, attribute, noCandidates);
     }
-    bool textSeen = false;
+    bool textSeen = *element.value() != '\0';  // the element holds its first text
     for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) {
             warnUnknownElement(reading, element, child, noCandidates);
         } else if (isText(child)) {
-            if (textSeen) warnText(reading, element, child);
+            if (textSeen) warnText(reading, element, child.value());
             textSeen = true;
         }
     }
+}
+
+// Where the text an accessor element is read from lies: in the element
+// itself, or in its first text or CDATA child.
+struct AccessorTextPlace {
+    const char* start = nullptr;
+    bool cdata = false;  // all its line breaks are typed as such
+};
+
+AccessorTextPlace accessorTextPlace(xml_node element)
+{
+    if (*element.value() != '\0') return {element.value(), false};
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (isText(child)) return {child.value(), child.type() == pugi::node_cdata};
+    }
+    return {};
 }
 
 // An accessor text that begins or ends with a line break (blanks and tabs
@@ -315,10 +378,11 @@ bool endsWithLineBreak(std::string_view text)
     return last != std::string_view::npos && text[last] == '\n';
 }
 
-void checkLineBreaks(const ModelReading& reading, xml_node element, xml_node textNode, std::string_view text)
+void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
 {
-    const bool cdata = textNode.type() == pugi::node_cdata;  // all its line breaks are typed as such
-    const std::size_t start = offsetOf(reading, textNode.value());
+    const AccessorTextPlace place = accessorTextPlace(element);
+    const bool cdata = place.cdata;
+    const std::size_t start = offsetOf(reading, place.start);
     const std::string what = tag(element.name()) + " text ";
     const std::string why = " with a line break, which is part of the accessor name";
     if (beginsWithLineBreak(text)) {
@@ -360,45 +424,40 @@ void checkAccessorNumber(const ModelReading& reading, xml_node element, std::str
 
 // The text of an accessor element: its first text or CDATA child, empty
 // (the null accessor) when there is none or the element is absent. A text
-// is entered while its bytes are at hand, and the copy is returned, so
-// that every use of one accessor is the same view.
-std::string_view accessorText(const ModelReading& reading, xml_node element)
+// is numbered while its bytes are at hand, and the numbering's copy is
+// returned with its number, which equal texts share.
+AccessorText accessorText(const ModelReading& reading, xml_node element)
 {
-    // The usual content is one text child and no attribute: a child with a
-    // value that is not empty is a text. Anything else (an element, several
-    // children, an attribute, a text held by the element itself) is looked
-    // at closer.
-    const xml_node first = element.first_child();  // none for an absent element
-    std::string_view text = first.value();
-    if (text.empty() || first.next_sibling() || element.first_attribute()) {
+    // The usual content is a text that the element holds itself, with no
+    // child and no attribute. Anything else is looked at closer.
+    std::string_view text = element.value();  // empty for an absent element
+    if (text.empty() || element.first_child() || element.first_attribute()) {
         if (!element) return {};
         checkAccessorContent(reading, element);
         text = element.child_value();
     }
-    if (text.empty()) return text;
+    if (text.empty()) return {};
     if (hasAccessorNameTable(reading.version)) {
-        if (beginsWithLineBreak(text) || endsWithLineBreak(text)) {
-            xml_node textNode = first;
-            while (!isText(textNode)) textNode = textNode.next_sibling();
-            checkLineBreaks(reading, element, textNode, text);
-        }
+        if (beginsWithLineBreak(text) || endsWithLineBreak(text)) checkLineBreaks(reading, element, text);
     } else {
         checkAccessorNumber(reading, element, text);
     }
-    return reading.accessorTexts->copyOf(text);
+    const NumberedText numbered = reading.accessorTexts->numbered(text);
+    return {numbered.copy, numbered.number};
 }
 
 // The text of the accessor child `item`, read only when there is one.
 template <typename Item, std::size_t N>
-std::string_view accessorOf(const ModelReading& reading, const ElementItems<Item, N>& items, Item item)
+AccessorText accessorOf(const ModelReading& reading, const ElementItems<Item, N>& items, Item item)
 {
-    return items.has(item) ? accessorText(reading, items.child(item)) : std::string_view();
+    return items.has(item) ? accessorText(reading, items.child(item)) : AccessorText();
 }
 
 // The items named `itemName` among the children of `container`, in document
 // order, each read by `readItem`: either it returns the item, or (for the
-// large records) it fills in a fresh one in place at the end of `items`.
-// Anything else in the container is warned about.
+// large records) it fills in a new one in place at the end of `items`.
+// `items` is a new list in the model's memory. Anything else in the
+// container is warned about.
 template <typename Item, typename ReadItem>
 void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, List<Item>& items,
                ReadItem readItem)
@@ -415,14 +474,15 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
         } else if (item.type() == pugi::node_element) {
             warnUnknownElement(reading, container, item, [&] { return std::vector<std::string_view>{itemName}; });
         } else if (isText(item)) {
-            warnText(reading, container, item);
+            warnText(reading, container, item.value());
         }
     }
+    warnOwnText(reading, container);
     items.reserve(count);
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
         if (item.name() != itemName) continue;
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
-            readItem(reading, item, items.emplace_back());
+            readItem(reading, item, items.emplace_back(newRecord<Item>(reading)));
         } else {
             items.push_back(readItem(reading, item));
         }
@@ -438,7 +498,7 @@ void readListOf(const ModelReading& reading, xml_node container, const Row& row,
 }
 
 void readFormatArguments(const ModelReading& reading, xml_node container, std::string_view itemName,
-                         List<std::string_view>& arguments)
+                         List<AccessorText>& arguments)
 {
     readItems(reading, container, itemName, arguments, accessorText);
 }
@@ -447,7 +507,7 @@ Texture readTexture(const ModelReading& reading, xml_node node)
 {
     using I = TextureItem;
     const auto items = itemsOf(reading, node, kTextureNames);
-    Texture texture;
+    Texture texture{.FormatArguments = newList<AccessorText>(reading)};
     texture.NameFormat = textOf(reading, items.attribute(I::NameFormat));
     readFormatArguments(reading, items.child(I::FormatArguments), nameRow(kTextureNames, I::FormatArguments).itemName,
                         texture.FormatArguments);
@@ -777,14 +837,18 @@ SceneVersion layoutOf(const ModelReading& reading, const pugi::xml_document& xml
 }
 
 // Reads a loaded document into `scene`, noting in `findings` what departs
-// from the text.
-void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene, DocumentFindings& findings)
+// from the text. A UTF-8 document was parsed in place, in the scene's
+// memory, so that the model's texts can view it; one in another encoding
+// was parsed in a converted copy that goes with its tree, so its texts are
+// copied.
+void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, LoadedScene& scene,
+                    DocumentFindings& findings)
 {
     SceneModel& model = scene.model;
-    ModelReading reading;
-    reading.texts = &scene.texts;
-    reading.accessorTexts = &scene.accessorTexts;
-    reading.findings = &findings;
+    ModelReading reading{.memory = &scene.memory,
+                         .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
+                         .accessorTexts = &scene.accessorTexts,
+                         .findings = &findings};
     if (const xml_node first = xml.document_element(); first && first.offset_debug() >= 0) {
         reading.parsedText = first.name() - first.offset_debug();
     }
@@ -813,52 +877,46 @@ void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene, Documen
     checkCallTargets(reading, model, callTargets(reading, items.child(I::SceneCalls), model));
 }
 
-// A loaded document: its text, parsed in place, and the element tree built
-// from it (whose nodes lie in `treeMemory`). It only lives while the model
-// is read.
-struct LoadedDocument {
-    std::optional<TreeArena> treeMemory;  // declared first: it outlives the tree
-    MappedBlock text;
-    pugi::xml_document xml;
+// The memory of a scene read from a document of `size` bytes: the text
+// itself, with the zero byte the parser puts at its end, and the model. A
+// realistic model takes about half the text's size; one made of many tiny
+// elements may take more, and its further lists come from the heap.
+constexpr std::size_t kSceneMemoryPerTextByte = 5;
+constexpr std::size_t kSceneMemoryBase = std::size_t{1} << 20;
+
+// The memory of the element tree of a document of `size` bytes, which
+// takes a few times the text's size at most; only what is used becomes
+// memory.
+constexpr std::size_t kTreeMemoryPerTextByte = 16;
+constexpr std::size_t kTreeMemoryBase = std::size_t{1} << 20;
+
+// A scene whose document's text has been put in its memory, to be parsed
+// in place there: the model's texts are then views of the text.
+struct SceneBeingRead {
+    std::unique_ptr<LoadedScene> scene;
+    char* text = nullptr;
+    std::size_t size = 0;
+
+    // Room for `textSize` bytes of text.
+    char* allocate(std::size_t textSize)
+    {
+        scene = std::make_unique<LoadedScene>(kSceneMemoryPerTextByte * textSize + kSceneMemoryBase);
+        text = static_cast<char*>(scene->memory.allocate(textSize + 1, 1));
+        size = textSize;
+        return text;
+    }
 };
 
-// The text block of a document of `size` bytes, with room for the zero
-// byte the parser puts at its end.
-char* allocateText(LoadedDocument& document, std::size_t size)
+// Parses the document's text in place and, when it loads, reads it into
+// the scene, noting in `findings` what departs from the text; the tree is
+// gone on return.
+pugi::xml_parse_result parseAndRead(SceneBeingRead& reading, unsigned parseOptions, DocumentFindings& findings)
 {
-    document.text = mapBlock(size + 1);
-    return document.text.get();
-}
-
-constexpr std::size_t kTreeArenaPerTextByte = 16;
-constexpr std::size_t kTreeArenaBase = std::size_t{1} << 20;
-constexpr std::size_t kListMemoryPerTextByte = 4;
-constexpr std::size_t kListMemoryBase = std::size_t{1} << 20;
-
-// Parses the document's `size` bytes of text in place and, when they load,
-// reads the model into `scene`; then releases the tree and the text.
-pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, SceneDocument& scene,
-                                    DocumentFindings& findings)
-{
-    // The tree takes a few times the text's size at most; only what it uses
-    // becomes memory.
-    document.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
-    const pugi::xml_parse_result result = document.xml.load_buffer_inplace(document.text.get(), size);
-    if (result) {
-        // A realistic model takes about half the text's size; one made of
-        // many tiny elements may take more, and its further lists use malloc.
-        scene.listMemory.emplace(kListMemoryPerTextByte * size + kListMemoryBase);
-        const ListMemoryInUse lists(*scene.listMemory);
-        readSceneModel(document.xml, scene, findings);
-    }
-
-    document.xml.reset();
-    document.text.reset();
-    const bool overflowed = document.treeMemory->overflowed();
-    document.treeMemory.reset();
-#ifdef __GLIBC__
-    if (overflowed) ::malloc_trim(0);  // hand the tree's many small pages back at once
-#endif
+    DocumentMemory treeMemory(kTreeMemoryPerTextByte * reading.size + kTreeMemoryBase);
+    const XmlTreeMemory treeMemoryInUse(treeMemory);
+    pugi::xml_document xml;
+    const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptions);
+    if (result) readSceneModel(xml, result.encoding, *reading.scene, findings);
     return result;
 }
 
@@ -886,33 +944,46 @@ std::optional<std::string> originalText(const std::filesystem::path& input)
 
 }  // namespace
 
-void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene, Warnings& warnings)
+LoadedScene::LoadedScene(std::size_t memoryCapacity)
+    : LoadedSceneMemory(memoryCapacity),
+      texts(&memory),
+      accessorTexts(&memory),
+      model{.SceneEntries = List<SceneEntry>(&memory),
+            .SceneCalls = List<SceneCall>(&memory),
+            .DebugEntries = List<DebugEntry>(&memory),
+            .UnknownAccessors = List<AccessorText>(&memory)}
 {
-    LoadedDocument document;
+}
+
+std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings)
+{
+    SceneBeingRead reading;
     DocumentFindings findings;
-    const std::size_t size =
-        readWholeFile(input, [&](std::size_t fileSize) { return allocateText(document, fileSize); });
-    const pugi::xml_parse_result result = parseAndRead(document, size, scene, findings);
-    if (!result) {
-        // Loading changed the text in place; read it again for the position
-        // (a pipe cannot be read again, and its errors are placed at 1:1).
-        throw loadFailure(result, originalText(input).value_or(std::string()));
-    }
-    if (!findings.empty()) {
-        // A pipe reads back empty, or as something else.
+    reading.size = readWholeFile(input, [&](std::size_t fileSize) { return reading.allocate(fileSize); });
+    const pugi::xml_parse_result result = parseAndRead(reading, kSceneParseOptions, findings);
+    if (!result || !findings.empty()) {
+        // Loading changed the text in place; read it again for the places
+        // (a pipe reads back empty, or as something else: then its errors
+        // are placed at 1:1 and its warnings nowhere).
         std::optional<std::string> original = originalText(input);
-        if (original && original->size() != size) original.reset();
+        if (original && original->size() != reading.size) original.reset();
+        if (!result) {
+            reading.scene.reset();
+            throw loadFailure(result, original.value_or(std::string()));
+        }
         reportFindings(findings, original ? std::optional<std::string_view>(*original) : std::nullopt, result.encoding,
                        warnings);
     }
+    return std::move(reading.scene);
 }
 
-void readSceneDocument(std::string_view xmlText, SceneDocument& scene, Warnings& warnings)
+std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, Warnings& warnings, unsigned parseOptions)
 {
-    LoadedDocument document;
+    SceneBeingRead reading;
     DocumentFindings findings;
-    std::copy(xmlText.begin(), xmlText.end(), allocateText(document, xmlText.size()));
-    const pugi::xml_parse_result result = parseAndRead(document, xmlText.size(), scene, findings);
+    std::copy(xmlText.begin(), xmlText.end(), reading.allocate(xmlText.size()));
+    const pugi::xml_parse_result result = parseAndRead(reading, parseOptions, findings);
     if (!result) throw loadFailure(result, xmlText);
     if (!findings.empty()) reportFindings(findings, xmlText, result.encoding, warnings);
+    return std::move(reading.scene);
 }

@@ -1,6 +1,7 @@
 #include "conversion_failure.h"
 #include "program.h"
 #include "temp_dir.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,9 @@ std::string shown(const std::vector<const char*>& arguments)
 TEST(RunProgram, HelpAndVersionAnswerWithoutConverting)
 {
     struct Case { std::vector<const char*> arguments; std::string output; };
+    // The version number is the build's own; the licence line is fixed.
+    const std::string versionText =
+        std::string("Kelptest ") + kKelpVersion + "\nCopyright (c) 2026 The Kelp developers; MIT License, see LICENSE\n";
     const Case cases[] = {
         {{"-h"}, "usage text\n"},
         {{"-HELP"}, "usage text\n"},
@@ -58,11 +62,11 @@ TEST(RunProgram, HelpAndVersionAnswerWithoutConverting)
         {{"-i", "a.in", "-x", "-H"}, "usage text\n"},
         // Also beside an option that is refused.
         {{"--input", "-h"}, "usage text\n"},
-        {{"--version"}, "Kelptest 1.0.0\n"},
-        {{"-i", "a.in", "--VERSION"}, "Kelptest 1.0.0\n"},
-        {{"-V"}, "Kelptest 1.0.0\n"},
-        {{"-v"}, "Kelptest 1.0.0\n"},
-        {{"-version"}, "Kelptest 1.0.0\n"},
+        {{"--version"}, versionText},
+        {{"-i", "a.in", "--VERSION"}, versionText},
+        {{"-V"}, versionText},
+        {{"-v"}, versionText},
+        {{"-version"}, versionText},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runWith(c.arguments, kSucceeds);

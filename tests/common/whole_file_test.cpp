@@ -1,11 +1,9 @@
 #include "failure_reason.h"
+#include "pipe_feeder.h"
 #include "temp_dir.h"
 #include "whole_file.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -32,10 +30,9 @@ TEST(ReadWholeFile, ReadsRegularFilesAndPipesToTheirEnd)
     writeFile(dir / "empty", "");
     EXPECT_EQ(readAll(dir / "empty"), "");
 
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-    std::thread writer([&] { writeFile(dir / "pipe", large); });
+    PipeFeeder pipe(dir / "pipe", large);
     EXPECT_EQ(readAll(dir / "pipe"), large);
-    writer.join();
+    EXPECT_EQ(pipe.finish(), "");
 }
 
 TEST(ReadWholeFile, ReportsAnInputThatCannotBeOpened)

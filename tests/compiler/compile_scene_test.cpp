@@ -3,14 +3,13 @@
 #include "byte_builder.h"
 #include "command_line.h"
 #include "conversion_failure.h"
+#include "pipe_feeder.h"
 #include "run_conversions.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <sys/stat.h>
-#include <thread>
 
 namespace {
 
@@ -43,10 +42,9 @@ TEST(CompileScene, WritesTheBinaryFile)
 TEST(CompileScene, ReadsADocumentFromAPipe)
 {
     TempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "scene.xml").c_str(), 0600), 0);
-    std::thread writer([&] { writeFile(dir / "scene.xml", kFifa2004Document); });
+    PipeFeeder pipe(dir / "scene.xml", std::string(kFifa2004Document));
     compileFile(dir / "scene.xml", dir / "scene.cs");
-    writer.join();
+    EXPECT_EQ(pipe.finish(), "");
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
 }
 
@@ -76,7 +74,7 @@ TEST(CompileScene, LeavesAnExistingOutputIntactWhenTheDocumentIsMalformed)
         EXPECT_EQ(std::string_view(failure.what()), "Start-end tags mismatch");
     }
     EXPECT_EQ(readFile(dir / "scene.cs"), "previous");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // no temporary left
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.cs", "scene.xml"}));  // no temporary left
 }
 
 TEST(CompileScene, ReportsAnOutputThatCannotBeWritten)

@@ -226,9 +226,8 @@ TEST(ReadingWarnings, AFileIsPlacedAsItsTextStands)
     std::string document = documentOf("FIFA2005", entryBody(" Colour=\"red\"", "            <Kind/>\n"));
     for (std::size_t at = 0; (at = document.find('\n', at)) != std::string::npos; at += 2) document.insert(at, "\r");
     writeFile(dir / "scene.xml", document);
-    SceneDocument scene;
     Warnings warnings;
-    readSceneDocument(dir / "scene.xml", scene, warnings);
+    readSceneDocument(dir / "scene.xml", warnings);
     EXPECT_EQ(warningLines(warnings), ":4:34: unknown attribute Colour of <SceneEntry>\n"
                                       ":5:13: unknown element <Kind> in <SceneEntry>\n");
 }

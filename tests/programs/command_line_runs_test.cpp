@@ -104,12 +104,15 @@ TEST(CommandLineRuns, MistypedOptionsConvertNothing)
 
 TEST(CommandLineRuns, VersionAndHelpAnswerAndConvertNothing)
 {
+    // The version is the one the build states; the licence line is fixed.
+    const std::string versionText =
+        std::string("Kelppack ") + KELP_PROJECT_VERSION + "\nCopyright (c) 2026 The Kelp developers; MIT License, see LICENSE\n";
     for (const char* option : {"-V", "-version", "--version", "-v"}) {
         EditedFolder folder;
         const auto before = filesOf(folder.dir.path());
         const ProgramRun run = runIn(folder.dir.path(), KELPPACK_PROGRAM, {option});
         EXPECT_EQ(run.status, 0) << option;
-        EXPECT_EQ(run.standardOutput, "Kelppack 1.0.0\n") << option;
+        EXPECT_EQ(run.standardOutput, versionText) << option;
         EXPECT_EQ(run.standardError, "") << option;
         EXPECT_EQ(filesOf(folder.dir.path()), before) << option;
     }
