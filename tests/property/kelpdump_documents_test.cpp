@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -147,44 +148,38 @@ void checkElement(pugi::xml_node element, const DocumentName<Item> (&table)[N], 
     }
 }
 
+// The check of an element with a table of its own.
+template <typename Item, std::size_t N>
+std::function<void(pugi::xml_node, NamesMet&)> checkWith(const DocumentName<Item> (&table)[N],
+                                                         std::string_view tableName)
+{
+    return [&table, tableName](pugi::xml_node element, NamesMet& names) {
+        checkElement(element, table, tableName, names);
+    };
+}
+
 // An element with a table of its own, found by the name its parent's table
 // gives it.
 void checkItemElement(pugi::xml_node element, NamesMet& names)
 {
-    const std::string_view name = element.name();
-    if (name == nameOf(kSceneFileNames, SceneFileItem::Layout))
-        return checkElement(element, kLayoutNames, "Layout", names);
-    if (name == nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName) {
-        return checkElement(element, kSceneEntryNames, "SceneEntry", names);
+    static const std::pair<std::string_view, std::function<void(pugi::xml_node, NamesMet&)>> kElements[] = {
+        {nameOf(kSceneFileNames, SceneFileItem::Layout), checkWith(kLayoutNames, "Layout")},
+        {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, checkWith(kSceneEntryNames, "SceneEntry")},
+        {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, checkWith(kTexBlockNames, "TexBlock")},
+        {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, checkWith(kTextureNames, "Texture")},
+        {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
+         checkWith(kTextureAssignmentNames, "TextureAssignment")},
+        {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith(kModelBlockNames, "ModelBlock")},
+        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kLayerOptionNames, "LayerOption")},
+        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kVariableNames, "Variable")},
+        {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith(kLightConfigNames, "LightConfig")},
+        {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith(kSceneCallNames, "SceneCall")},
+        {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, checkWith(kDebugEntryNames, "DebugEntry")},
+    };
+    for (const auto& [name, check] : kElements) {
+        if (element.name() == name) return check(element, names);
     }
-    if (name == nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName) {
-        return checkElement(element, kTexBlockNames, "TexBlock", names);
-    }
-    if (name == nameRow(kTexBlockNames, TexBlockItem::Textures).itemName) {
-        return checkElement(element, kTextureNames, "Texture", names);
-    }
-    if (name == nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName) {
-        return checkElement(element, kTextureAssignmentNames, "TextureAssignment", names);
-    }
-    if (name == nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName) {
-        return checkElement(element, kModelBlockNames, "ModelBlock", names);
-    }
-    if (name == nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName) {
-        return checkElement(element, kLayerOptionNames, "LayerOption", names);
-    }
-    if (name == nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName) {
-        return checkElement(element, kVariableNames, "Variable", names);
-    }
-    if (name == nameOf(kModelBlockNames, ModelBlockItem::LightConfig)) {
-        return checkElement(element, kLightConfigNames, "LightConfig", names);
-    }
-    if (name == nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName) {
-        return checkElement(element, kSceneCallNames, "SceneCall", names);
-    }
-    if (name == nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName) {
-        return checkElement(element, kDebugEntryNames, "DebugEntry", names);
-    }
-    ADD_FAILURE() << "no table for <" << name << ">";
+    ADD_FAILURE() << "no table for <" << element.name() << ">";
 }
 
 // Every name the printer's templates write is in the table at its place,
