@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 #include "conversion_failure.h"
+#include "platform_text.h"
 
 #include <ostream>
 
@@ -33,13 +34,13 @@ struct FileRunner {
     {
         try {
             if (namesSameFile(input, output)) {
-                throw ConversionFailure("the output " + output.string() + " is the input file itself; it is left unchanged");
+                throw ConversionFailure("the output " + utf8Text(output) + " is the input file itself; it is left unchanged");
             }
             convert(input, output);
             ++summary.converted;
         } catch (const ConversionFailure& failure) {
             ++summary.failed;
-            diagnostics << programName << ": " << input.string() << failure.location << ": " << failure.what() << '\n';
+            diagnostics << programName << ": " << utf8Text(input) << failure.location << ": " << failure.what() << '\n';
         }
     }
 };
@@ -50,8 +51,8 @@ ConversionSummary runConversions(const CommandLine& commandLine, std::string_vie
                                  std::string_view outputExtension, const Converter& convert,
                                  std::string_view programName, std::ostream& diagnostics)
 {
-    fs::path input = commandLine.has("i") ? fs::path(commandLine.get("i", "")) : fs::path();
-    fs::path output = commandLine.has("o") ? fs::path(commandLine.get("o", "")) : fs::path();
+    fs::path input = commandLine.has("i") ? pathFromUtf8(commandLine.get("i", "")) : fs::path();
+    fs::path output = commandLine.has("o") ? pathFromUtf8(commandLine.get("o", "")) : fs::path();
     if (input.empty()) input = fs::current_path();
 
     const bool inputIsDirectory = isDirectory(input);
@@ -70,8 +71,8 @@ ConversionSummary runConversions(const CommandLine& commandLine, std::string_vie
     for (const fs::directory_entry& entry : fs::directory_iterator(input)) {
         if (!fs::is_regular_file(entry.status())) continue;
         const fs::path& entryPath = entry.path();
-        if (toLower(entryPath.extension().string()) != inputExtension) continue;
-        run(entryPath, output / (entryPath.stem().string() + std::string(outputExtension)));
+        if (toLower(utf8Text(entryPath.extension())) != inputExtension) continue;
+        run(entryPath, output / entryPath.stem().concat(outputExtension));
     }
     return run.summary;
 }

@@ -7,14 +7,37 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 ChainedArena* newestTreeArena = nullptr;
 
 }  // namespace
+
+#ifdef _WIN32
+
+// Reserved and committed in one call: Windows counts committed memory
+// against the page file but hands out pages only when they are touched.
+void MappedBlockRelease::operator()(char* block) const
+{
+    if (block) ::VirtualFree(block, 0, MEM_RELEASE);
+}
+
+MappedBlock tryToMapBlock(std::size_t size)
+{
+    const std::size_t mapped = size == 0 ? 1 : size;
+    void* block = ::VirtualAlloc(nullptr, mapped, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (block == nullptr) return MappedBlock(nullptr, MappedBlockRelease{0});
+    return MappedBlock(static_cast<char*>(block), MappedBlockRelease{mapped});
+}
+
+#else
 
 void MappedBlockRelease::operator()(char* block) const
 {
@@ -31,6 +54,8 @@ MappedBlock tryToMapBlock(std::size_t size)
 #endif
     return MappedBlock(static_cast<char*>(block), MappedBlockRelease{mapped});
 }
+
+#endif
 
 MappedBlock mapBlock(std::size_t size)
 {

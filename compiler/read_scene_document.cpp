@@ -353,7 +353,7 @@ pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, 
 
     document.xml.reset();
     document.text.reset();
-    const bool overflowed = document.treeMemory->overflowed();
+    [[maybe_unused]] const bool overflowed = document.treeMemory->overflowed();
     document.treeMemory.reset();
 #ifdef __GLIBC__
     if (overflowed) ::malloc_trim(0);  // hand the tree's many small pages back at once

@@ -2,6 +2,7 @@
 
 #include "atomic_output.h"
 #include "conversion_failure.h"
+#include "platform_text.h"
 #include "scene_document.h"
 #include "text_sink.h"
 #include "whole_file.h"
@@ -42,6 +43,6 @@ void decompileScene(const std::filesystem::path& input, const std::filesystem::p
     sink.finish();
     file.commit();
     if (version == SceneVersion::None) {
-        std::cerr << "Kelpdump: " << input.string() << ": warning: not a recognised scene file; wrote an UNKNOWN document\n";
+        std::cerr << "Kelpdump: " << utf8Text(input) << ": warning: not a recognised scene file; wrote an UNKNOWN document\n";
     }
 }

@@ -2,6 +2,9 @@
 
 #include "atomic_output.h"
 #include "conversion_failure.h"
+#include "platform_text_files.h"
+
+#include <algorithm>
 
 TextSink::TextSink(std::uint64_t limit) : limit_(limit), threshold_(kBufferSize)
 {
@@ -28,22 +31,35 @@ void TextSink::overflow(std::string_view text)
         threshold_ = buffer_.size() + kBufferSize;  // the next limit check
         return;
     }
-    file_->write(buffer_.data(), buffer_.size());
-    written_ += buffer_.size();
+    writeOut(buffer_);
     buffer_.clear();
     if (text.size() < kBufferSize) {
         buffer_.append(text);
     } else {
-        file_->write(text.data(), text.size());
-        written_ += text.size();
+        writeOut(text);
     }
+}
+
+void TextSink::writeOut(std::string_view text)
+{
+    written_ += text.size();
+    if constexpr (!kTextFilesEndLinesWithCrLf) {
+        file_->write(text.data(), text.size());
+        return;
+    }
+    lineEndBuffer_.resize(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    char* out = lineEndBuffer_.data();
+    for (const char c : text) {
+        if (c == '\n') *out++ = '\r';
+        *out++ = c;
+    }
+    file_->write(lineEndBuffer_.data(), lineEndBuffer_.size());
 }
 
 void TextSink::finish()
 {
     requireWithinLimit(written_ + buffer_.size());
     if (file_ == nullptr) return;
-    file_->write(buffer_.data(), buffer_.size());
-    written_ += buffer_.size();
+    writeOut(buffer_);
     buffer_.clear();
 }
