@@ -22,9 +22,47 @@ NativeFile fileOf(HANDLE handle)
 
 }  // namespace
 
+namespace {
+
+// Set by describeFile for a directory given as an input file.
+constexpr DWORD kIsADirectory = ERROR_DIRECTORY;
+
+// The failures a user meets most are told in the same words as on POSIX
+// systems, the same under every Windows language and under wine; the rest
+// in the system's own words.
+const char* commonReason(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+        return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return "Permission denied";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return "the file is in use by another program";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "No space left on device";
+    case kIsADirectory:
+        return "Is a directory";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "File name too long";
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 std::string lastSystemError()
 {
     const DWORD error = ::GetLastError();
+    if (const char* reason = commonReason(error)) return reason;
     wchar_t* text = nullptr;
     const DWORD size = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
@@ -39,8 +77,10 @@ std::string lastSystemError()
 
 NativeFile openForReading(const fs::path& path)
 {
+    // Directories open too (backup semantics), so that reading one fails
+    // as reading a directory, not as a file that cannot be opened.
     return fileOf(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 bool describeFile(NativeFile file, FileShape& shape)
@@ -48,6 +88,12 @@ bool describeFile(NativeFile file, FileShape& shape)
     shape.regular = ::GetFileType(handleOf(file)) == FILE_TYPE_DISK;
     shape.size = 0;
     if (!shape.regular) return true;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!::GetFileInformationByHandle(handleOf(file), &information)) return false;
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        ::SetLastError(kIsADirectory);
+        return false;
+    }
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(handleOf(file), &size)) return false;
     shape.size = static_cast<std::uint64_t>(size.QuadPart);

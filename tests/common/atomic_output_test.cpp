@@ -1,19 +1,23 @@
 #include "atomic_output.h"
 #include "conversion_failure.h"
 #include "failure_reason.h"
+#include "platform_differences.h"
 #include "temp_dir.h"
-#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
-#include <sys/mount.h>
+#ifndef _WIN32
+#include "unprivileged.h"
+
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -38,17 +42,21 @@ std::vector<std::string> otherEntries(const fs::path& directory, std::vector<std
     return others;
 }
 
+#ifndef _WIN32
 unsigned modeOf(const fs::path& path)
 {
     struct stat status {};
     ::stat(path.c_str(), &status);
     return status.st_mode & 07777u;
 }
+#endif
 
 }  // namespace
 
 TEST(AtomicOutput, CreatesTheFileWithPlainPermissions)
 {
+    SKIP_ON_WINDOWS("file modes");
+#ifndef _WIN32
     TempDir dir;
     const mode_t previous = ::umask(022);
     writeAtomically(dir / "new.xml", "text");
@@ -56,16 +64,20 @@ TEST(AtomicOutput, CreatesTheFileWithPlainPermissions)
     EXPECT_EQ(readFile(dir / "new.xml"), "text");
     EXPECT_EQ(modeOf(dir / "new.xml"), 0644u);
     EXPECT_TRUE(otherEntries(dir.path(), {"new.xml"}).empty());
+#endif
 }
 
 TEST(AtomicOutput, ReplacingKeepsTheModeOfTheExistingFile)
 {
+    SKIP_ON_WINDOWS("file modes");
+#ifndef _WIN32
     TempDir dir;
     writeFile(dir / "old.xml", "old");
     fs::permissions(dir / "old.xml", fs::perms(0640));
     writeAtomically(dir / "old.xml", "new");
     EXPECT_EQ(readFile(dir / "old.xml"), "new");
     EXPECT_EQ(modeOf(dir / "old.xml"), 0640u);
+#endif
 }
 
 TEST(AtomicOutput, AnUncommittedFileLeavesTheOldOutputAndNoTemporary)
@@ -85,7 +97,9 @@ TEST(AtomicOutput, WritesThroughASymbolicLink)
     TempDir dir;
     fs::create_directories(dir / "real");
     writeFile(dir / "real" / "target.xml", "old");
-    fs::create_symlink("real/target.xml", dir / "link.xml");
+    std::error_code linkError;
+    fs::create_symlink("real/target.xml", dir / "link.xml", linkError);
+    if (linkError) GTEST_SKIP() << "symbolic links cannot be made here: " << linkError.message();
     writeAtomically(dir / "link.xml", "new");
     EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
     EXPECT_EQ(readFile(dir / "real" / "target.xml"), "new");
@@ -102,6 +116,8 @@ TEST(AtomicOutput, TakesTheLongestNameTheFileSystemAllows)
 
 TEST(AtomicOutput, ARunStoppedBySignalLeavesNoTemporary)
 {
+    SKIP_ON_WINDOWS("signals (its console interrupts are tested on their own)");
+#ifndef _WIN32
     TempDir dir;
     writeFile(dir / "out.xml", "previous");
     for (int signalNumber : {SIGTERM, SIGINT}) {
@@ -119,14 +135,20 @@ TEST(AtomicOutput, ARunStoppedBySignalLeavesNoTemporary)
         EXPECT_EQ(readFile(dir / "out.xml"), "previous");
         EXPECT_TRUE(otherEntries(dir.path(), {"out.xml"}).empty());
     }
+#endif
 }
 
 TEST(AtomicOutput, WritesIntoADeviceWithoutReplacingIt)
 {
+#ifdef _WIN32
+    writeAtomically("NUL", "discarded");
+    EXPECT_FALSE(fs::is_regular_file("NUL"));
+#else
     writeAtomically("/dev/null", "discarded");
     struct stat status {};
     ASSERT_EQ(::stat("/dev/null", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
+#endif
 }
 
 TEST(AtomicOutput, AnOutputThatIsADirectoryFailsAndStaysIntact)
@@ -150,6 +172,8 @@ TEST(AtomicOutput, AMissingDirectoryFailsWithTheReason)
 
 TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
 {
+    SKIP_ON_WINDOWS("file modes to take a folder's write access away");
+#ifndef _WIN32
     TempDir dir;
     fs::create_directories(dir / "locked");
     writeFile(dir / "locked" / "out.xml", "kept");
@@ -164,11 +188,14 @@ TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
     EXPECT_EQ(status, 0) << "the write did not fail with Permission denied";
     EXPECT_EQ(readFile(dir / "locked" / "out.xml"), "kept");
     EXPECT_TRUE(otherEntries(dir / "locked", {"out.xml"}).empty());
+#endif
 }
 
 // A full disk: a tiny tmpfs that cannot hold the new output.
 TEST(AtomicOutput, AFullDiskFailsAndKeepsTheOutput)
 {
+    SKIP_ON_WINDOWS("tmpfs to fill");
+#ifndef _WIN32
     TempDir dir;
     fs::create_directories(dir / "small");
     if (::mount("tmpfs", (dir / "small").c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -181,4 +208,5 @@ TEST(AtomicOutput, AFullDiskFailsAndKeepsTheOutput)
     EXPECT_TRUE(otherEntries(dir / "small", {"out.cs"}).empty());
     ::umount((dir / "small").c_str());
     EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
+#endif
 }

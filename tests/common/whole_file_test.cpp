@@ -1,11 +1,14 @@
 #include "failure_reason.h"
+#include "platform_differences.h"
 #include "temp_dir.h"
 #include "whole_file.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -32,10 +35,13 @@ TEST(ReadWholeFile, ReadsRegularFilesAndPipesToTheirEnd)
     writeFile(dir / "empty", "");
     EXPECT_EQ(readAll(dir / "empty"), "");
 
+    SKIP_ON_WINDOWS("FIFOs");
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::thread writer([&] { writeFile(dir / "pipe", large); });
     EXPECT_EQ(readAll(dir / "pipe"), large);
     writer.join();
+#endif
 }
 
 TEST(ReadWholeFile, ReportsAnInputThatCannotBeOpened)

@@ -3,14 +3,17 @@
 #include "byte_builder.h"
 #include "command_line.h"
 #include "conversion_failure.h"
+#include "platform_differences.h"
 #include "run_conversions.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <sys/stat.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -35,12 +38,15 @@ TEST(CompileScene, WritesTheBinaryFile)
 
 TEST(CompileScene, ReadsADocumentFromAPipe)
 {
+    SKIP_ON_WINDOWS("FIFOs");
+#ifndef _WIN32
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "scene.xml").c_str(), 0600), 0);
     std::thread writer([&] { writeFile(dir / "scene.xml", kFifa2004Document); });
     compileScene(dir / "scene.xml", dir / "scene.cs");
     writer.join();
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
+#endif
 }
 
 TEST(CompileScene, ReportsAMissingInput)

@@ -1,4 +1,5 @@
 #include "conversion_failure.h"
+#include "platform_differences.h"
 #include "scene_image.h"
 #include "temp_dir.h"
 
@@ -42,9 +43,9 @@ TEST(DecompileSceneFile, WritesTheDocumentAndNothingElse)
     writeFile(dir / "a.xml", "an older document");
     decompileScene(dir / "a.cs", dir / "a.xml", {});
     EXPECT_EQ(readFile(dir / "a.xml"),
-              "<SceneFile>\n"
-              "    <Layout Type=\"FIFA2004\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n"
-              "</SceneFile>\n");
+              asTextFile("<SceneFile>\n"
+                         "    <Layout Type=\"FIFA2004\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n"
+                         "</SceneFile>\n"));
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.cs", "a.xml"}));
 }
 
@@ -76,9 +77,9 @@ TEST(DecompileSceneFile, UnrecognisedFileGetsTheUnknownDocumentAndAWarning)
     decompileScene(dir / "x.cs", dir / "x.xml", {});
     const std::string warning = testing::internal::GetCapturedStderr();
     EXPECT_EQ(readFile(dir / "x.xml"),
-              "<SceneFile>\n"
-              "    <Layout Type=\"UNKNOWN\" Version=\"1.2\"></Layout>\n"
-              "</SceneFile>\n");
+              asTextFile("<SceneFile>\n"
+                         "    <Layout Type=\"UNKNOWN\" Version=\"1.2\"></Layout>\n"
+                         "</SceneFile>\n"));
     EXPECT_EQ(warning, "Kelpdump: " + (dir / "x.cs").string() +
                            ": warning: not a recognised scene file; wrote an UNKNOWN document\n");
 }
@@ -100,10 +101,10 @@ TEST(DecompileSceneFile, LongStringsStreamThroughTheBuffer)
     std::string escaped;
     for (std::size_t i = 0; i < ampersands.size(); ++i) escaped += "&amp;";
     EXPECT_EQ(readFile(dir / "long.xml"),
-              document("    <Layout Type=\"FIFA2004\" NumRenderSlots=\"0\" Version=\"1.2\"></Layout>",
+              asTextFile(document("    <Layout Type=\"FIFA2004\" NumRenderSlots=\"0\" Version=\"1.2\"></Layout>",
                        lines({"    <SceneEntries>",
                               "        <SceneEntry Name=\"" + plain + escaped + "\" ObjectId=\"0\" RenderSlot=\"0\">",
-                              "        </SceneEntry>", "    </SceneEntries>"})));
+                              "        </SceneEntry>", "    </SceneEntries>"}))));
 }
 
 }  // namespace
