@@ -186,6 +186,13 @@ bool flushFile(NativeFile file)
 
 bool replaceFile(const fs::path& temporary, const fs::path& target)
 {
+    // Windows refuses to replace a read-only file; not every implementation
+    // of it does, so the attribute is asked first.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "unprivileged.h"
 
 #include <csignal>
@@ -209,4 +213,86 @@ TEST(AtomicOutput, AFullDiskFailsAndKeepsTheOutput)
     ::umount((dir / "small").c_str());
     EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
 #endif
+}
+
+namespace {
+
+constexpr int kNotInterrupted = 3;
+
+// Stops this process as an interrupt from the user would: SIGINT on POSIX
+// systems, Ctrl+C on Windows (in a console of the process's own, so that
+// no other process gets the event).
+[[noreturn]] void interruptThisProcess()
+{
+#ifdef _WIN32
+    ::FreeConsole();
+    ::AllocConsole();
+    ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    ::Sleep(20000);  // the console handler ends the process meanwhile
+#else
+    ::raise(SIGINT);
+#endif
+    std::_Exit(kNotInterrupted);
+}
+
+bool stoppedByInterrupt(int status)
+{
+#ifdef _WIN32
+    // Windows ends the process with STATUS_CONTROL_C_EXIT, wine with 0;
+    // either way it did not outlive the interrupt.
+    return status != kNotInterrupted;
+#else
+    return testing::KilledBySignal(SIGINT)(status);
+#endif
+}
+
+constexpr const char* kInterruptedFolder = "KELP_INTERRUPTED_FOLDER";
+
+void setEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    ::_putenv_s(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+}  // namespace
+
+// Three outputs open at once; the last one is abandoned (its temporary
+// removed) before the interrupt, which must still remove the other two.
+TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // On Windows the death test runs in a new process that starts the test
+    // over: it writes into the folder of the first, handed down through the
+    // environment.
+    const char* handedDown = std::getenv(kInterruptedFolder);
+    std::optional<TempDir> own;
+    fs::path folder;
+    if (handedDown != nullptr && *handedDown != '\0') {
+        folder = handedDown;
+    } else {
+        own.emplace();
+        folder = own->path();
+        setEnvironment(kInterruptedFolder, folder.string());
+        writeFile(folder / "first.xml", "first before");
+        writeFile(folder / "second.cs", "second before");
+    }
+
+    EXPECT_EXIT(
+        {
+            AtomicOutputFile first(folder / "first.xml");
+            first.write("partial", 7);
+            AtomicOutputFile second(folder / "second.cs");
+            second.write("partial", 7);
+            { AtomicOutputFile abandoned(folder / "third.xml"); }
+            interruptThisProcess();
+        },
+        stoppedByInterrupt, "");
+    setEnvironment(kInterruptedFolder, "");
+
+    EXPECT_EQ(readFile(folder / "first.xml"), "first before");
+    EXPECT_EQ(readFile(folder / "second.cs"), "second before");
+    EXPECT_TRUE(otherEntries(folder, {"first.xml", "second.cs"}).empty());
 }

@@ -15,17 +15,23 @@
 #define SKIP_ON_WINDOWS(what) static_cast<void>(0)
 #endif
 
+// `text` with a CR before every LF.
+inline std::string withCrLf(std::string_view text)
+{
+    std::string converted;
+    for (const char c : text) {
+        if (c == '\n') converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
 // `text` as a text file holds it on this platform: with CR LF line ends on
 // Windows, unchanged elsewhere.
 inline std::string asTextFile(std::string_view text)
 {
 #ifdef _WIN32
-    std::string file;
-    for (const char c : text) {
-        if (c == '\n') file += '\r';
-        file += c;
-    }
-    return file;
+    return withCrLf(text);
 #else
     return std::string(text);
 #endif
