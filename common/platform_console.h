@@ -30,5 +30,5 @@ public:
     Utf8Console& operator=(const Utf8Console&) = delete;
 
 private:
-    unsigned previousCodePage_ = 0;  // 0: nothing to restore
+    [[maybe_unused]] unsigned previousCodePage_ = 0;  // 0: nothing to restore (Windows only)
 };

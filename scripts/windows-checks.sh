@@ -40,14 +40,8 @@ echo "== examples round trip with the .exe tools"
 mkdir -p "$work/examples/xml" "$work/examples/cs"
 kelpdump_exe -i "$PWD/examples" -o "$work/examples/xml"
 kelppack_exe -i "$work/examples/xml" -o "$work/examples/cs"
-for original in examples/*.cs; do
-    name=$(basename "$original" .cs)
-    if cmp -s "$original" "$work/examples/cs/$name.cs"; then
-        echo "round trip identical: $original"
-    else
-        fail "round trip differs: $original"
-    fi
-done
+sh scripts/check-round-trip.sh "$work/examples/cs" "$work/examples/xml" || fail "examples round trip"
+kelpdump_exe -i "$PWD/examples/kits_fifa2004.cs" -o NUL || fail "-o NUL"
 
 echo "== names outside ASCII"
 unicode="$work/unicode"

@@ -1,6 +1,7 @@
 #include "atomic_output.h"
 #include "conversion_failure.h"
 #include "failure_reason.h"
+#include "platform_text.h"
 #include "platform_differences.h"
 #include "temp_dir.h"
 
@@ -296,3 +297,48 @@ TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
     EXPECT_EQ(readFile(folder / "second.cs"), "second before");
     EXPECT_TRUE(otherEntries(folder, {"first.xml", "second.cs"}).empty());
 }
+
+#ifdef _WIN32
+// Where Windows has rules of its own: a file another program holds open
+// (the game), a read-only file, the null device. Each failure gives the
+// usual one-line reason and leaves the old output as it was.
+
+TEST(WindowsOutputs, AnOutputHeldOpenByAnotherProgramFailsAndStaysIntact)
+{
+    TempDir dir;
+    const fs::path target = dir / "scene.cs";
+    writeFile(target, "in use");
+    // A reader that lets others read but not replace or delete the file.
+    const HANDLE reader = ::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    const std::string reason = failureOf([&] { writeAtomically(target, "new"); });
+    ::CloseHandle(reader);
+
+    EXPECT_EQ(reason.rfind("cannot replace output file " + utf8Text(target) + ": ", 0), 0u) << reason;
+    EXPECT_EQ(readFile(target), "in use");
+    EXPECT_TRUE(otherEntries(dir.path(), {"scene.cs"}).empty());
+}
+
+TEST(WindowsOutputs, AReadOnlyOutputFailsAndStaysIntact)
+{
+    TempDir dir;
+    const fs::path target = dir / "scene.xml";
+    writeFile(target, "read only");
+    ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string reason = failureOf([&] { writeAtomically(target, "new"); });
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(reason, "cannot replace output file " + utf8Text(target) + ": Permission denied");
+    EXPECT_EQ(readFile(target), "read only");
+    EXPECT_TRUE(otherEntries(dir.path(), {"scene.xml"}).empty());
+}
+
+TEST(WindowsOutputs, TheNullDeviceTakesAnOutput)
+{
+    TempDir dir;
+    writeAtomically("NUL", "discarded");
+    writeAtomically("nul", "discarded");
+    EXPECT_TRUE(otherEntries(dir.path(), {}).empty());
+}
+#endif
