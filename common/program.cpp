@@ -1,28 +1,73 @@
 #include "program.h"
 
 #include "ascii.h"
+#include "near_miss.h"
 #include "version.h"
 
 #include <exception>
 #include <iostream>
 #include <new>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
 enum class InfoRequest { None, Help, Version };
+
+constexpr std::string_view kHelpWords[] = {"-h", "-help", "--help"};
+constexpr std::string_view kVersionWords[] = {"--version", "-version", "-V"};
+
+bool isOneOf(std::string_view argument, std::span<const std::string_view> words)
+{
+    const std::string lowered = toLower(argument);
+    for (std::string_view word : words) {
+        if (lowered == toLower(word)) return true;
+    }
+    return false;
+}
 
 // A help or version request anywhere on the command line answers it and
 // converts nothing, whatever comes before or after it.
 InfoRequest findInfoRequest(int argc, const char* const* argv)
 {
     for (int k = 1; k < argc; ++k) {
-        const std::string argument = toLower(argv[k]);
-        if (argument == "-h" || argument == "-help" || argument == "--help") return InfoRequest::Help;
+        if (isOneOf(argv[k], kHelpWords)) return InfoRequest::Help;
     }
     for (int k = 1; k < argc; ++k) {
-        if (toLower(argv[k]) == "--version") return InfoRequest::Version;
+        if (isOneOf(argv[k], kVersionWords)) return InfoRequest::Version;
     }
     return InfoRequest::None;
+}
+
+// Every option word of the program, as its usage text spells them.
+std::vector<std::string> optionWords(const ProgramInfo& program)
+{
+    std::vector<std::string> words;
+    for (std::string_view name : program.valueOptions) words.push_back("-" + std::string(name));
+    for (std::string_view name : program.switches) words.push_back("-" + std::string(name));
+    for (std::string_view word : kHelpWords) words.emplace_back(word);
+    for (std::string_view word : kVersionWords) words.emplace_back(word);
+    return words;
+}
+
+// Raises CommandLineRefused for the first argument that begins with a
+// hyphen but is no option of the program, or else for a value option
+// without its value: a mistyped option must not leave a run that converts
+// something other than what was meant.
+void refuseUnusableArguments(const CommandLine& commandLine, const ProgramInfo& program)
+{
+    for (const UnusedArgument& argument : commandLine.unusedArguments()) {
+        if (!argument.text.starts_with('-')) continue;
+        const std::vector<std::string> words = optionWords(program);
+        const std::vector<std::string_view> candidates(words.begin(), words.end());
+        std::string reason = "unknown option '" + argument.text + "'";
+        if (const auto meant = nearMiss(argument.text, candidates)) reason += " (did you mean " + std::string(*meant) + "?)";
+        throw CommandLineRefused(reason + "; see " + std::string(program.name) + " --help");
+    }
+    if (!commandLine.optionWithoutValue().empty()) {
+        throw CommandLineRefused("option '" + commandLine.optionWithoutValue() + "' needs a value");
+    }
 }
 
 }  // namespace
@@ -35,18 +80,23 @@ int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
         std::cout << program.usage << std::flush;
         return std::cout ? 0 : 1;
     case InfoRequest::Version:
-        std::cout << program.name << ' ' << kKelpVersion << std::endl;
+        std::cout << program.name << ' ' << kKelpVersion << '\n' << kKelpLicenceLine << std::endl;
         return std::cout ? 0 : 1;
     case InfoRequest::None:
         break;
     }
 
     try {
-        const CommandLine commandLine(argc, argv, program.valueOptions);
+        const CommandLine commandLine(argc, argv, program.valueOptions, program.switches);
+        refuseUnusableArguments(commandLine, program);
+        const RunRequest request = runRequestFrom(commandLine);
         const Converter convert = makeConverter(commandLine);
-        const ConversionSummary summary = runConversions(commandLine, program.inputExtension,
-                                                         program.outputExtension, convert, program.name, std::cerr);
-        return summary.failed == 0 ? 0 : 1;
+        const ConversionSummary summary = runConversions(
+            request, {program.inputExtension, program.outputExtension}, convert, program.name, std::cerr);
+        const bool checkFoundWarnings = !request.options.writeOutput && summary.warned != 0;
+        return summary.failed == 0 && !checkFoundWarnings ? 0 : 1;
+    } catch (const CommandLineRefused& refused) {
+        std::cerr << program.name << ": " << refused.what() << '\n';
     } catch (const std::bad_alloc&) {
         std::cerr << program.name << ": out of memory; run stopped\n";
     } catch (const std::exception& error) {

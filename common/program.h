@@ -13,15 +13,21 @@ struct ProgramInfo {
     std::string_view usage;            // printed for -h, -help and --help
     std::string_view inputExtension;   // taken in directory mode, any letter case
     std::string_view outputExtension;  // given to every output file
-    std::initializer_list<std::string_view> valueOptions;
+    std::initializer_list<std::string_view> valueOptions;  // "i", "o" and the program's own
+    std::initializer_list<std::string_view> switches;      // "check", "q" and the program's own
 };
 
-// The whole run of a program: answers -h/-help/--help and --version on
-// standard output, otherwise builds the CommandLine, lets `makeConverter`
-// read its run-wide options, and converts every input.
+// The whole run of a program: answers -h/-help/--help and
+// --version/-version/-V on standard output, otherwise builds the
+// CommandLine, refuses an argument that is an unknown option and a value
+// option without its value, lets `makeConverter` read its run-wide options,
+// and converts every input (the value of "i" and each argument that is not
+// an option, in order).
 //
-// Exit status: 0 when no file failed, 1 when any file failed, 2 when an
-// error ended the run (a file-system error, memory exhaustion), whose
-// message goes to standard error.
+// Exit status: 0 when no file failed (and, under -check, none had a
+// warning), 1 when any file failed (under -check: or had a warning), 2 when
+// the run could not start (a refused command line) or an error ended it (a
+// file-system error, memory exhaustion); its message goes to standard
+// error.
 int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
                const std::function<Converter(const CommandLine&)>& makeConverter);

@@ -4,7 +4,9 @@
 #include "conversion_failure.h"
 #include "platform_text.h"
 
+#include <algorithm>
 #include <ostream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -24,55 +26,159 @@ bool namesSameFile(const fs::path& input, const fs::path& output)
     return fs::exists(output, error) && fs::equivalent(input, output, error);
 }
 
+std::string countOf(std::size_t count, std::string_view singular, std::string_view plural)
+{
+    return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
+}
+
 struct FileRunner {
+    const FileKinds& kinds;
     const Converter& convert;
+    const RunRequest& request;
     std::string_view programName;
     std::ostream& diagnostics;
     ConversionSummary summary;
 
+    void warn(const fs::path& subject, const Warning& warning)
+    {
+        if (request.quiet) return;
+        diagnostics << programName << ": " << utf8Text(subject) << warning.location << ": warning: " << warning.message
+                    << '\n';
+    }
+
+    void warnAll(const fs::path& input, const Warnings& warnings)
+    {
+        const std::size_t shown = std::min(warnings.size(), kWarningsShownPerFile);
+        for (std::size_t k = 0; k < shown; ++k) warn(input, warnings[k]);
+        if (warnings.size() > shown && !request.quiet) {
+            diagnostics << programName << ": " << utf8Text(input) << ": "
+                        << countOf(warnings.size() - shown, "more warning", "more warnings") << " not shown\n";
+        }
+    }
+
+    // One file.
     void operator()(const fs::path& input, const fs::path& output)
     {
+        Warnings warnings;
         try {
             if (namesSameFile(input, output)) {
                 throw ConversionFailure("the output " + utf8Text(output) + " is the input file itself; it is left unchanged");
             }
-            convert(input, output);
+            convert(input, output, request.options, warnings);
+            warnAll(input, warnings);
             ++summary.converted;
         } catch (const ConversionFailure& failure) {
+            warnAll(input, warnings);
             ++summary.failed;
             diagnostics << programName << ": " << utf8Text(input) << failure.location << ": " << failure.what() << '\n';
+        }
+        if (!warnings.empty()) ++summary.warned;
+    }
+
+    // Every regular file of `input` with the input extension (any letter
+    // case), into `outputDirectory` under its stem.
+    void convertDirectory(const fs::path& input, const fs::path& outputDirectory)
+    {
+        bool anyTaken = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator(input)) {
+            if (!fs::is_regular_file(entry.status())) continue;
+            const fs::path& entryPath = entry.path();
+            if (toLower(utf8Text(entryPath.extension())) != kinds.inputExtension) continue;
+            anyTaken = true;
+            (*this)(entryPath, outputDirectory / entryPath.stem().concat(kinds.outputExtension));
+        }
+        if (!anyTaken) {
+            warn(input, {"", "no file with the extension " + std::string(kinds.inputExtension) + " in this directory"});
+        }
+    }
+
+    fs::path besideInput(const fs::path& input) const
+    {
+        return fs::path(input).replace_extension(kinds.outputExtension);
+    }
+
+    // The only input. An output of the other kind than the input (a
+    // directory for a file, or the other way round) is dropped.
+    void convertOnly(const fs::path& input, const fs::path& output)
+    {
+        const bool inputIsDirectory = isDirectory(input);
+        const bool dropped = !output.empty() && inputIsDirectory != isDirectory(output);
+        if (dropped && inputIsDirectory) {
+            warn(output, {"", "-o is dropped because it names no existing directory while the input " + utf8Text(input) +
+                                  " is one; the outputs go beside their inputs"});
+        } else if (dropped) {
+            warn(output, {"", "-o is dropped because it names a directory while the input " + utf8Text(input) +
+                                  " is a file; the output goes beside it, as " + utf8Text(besideInput(input))});
+        }
+        const fs::path chosen = dropped ? fs::path() : output;
+        if (inputIsDirectory) {
+            convertDirectory(input, chosen.empty() ? input : chosen);
+        } else {
+            (*this)(input, chosen.empty() ? besideInput(input) : chosen);
+        }
+    }
+
+    // One of several inputs; `outputDirectory` is an existing directory or
+    // empty (each output beside its input).
+    void convertOneOfSeveral(const fs::path& input, const fs::path& outputDirectory)
+    {
+        if (isDirectory(input)) {
+            convertDirectory(input, outputDirectory.empty() ? input : outputDirectory);
+        } else if (outputDirectory.empty()) {
+            (*this)(input, besideInput(input));
+        } else {
+            (*this)(input, outputDirectory / input.stem().concat(kinds.outputExtension));
         }
     }
 };
 
 }  // namespace
 
-ConversionSummary runConversions(const CommandLine& commandLine, std::string_view inputExtension,
-                                 std::string_view outputExtension, const Converter& convert,
+bool shouldWriteOutput(const ConversionOptions& options, const Warnings& warnings)
+{
+    if (!options.writeOutput) return false;
+    if (options.failOnWarning && !warnings.empty()) {
+        throw ConversionFailure("not written: " + countOf(warnings.size(), "warning", "warnings") + " under -strict");
+    }
+    return true;
+}
+
+RunRequest runRequestFrom(const CommandLine& commandLine)
+{
+    std::vector<std::pair<int, std::string>> inputs;
+    if (commandLine.has("i")) inputs.emplace_back(commandLine.valuePosition("i"), commandLine.get("i", ""));
+    for (const UnusedArgument& argument : commandLine.unusedArguments()) {
+        // Hyphened words are unknown options, which the program refuses.
+        if (!argument.text.starts_with('-')) inputs.emplace_back(argument.position, argument.text);
+    }
+    std::sort(inputs.begin(), inputs.end());
+
+    RunRequest request;
+    for (auto& [position, text] : inputs) request.inputs.push_back(std::move(text));
+    if (commandLine.has("o")) request.output = commandLine.get("o", "");
+    request.options.writeOutput = !commandLine.hasSwitch("check");
+    request.options.failOnWarning = commandLine.hasSwitch("strict");
+    request.quiet = commandLine.hasSwitch("q");
+    return request;
+}
+
+ConversionSummary runConversions(const RunRequest& request, const FileKinds& kinds, const Converter& convert,
                                  std::string_view programName, std::ostream& diagnostics)
 {
-    fs::path input = commandLine.has("i") ? pathFromUtf8(commandLine.get("i", "")) : fs::path();
-    fs::path output = commandLine.has("o") ? pathFromUtf8(commandLine.get("o", "")) : fs::path();
-    if (input.empty()) input = fs::current_path();
+    std::vector<fs::path> inputs;
+    for (const std::string& text : request.inputs) inputs.push_back(text.empty() ? fs::current_path() : pathFromUtf8(text));
+    if (inputs.empty()) inputs.push_back(fs::current_path());
+    const fs::path output = request.output ? pathFromUtf8(*request.output) : fs::path();
 
-    const bool inputIsDirectory = isDirectory(input);
-    if (inputIsDirectory != isDirectory(output)) output.clear();
-    if (output.empty()) {
-        output = input;
-        if (!inputIsDirectory) output.replace_extension(outputExtension);
-    }
-
-    FileRunner run{convert, programName, diagnostics, {}};
-    if (!inputIsDirectory) {
-        run(input, output);
+    FileRunner run{kinds, convert, request, programName, diagnostics, {}};
+    if (inputs.size() == 1) {
+        run.convertOnly(inputs.front(), output);
         return run.summary;
     }
-
-    for (const fs::directory_entry& entry : fs::directory_iterator(input)) {
-        if (!fs::is_regular_file(entry.status())) continue;
-        const fs::path& entryPath = entry.path();
-        if (toLower(utf8Text(entryPath.extension())) != inputExtension) continue;
-        run(entryPath, output / entryPath.stem().concat(outputExtension));
+    if (!output.empty() && !isDirectory(output)) {
+        throw CommandLineRefused("-o " + utf8Text(output) + " is not an existing directory; with " +
+                                 std::to_string(inputs.size()) + " inputs it must name the directory for their outputs");
     }
+    for (const fs::path& input : inputs) run.convertOneOfSeveral(input, output);
     return run.summary;
 }

@@ -1,27 +1,81 @@
 #pragma once
 
 #include "command_line.h"
+#include "warnings.h"
 
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
-// Converts one input file into one output file. A file that cannot be
-// converted raises ConversionFailure; any other exception ends the run.
-using Converter = std::function<void(const std::filesystem::path& input, const std::filesystem::path& output)>;
+// What the run asks of every conversion besides its two paths.
+struct ConversionOptions {
+    bool writeOutput = true;     // false under -check: read and report only, create no file at all
+    bool failOnWarning = false;  // -strict: a file with a warning fails and is not written
+};
+
+// Converts one input file into one output file, adding each finding that
+// does not stop the conversion to `warnings` (which starts empty). A file
+// that cannot be converted raises ConversionFailure, and its output is left
+// as it was; any other exception ends the run. Before it writes anything, a
+// converter asks shouldWriteOutput.
+using Converter = std::function<void(const std::filesystem::path& input, const std::filesystem::path& output,
+                                      const ConversionOptions& options, Warnings& warnings)>;
+
+// For a converter that has read its input: false when nothing is to be
+// written (-check); raises ConversionFailure ("not written: ...") when the
+// input has warnings under -strict; true otherwise.
+bool shouldWriteOutput(const ConversionOptions& options, const Warnings& warnings);
+
+// The run a command line asks for.
+struct RunRequest {
+    // The inputs as typed, in the order given: the value of "i" and every
+    // argument that is neither an option nor a value. An empty text is the
+    // current directory; no inputs at all, too.
+    std::vector<std::string> inputs;
+    std::optional<std::string> output;  // "o" as typed; an empty text counts as absent
+    ConversionOptions options;          // the switches "check" and "strict"
+    bool quiet = false;                 // the switch "q": no warnings are printed
+};
+
+// Reads the options "i", "o", "check", "strict" and "q" and takes the
+// unused arguments as inputs, except those that begin with a hyphen: they
+// are unknown options, which the program refuses before it asks for this.
+RunRequest runRequestFrom(const CommandLine& commandLine);
+
+// The two kinds of file a program converts.
+struct FileKinds {
+    std::string_view inputExtension;   // taken in directory mode, any letter case
+    std::string_view outputExtension;  // given to every output file
+};
 
 struct ConversionSummary {
     unsigned converted = 0;
     unsigned failed = 0;
+    unsigned warned = 0;  // files with at least one warning, failed or not
 };
 
-// Resolves the options "i" and "o" to paths, chooses single-file or
-// directory mode and calls `convert` once per input file, strictly one after
-// another. Each failed file gets one line "<programName>: <input>: <reason>"
-// on `diagnostics`, and the run goes on. An output that names the input file
-// itself is never written. Errors of the file system (listing a directory,
-// querying a status) leave this function as std::filesystem::filesystem_error.
-ConversionSummary runConversions(const CommandLine& commandLine, std::string_view inputExtension,
-                                 std::string_view outputExtension, const Converter& convert,
+// Resolves each input and the output to paths, chooses single-file or
+// directory mode per input and calls `convert` once per input file,
+// strictly one after another.
+//
+// On `diagnostics`, each file's warnings come first, one line each,
+// "<programName>: <input><location>: warning: <message>" (at most 20, then
+// one line with the number left unsaid; none under "quiet"); then a failed
+// file gets one line "<programName>: <input><location>: <reason>", and the
+// run goes on. A directory without a matching file, and an output that is
+// dropped because it is not of the input's kind, get a warning line too.
+// An output that names the input file itself is never written.
+//
+// A run that cannot start (several inputs with an output that is not an
+// existing directory) raises CommandLineRefused before converting anything.
+// Errors of the file system (listing a directory, querying a status) leave
+// this function as std::filesystem::filesystem_error.
+ConversionSummary runConversions(const RunRequest& request, const FileKinds& kinds, const Converter& convert,
                                  std::string_view programName, std::ostream& diagnostics);
+
+// At most this many warnings are printed for one file.
+inline constexpr std::size_t kWarningsShownPerFile = 20;

@@ -11,13 +11,15 @@ std::vector<std::uint8_t> compileDocument(std::string_view xmlText)
     return {file.bytes().begin(), file.bytes().end()};
 }
 
-void compileScene(const std::filesystem::path& input, const std::filesystem::path& output)
+void compileScene(const std::filesystem::path& input, const std::filesystem::path& output,
+                  const ConversionOptions& options, Warnings& warnings)
 {
     const BinaryBuffer file = [&] {
         // The document and its model are released before the file is saved.
         SceneDocument scene;
+        // The one call of the reader; the reader's warnings go into `warnings`.
         readSceneDocument(input, scene);
         return writeScene(scene.model, scene.version);
     }();
-    file.saveToFile(output);
+    if (shouldWriteOutput(options, warnings)) file.saveToFile(output);
 }

@@ -3,6 +3,9 @@
 // The compile step of Kelppack: an XML scene document becomes the binary
 // scene file of the layout its Layout/Type names.
 
+#include "run_conversions.h"
+#include "warnings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -13,7 +16,11 @@
 // ":<line>:<column>") or the file would pass 4 GiB - 1 bytes.
 std::vector<std::uint8_t> compileDocument(std::string_view xmlText);
 
-// Compiles the document at `input` into the binary scene file `output`. The
-// output appears complete or not at all: on any failure (ConversionFailure
-// with the reason) an existing output is left as it was.
-void compileScene(const std::filesystem::path& input, const std::filesystem::path& output);
+// Compiles the document at `input` into the binary scene file `output`,
+// adding the reader's findings to `warnings`. The output appears complete
+// or not at all: on any failure (ConversionFailure with the reason) an
+// existing output is left as it was. Under -check the whole file is still
+// laid out (so that a file past the size limit fails), but nothing is
+// written; under -strict a document with a warning fails.
+void compileScene(const std::filesystem::path& input, const std::filesystem::path& output,
+                  const ConversionOptions& options, Warnings& warnings);

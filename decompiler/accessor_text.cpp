@@ -12,7 +12,8 @@ void putAccessorText(const Decompilation& scene, std::uint32_t ref)
     } else if (ref < scene.accessorNames.size()) {
         putEscapedAccessorName(scene.out, scene.accessorNames.name(scene.file, ref));
     } else {
-        scene.out.put("ERROR_ACCESSOR_NAME_RESOLVING");
+        ++scene.findings.unresolvedAccessors;
+        scene.out.put(kUnresolvedAccessorMarker);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accessor_names.h"
+#include "file_findings.h"
 #include "game_module.h"
 #include "records.h"
 #include "scene_bytes.h"
@@ -8,7 +9,8 @@
 #include "text_sink.h"
 
 // Everything the record printers share while one file is decompiled. It
-// lives for one file, except the run's game module.
+// lives for one file, except the run's game module. The printers see it
+// read-only, but count what they find.
 struct Decompilation {
     SceneBytes file;
     SceneVersion version = SceneVersion::None;
@@ -16,6 +18,7 @@ struct Decompilation {
     AccessorNameTable accessorNames;  // empty in FIFA06
     const GameModule& module;
     TextSink& out;
+    mutable FileFindings findings;
 };
 
 // The leading blanks of a line at nesting `level` (four per level).

@@ -2,12 +2,10 @@
 
 #include "atomic_output.h"
 #include "conversion_failure.h"
-#include "platform_text.h"
 #include "scene_document.h"
 #include "text_sink.h"
 #include "whole_file.h"
 
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -25,24 +23,34 @@ std::vector<std::uint8_t> readSceneFile(const std::filesystem::path& path)
 
 }  // namespace
 
-std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameModule& module)
+std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameModule& module, Warnings& warnings)
 {
     TextSink sink(documentSizeLimit(sceneFile.size()));
-    printSceneDocument(sceneFile, module, sink);
+    printSceneDocument(sceneFile, module, sink, warnings);
     sink.finish();
     return sink.takeText();
 }
 
+std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameModule& module)
+{
+    Warnings ignored;
+    return decompileToText(sceneFile, module, ignored);
+}
+
 void decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
-                    const GameModule& module)
+                    const GameModule& module, const ConversionOptions& options, Warnings& warnings)
 {
     const std::vector<std::uint8_t> sceneFile = readSceneFile(input);
-    AtomicOutputFile file(output);
-    TextSink sink(documentSizeLimit(sceneFile.size()), file);
-    const SceneVersion version = printSceneDocument(sceneFile, module, sink);
-    sink.finish();
-    file.commit();
-    if (version == SceneVersion::None) {
-        std::cerr << "Kelpdump: " << utf8Text(input) << ": warning: not a recognised scene file; wrote an UNKNOWN document\n";
+    const std::uint64_t limit = documentSizeLimit(sceneFile.size());
+    if (!options.writeOutput) {
+        TextSink nowhere(limit, TextSink::DropText::Yes);
+        printSceneDocument(sceneFile, module, nowhere, warnings);
+        nowhere.finish();
+        return;
     }
+    AtomicOutputFile file(output);
+    TextSink sink(limit, file);
+    printSceneDocument(sceneFile, module, sink, warnings);
+    sink.finish();
+    if (shouldWriteOutput(options, warnings)) file.commit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game_module.h"
+#include "run_conversions.h"
+#include "warnings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,13 +12,17 @@
 // The whole XML document for the bytes of one scene file. A file that is
 // not a recognised scene file gets the "UNKNOWN" document; a malformed one
 // (counts that cannot fit in the file, a document past its size limit)
-// raises ConversionFailure.
+// raises ConversionFailure. The second form adds to `warnings` where the
+// file is not what it claims.
 std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameModule& module);
+std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameModule& module, Warnings& warnings);
 
 // Decompiles the scene file `input` into the document `output`, which
-// appears complete or not at all. Any failure for this file (the input
-// cannot be read, the output cannot be written, the input is malformed)
-// raises ConversionFailure. An unrecognised file still gets its "UNKNOWN"
-// document, with a warning on standard error.
+// appears complete or not at all, and adds to `warnings` where the file is
+// not what it claims (an unrecognised file still gets its "UNKNOWN"
+// document, with a warning). Any failure for this file (the input cannot be
+// read, the output cannot be written, the input is malformed) raises
+// ConversionFailure. Under -check the document is printed into nothing, and
+// no file is created.
 void decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
-                    const GameModule& module);
+                    const GameModule& module, const ConversionOptions& options, Warnings& warnings);

@@ -9,7 +9,10 @@ namespace {
 // index past the entry array.
 std::string_view entryName(const Decompilation& scene, std::uint32_t index)
 {
-    if (index >= scene.header[HeaderField::SceneEntryCount]) return "ERROR_ENTRY_NAME_RESOLVING";
+    if (index >= scene.header[HeaderField::SceneEntryCount]) {
+        ++scene.findings.unresolvedEntries;
+        return kUnresolvedEntryMarker;
+    }
     const std::span<const EntryField> layout = entryLayout(scene.version);
     const std::uint64_t offset =
         scene.header[HeaderField::SceneEntriesOffset] + std::uint64_t{index} * recordSize(layout);
@@ -52,6 +55,7 @@ void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField
 
 void printDebugEntry(const Decompilation& scene, const RecordWords<DebugEntryField>& entry)
 {
+    if (entry[DebugEntryField::DebugEntryEndMarker] != kDebugEntryEndMarker) ++scene.findings.wrongDebugEntryEndMarkers;
     TextSink& out = scene.out;
     out.put("        <DebugEntry VarName=\"");
     putEscaped(out, scene.file.stringAt(entry[DebugEntryField::VarNameOffset]));

@@ -24,19 +24,23 @@ struct NameTable {
     HeaderField count;
     HeaderField offset;
     std::string_view outOfRange;  // printed for an index past the table
+    std::uint64_t FileFindings::*outOfRangeCount;
 };
 
 constexpr NameTable kLayerNames{HeaderField::LayerNameCount, HeaderField::LayerNameTableOffset,
-                                "ERROR_LAYER_NAME_RESOLVING"};
+                                kUnresolvedLayerMarker, &FileFindings::unresolvedLayers};
 constexpr NameTable kVariableNames{HeaderField::VariableNameCount, HeaderField::VariableNameTableOffset,
-                                   "ERROR_VARIABLE_NAME_RESOLVING"};
+                                   kUnresolvedVariableMarker, &FileFindings::unresolvedVariables};
 
 // A layer or variable name: in FIFA06 an index into its name table, in the
 // other layouts the offset of the string.
 std::string_view nameOf(const Decompilation& scene, const NameTable& table, std::uint32_t ref)
 {
     if (!hasNameTables(scene.version)) return scene.file.stringAt(ref);
-    if (ref >= scene.header[table.count]) return table.outOfRange;
+    if (ref >= scene.header[table.count]) {
+        ++(scene.findings.*table.outOfRangeCount);
+        return table.outOfRange;
+    }
     return scene.file.stringAt(scene.file.wordAt(scene.header[table.offset] + 4 * std::uint64_t{ref}));
 }
 

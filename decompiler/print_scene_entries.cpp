@@ -60,6 +60,7 @@ void printSceneEntries(const Decompilation& scene)
     scene.out.put("    <SceneEntries>\n");
     forEachRecord(scene, "SceneEntryCount", scene.header[HeaderField::SceneEntryCount],
                   scene.header[HeaderField::SceneEntriesOffset], layout, [&](const RecordWords<EntryField>& entry) {
+                      if (entry[E::EntryEndMarker] != kEntryEndMarker) ++scene.findings.wrongEntryEndMarkers;
                       printStartLine(scene, layout, entry);
                       putOptionalAccessorLines<EntryField>(scene, indent(3), layout, entry, kEntryAccessors);
                       if (entry[E::TexBlockCount] != 0) printTexBlocks(scene, entry);

@@ -1,6 +1,7 @@
 #include "scene_document.h"
 
 #include "decompilation.h"
+#include "file_warnings.h"
 #include "number_text.h"
 #include "record_arrays.h"
 #include "record_printers.h"
@@ -26,10 +27,11 @@ std::uint64_t documentSizeLimit(std::uint64_t inputSize)
     return 256 * inputSize + (std::uint64_t{16} << 20);
 }
 
-SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out)
+SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out,
+                                Warnings& warnings)
 {
     const SceneBytes file{sceneFile};
-    Decompilation scene{file, detectVersion(file), {}, {}, module, out};
+    Decompilation scene{file, detectVersion(file), {}, {}, module, out, {}};
 
     out.put("<SceneFile>\n    <Layout Type=\"");
     out.put(versionName(scene.version));
@@ -37,10 +39,12 @@ SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const G
         out.put("\" Version=\"");
         out.put(kDocumentFormVersion);
         out.put("\"></Layout>\n</SceneFile>\n");
+        addFileWarnings(scene, warnings);
         return scene.version;
     }
 
     scene.header = readHeader(scene.file, scene.version);
+    if (scene.header[HeaderField::HeaderEndMarker] != kHeaderEndMarker) ++scene.findings.wrongHeaderEndMarkers;
     out.put("\" NumRenderSlots=\"");
     putDecimal(out, scene.header.asSigned(HeaderField::NumRenderSlots));
     out.put("\" Version=\"");
@@ -61,5 +65,6 @@ SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const G
         printUnknownEntries(scene);
     }
     out.put("</SceneFile>\n");
+    addFileWarnings(scene, warnings);
     return scene.version;
 }

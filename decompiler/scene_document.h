@@ -3,15 +3,18 @@
 #include "game_module.h"
 #include "scene_version.h"
 #include "text_sink.h"
+#include "warnings.h"
 
 #include <cstdint>
 #include <span>
 
 // The one pass that turns the bytes of a scene file into its XML document,
-// written into `out` line by line. Returns the file's version; a file that is
-// not recognised gets the "UNKNOWN" document and returns SceneVersion::None.
-// A malformed file raises ConversionFailure.
-SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out);
+// written into `out` line by line, and adds to `warnings` where the file is
+// not what it claims (see file_warnings.h). Returns the file's version; a
+// file that is not recognised gets the "UNKNOWN" document and returns
+// SceneVersion::None. A malformed file raises ConversionFailure.
+SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out,
+                                Warnings& warnings);
 
 // The most text one input may produce: 256 bytes per input byte and 16 MiB.
 std::uint64_t documentSizeLimit(std::uint64_t inputSize);

@@ -16,6 +16,10 @@ TextSink::TextSink(std::uint64_t limit, AtomicOutputFile& file)
     buffer_.reserve(kBufferSize);
 }
 
+TextSink::TextSink(std::uint64_t limit, DropText) : drops_(true), limit_(limit), threshold_(kBufferSize)
+{
+}
+
 void TextSink::requireWithinLimit(std::uint64_t size) const
 {
     if (size > limit_) {
@@ -26,23 +30,24 @@ void TextSink::requireWithinLimit(std::uint64_t size) const
 void TextSink::overflow(std::string_view text)
 {
     requireWithinLimit(written_ + buffer_.size() + text.size());
-    if (file_ == nullptr) {
+    if (keepsText()) {
         buffer_.append(text);
         threshold_ = buffer_.size() + kBufferSize;  // the next limit check
         return;
     }
-    writeOut(buffer_);
+    emit(buffer_);
     buffer_.clear();
     if (text.size() < kBufferSize) {
         buffer_.append(text);
     } else {
-        writeOut(text);
+        emit(text);
     }
 }
 
-void TextSink::writeOut(std::string_view text)
+void TextSink::emit(std::string_view text)
 {
     written_ += text.size();
+    if (file_ == nullptr) return;
     if constexpr (!kTextFilesEndLinesWithCrLf) {
         file_->write(text.data(), text.size());
         return;
@@ -59,7 +64,7 @@ void TextSink::writeOut(std::string_view text)
 void TextSink::finish()
 {
     requireWithinLimit(written_ + buffer_.size());
-    if (file_ == nullptr) return;
-    writeOut(buffer_);
+    if (keepsText()) return;
+    emit(buffer_);
     buffer_.clear();
 }

@@ -7,10 +7,10 @@
 
 class AtomicOutputFile;
 
-// Where a document's text goes: either kept whole in memory, or streamed
-// into an output file through a large buffer, so that memory stays flat
-// whatever the size of the document. Text longer than the buffer goes to the
-// file directly.
+// Where a document's text goes: kept whole in memory, streamed into an
+// output file through a large buffer, so that memory stays flat whatever the
+// size of the document (text longer than the buffer goes to the file
+// directly), or measured and dropped, for a check that writes nothing.
 //
 // In a file, every line ends the way text files end on the platform: with
 // CR LF on Windows, where each buffer is widened in one pass on its way out
@@ -28,6 +28,9 @@ public:
     explicit TextSink(std::uint64_t limit);
     // Streams the document into `file`.
     TextSink(std::uint64_t limit, AtomicOutputFile& file);
+    // Drops the document's text, still checking its size against the limit.
+    enum class DropText { Yes };
+    TextSink(std::uint64_t limit, DropText);
 
     void put(std::string_view text)
     {
@@ -42,17 +45,25 @@ public:
     // Checks the limit and writes out what is still buffered.
     void finish();
 
-    // The document held in memory (a sink without a file).
+    // The document held in memory (a sink that neither streams nor drops).
     std::string takeText() { return std::move(buffer_); }
 
+    // The texts from the file that the document holds although XML does not
+    // allow them as they are (see xml_escape.h), as counted by their printer.
+    void countTextNotXml() { ++textsNotXml_; }
+    std::uint64_t textsNotXml() const { return textsNotXml_; }
+
 private:
+    bool keepsText() const { return file_ == nullptr && !drops_; }
     void overflow(std::string_view text);
-    void writeOut(std::string_view text);
+    void emit(std::string_view text);
     void requireWithinLimit(std::uint64_t size) const;
 
     std::string buffer_;
     std::string lineEndBuffer_;  // a buffer with its line ends widened
     AtomicOutputFile* file_ = nullptr;
+    bool drops_ = false;
+    std::uint64_t textsNotXml_ = 0;
     std::uint64_t limit_;
     std::uint64_t written_ = 0;  // bytes already handed to the file
     std::size_t threshold_;      // buffer size at which overflow() takes over

@@ -1,6 +1,7 @@
 #include "xml_escape.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -24,14 +25,18 @@ constexpr std::array<std::string_view, 256> kEscapesWithBlanks = escapeTable(tru
 void putWithEscapes(TextSink& out, std::string_view text, const std::array<std::string_view, 256>& escapes)
 {
     std::size_t runStart = 0;
+    bool printableAscii = true;  // only bytes 0x20 to 0x7F, which need no further look
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view escape = escapes[static_cast<unsigned char>(text[i])];
+        const auto byte = static_cast<unsigned char>(text[i]);
+        printableAscii &= static_cast<unsigned char>(byte - 0x20) < 0x60;
+        const std::string_view escape = escapes[byte];
         if (escape.empty()) continue;
         out.put(text.substr(runStart, i - runStart));
         out.put(escape);
         runStart = i + 1;
     }
     out.put(text.substr(runStart));
+    if (!printableAscii && !isXmlText(text)) out.countTextNotXml();
 }
 
 bool isOnlyWhiteSpace(std::string_view text)
@@ -39,7 +44,45 @@ bool isOnlyWhiteSpace(std::string_view text)
     return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
 }
 
+// The characters that a lead byte of a UTF-8 sequence starts, by its
+// length; 0 for a byte that cannot lead one.
+int sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool isXmlCharacter(std::uint32_t code)
+{
+    if (code < 0x20) return code == '\t' || code == '\n' || code == '\r';
+    if (code >= 0xD800 && code <= 0xDFFF) return false;
+    return code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
+}
+
 }  // namespace
+
+bool isXmlText(std::string_view text)
+{
+    constexpr std::uint32_t kLeastCode[] = {0, 0, 0x80, 0x800, 0x10000};  // by length: shorter forms are overlong
+    constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = sequenceLength(lead);
+        if (length == 0 || text.size() - i < static_cast<std::size_t>(length)) return false;
+        std::uint32_t code = lead & kLeadBits[length];
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (code < kLeastCode[length] || !isXmlCharacter(code)) return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
 
 void putEscaped(TextSink& out, std::string_view text)
 {

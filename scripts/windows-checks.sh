@@ -64,15 +64,17 @@ echo "== generated scenes: Windows tools against Linux tools"
 scenes="$work/scenes"
 build/test/tests/cross_platform/write_generated_scenes "$scenes"
 for side in linux windows; do mkdir -p "$work/$side/xml" "$work/$side/cs" "$work/$side/xml-fifa10" "$work/$side/cs-from-other"; done
-"$kelpdump_linux" -i "$scenes" -o "$work/linux/xml"
-"$kelpdump_linux" -i "$scenes" -o "$work/linux/xml-fifa10" -baseAddress fifa10
-"$kelppack_linux" -i "$work/linux/xml" -o "$work/linux/cs"
-kelpdump_exe -i "$scenes" -o "$work/windows/xml"
-kelpdump_exe -i "$scenes" -o "$work/windows/xml-fifa10" -baseAddress fifa10
-kelppack_exe -i "$work/windows/xml" -o "$work/windows/cs"
+# -q: the generated names hold bytes that XML does not allow, and every run
+# would warn about them.
+"$kelpdump_linux" -q -i "$scenes" -o "$work/linux/xml"
+"$kelpdump_linux" -q -i "$scenes" -o "$work/linux/xml-fifa10" -baseAddress fifa10
+"$kelppack_linux" -q -i "$work/linux/xml" -o "$work/linux/cs"
+kelpdump_exe -q -i "$scenes" -o "$work/windows/xml"
+kelpdump_exe -q -i "$scenes" -o "$work/windows/xml-fifa10" -baseAddress fifa10
+kelppack_exe -q -i "$work/windows/xml" -o "$work/windows/cs"
 # Each tool also compiles the other platform's documents.
-"$kelppack_linux" -i "$work/windows/xml" -o "$work/linux/cs-from-other"
-kelppack_exe -i "$work/linux/xml" -o "$work/windows/cs-from-other"
+"$kelppack_linux" -q -i "$work/windows/xml" -o "$work/linux/cs-from-other"
+kelppack_exe -q -i "$work/linux/xml" -o "$work/windows/cs-from-other"
 
 compared=0
 for scene in "$scenes"/*.cs; do

@@ -84,3 +84,51 @@ TEST(CommandLine, GetIntReadsDecimalAndHexadecimal)
     for (const Case& c : cases) EXPECT_EQ(parse({"-baseAddress", c.text}).getInt("baseAddress"), c.expected) << c.text;
     EXPECT_EQ(parse({}).getInt("baseAddress"), 0);
 }
+
+TEST(CommandLine, ReportsTheArgumentsItDidNotUse)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        std::vector<std::pair<int, std::string>> unused;
+        std::string withoutValue;
+    };
+    const Case cases[] = {
+        {{"-i", "a.xml"}, {}, ""},
+        {{"x", "-i", "a.xml", "y"}, {{1, "x"}, {4, "y"}}, ""},
+        {{"--input", "a.xml", "/i", "-i=a.xml"}, {{1, "--input"}, {2, "a.xml"}, {3, "/i"}, {4, "-i=a.xml"}}, ""},
+        // A value is used, also when it begins with a hyphen and is no option.
+        {{"-i", "-5", "-o", "-x"}, {}, ""},
+        {{"", "-", "-q"}, {{1, ""}, {2, "-"}, {3, "-q"}}, ""},
+        // A value option as the last argument is no unknown option; it lacks its value.
+        {{"a.xml", "-I"}, {{1, "a.xml"}}, "-I"},
+        {{"-i", "a.xml", "-i"}, {}, "-i"},
+        {{"-i", "-o"}, {}, "-o"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        std::vector<std::pair<int, std::string>> unused;
+        for (const UnusedArgument& argument : line.unusedArguments()) unused.emplace_back(argument.position, argument.text);
+        EXPECT_EQ(unused, c.unused) << c.arguments.size() << " arguments, first " << c.arguments[0];
+        EXPECT_EQ(line.optionWithoutValue(), c.withoutValue) << c.arguments[0];
+    }
+}
+
+TEST(CommandLine, DeclaredSwitchesAreUsed)
+{
+    const char* arguments[] = {"program", "-CHECK", "-q", "-strict", "a.xml"};
+    const CommandLine line(5, arguments, {"i"}, {"check", "q"});
+    EXPECT_TRUE(line.hasSwitch("check"));
+    EXPECT_TRUE(line.hasSwitch("q"));
+    EXPECT_FALSE(line.hasSwitch("strict"));
+    ASSERT_EQ(line.unusedArguments().size(), 2u);
+    EXPECT_EQ(line.unusedArguments()[0].text, "-strict");
+    EXPECT_EQ(line.unusedArguments()[1].text, "a.xml");
+}
+
+TEST(CommandLine, TellsWhereTheValueThatCountsStands)
+{
+    const CommandLine line = parse({"b.xml", "-i", "a.xml", "-o", "x", "-i", "c.xml"});
+    EXPECT_EQ(line.valuePosition("i"), 7);
+    EXPECT_EQ(line.valuePosition("O"), 5);
+    EXPECT_EQ(line.valuePosition("baseAddress"), 0);
+}

@@ -1,6 +1,7 @@
 #include "conversion_failure.h"
 #include "program.h"
 #include "temp_dir.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const ProgramInfo kProgram{"Kelptest", "usage text\n", ".in", ".out", {"i", "o", "x"}};
+const ProgramInfo kProgram{"Kelptest", "usage text\n", ".in", ".out", {"i", "o", "x"}, {"check", "strict", "q"}};
 
 struct ProgramRun {
     int status;
@@ -35,13 +36,23 @@ ProgramRun runWith(std::vector<const char*> arguments, const Converter& convert)
     return run;
 }
 
-const Converter kSucceeds = [](const fs::path&, const fs::path&) {};
+const Converter kSucceeds = [](const fs::path&, const fs::path&, const ConversionOptions&, Warnings&) {};
+
+std::string shown(const std::vector<const char*>& arguments)
+{
+    std::string text;
+    for (const char* argument : arguments) text += std::string("'") + argument + "' ";
+    return text;
+}
 
 }  // namespace
 
 TEST(RunProgram, HelpAndVersionAnswerWithoutConverting)
 {
     struct Case { std::vector<const char*> arguments; std::string output; };
+    // The version number is the build's own; the licence line is fixed.
+    const std::string versionText =
+        std::string("Kelptest ") + kKelpVersion + "\nCopyright (c) 2026 The Kelp developers; MIT License, see LICENSE\n";
     const Case cases[] = {
         {{"-h"}, "usage text\n"},
         {{"-HELP"}, "usage text\n"},
@@ -49,16 +60,73 @@ TEST(RunProgram, HelpAndVersionAnswerWithoutConverting)
         // Also where the parser would take it as the value of an option.
         {{"-o", "--help"}, "usage text\n"},
         {{"-i", "a.in", "-x", "-H"}, "usage text\n"},
-        {{"--version"}, "Kelptest 1.0.0\n"},
-        {{"-i", "a.in", "--VERSION"}, "Kelptest 1.0.0\n"},
+        // Also beside an option that is refused.
+        {{"--input", "-h"}, "usage text\n"},
+        {{"--version"}, versionText},
+        {{"-i", "a.in", "--VERSION"}, versionText},
+        {{"-V"}, versionText},
+        {{"-v"}, versionText},
+        {{"-version"}, versionText},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runWith(c.arguments, kSucceeds);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.standardOutput, c.output);
-        EXPECT_EQ(run.standardError, "");
-        EXPECT_FALSE(run.converterMade);
+        EXPECT_EQ(run.status, 0) << shown(c.arguments);
+        EXPECT_EQ(run.standardOutput, c.output) << shown(c.arguments);
+        EXPECT_EQ(run.standardError, "") << shown(c.arguments);
+        EXPECT_FALSE(run.converterMade) << shown(c.arguments);
     }
+}
+
+TEST(RunProgram, RefusesACommandLineItCannotUseBeforeConvertingAnything)
+{
+    TempDir dir;
+    writeFile(dir / "a.in", "a");
+    const std::string a = (dir / "a.in").string();
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--input", a.c_str()}, "unknown option '--input'; see Kelptest --help"},
+        {{"--i", a.c_str()}, "unknown option '--i' (did you mean -i?); see Kelptest --help"},
+        {{"-i=" , a.c_str()}, "unknown option '-i=' (did you mean -i?); see Kelptest --help"},
+        {{"-i", a.c_str(), "-chekc"}, "unknown option '-chekc' (did you mean -check?); see Kelptest --help"},
+        {{"-i", a.c_str(), "-Strikt"}, "unknown option '-Strikt' (did you mean -strict?); see Kelptest --help"},
+        {{"-hlep"}, "unknown option '-hlep' (did you mean -help?); see Kelptest --help"},
+        {{"--verison"}, "unknown option '--verison' (did you mean --version?); see Kelptest --help"},
+        // Equally near to several options: no hint.
+        {{"-k", a.c_str()}, "unknown option '-k'; see Kelptest --help"},
+        {{"-", a.c_str()}, "unknown option '-'; see Kelptest --help"},
+        {{"-i=a.in"}, "unknown option '-i=a.in'; see Kelptest --help"},
+        // The first one is told.
+        {{"-verbose", "-k"}, "unknown option '-verbose'; see Kelptest --help"},
+        {{"-i"}, "option '-i' needs a value"},
+        {{"-i", a.c_str(), "-O"}, "option '-O' needs a value"},
+        {{"-i", "-o"}, "option '-o' needs a value"},
+    };
+    for (const Case& c : cases) {
+        bool converted = false;
+        const ProgramRun run = runWith(c.arguments, [&](const fs::path&, const fs::path&, const ConversionOptions&,
+                                                        Warnings&) { converted = true; });
+        EXPECT_EQ(run.status, 2) << shown(c.arguments);
+        EXPECT_EQ(run.standardError, "Kelptest: " + c.message + "\n") << shown(c.arguments);
+        EXPECT_EQ(run.standardOutput, "") << shown(c.arguments);
+        EXPECT_FALSE(run.converterMade) << shown(c.arguments);
+        EXPECT_FALSE(converted) << shown(c.arguments);
+    }
+    EXPECT_FALSE(fs::exists(dir / "a.out"));
+}
+
+TEST(RunProgram, AValueThatBeginsWithAHyphenIsNoUnknownOption)
+{
+    std::vector<fs::path> inputs;
+    const ProgramRun run = runWith({"-x", "-5", "-i", "-name.in"},
+                                   [&](const fs::path& input, const fs::path&, const ConversionOptions&, Warnings&) {
+                                       inputs.push_back(input);
+                                   });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(inputs, std::vector<fs::path>{"-name.in"});
 }
 
 TEST(RunProgram, ExitStatusTellsWhetherAnyFileFailed)
@@ -67,7 +135,7 @@ TEST(RunProgram, ExitStatusTellsWhetherAnyFileFailed)
     writeFile(dir / "good.in", "g");
     writeFile(dir / "bad.in", "b");
     const std::string directory = dir.path().string();
-    const Converter failsOnBad = [](const fs::path& input, const fs::path&) {
+    const Converter failsOnBad = [](const fs::path& input, const fs::path&, const ConversionOptions&, Warnings&) {
         if (input.filename() == "bad.in") throw ConversionFailure("broken record", ":3:4");
     };
 
@@ -81,18 +149,58 @@ TEST(RunProgram, ExitStatusTellsWhetherAnyFileFailed)
     EXPECT_EQ(mixed.status, 1);
     EXPECT_EQ(mixed.standardOutput, "");
     EXPECT_EQ(mixed.standardError, "Kelptest: " + (dir / "bad.in").string() + ":3:4: broken record\n");
+
+    // -q keeps the failures.
+    const ProgramRun quiet = runWith({"-q", directory.c_str()}, failsOnBad);
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.standardError, mixed.standardError);
+}
+
+TEST(RunProgram, AWarningFailsOnlyACheck)
+{
+    TempDir dir;
+    writeFile(dir / "a.in", "a");
+    const std::string a = (dir / "a.in").string();
+    const Converter warns = [](const fs::path&, const fs::path&, const ConversionOptions&, Warnings& warnings) {
+        warnings.push_back({":2:5", "unknown element <X>"});
+    };
+    const std::string warning = "Kelptest: " + a + ":2:5: warning: unknown element <X>\n";
+    struct Case {
+        std::vector<const char*> arguments;
+        int status;
+        std::string standardError;
+    };
+    const Case cases[] = {
+        {{a.c_str()}, 0, warning},
+        {{a.c_str(), "-q"}, 0, ""},
+        {{a.c_str(), "-check"}, 1, warning},
+        {{a.c_str(), "-Check", "-q"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runWith(c.arguments, warns);
+        EXPECT_EQ(run.status, c.status) << shown(c.arguments);
+        EXPECT_EQ(run.standardError, c.standardError) << shown(c.arguments);
+    }
+    EXPECT_EQ(runWith({a.c_str(), "-check"}, kSucceeds).status, 0);
 }
 
 TEST(RunProgram, ErrorsThatEndTheRunGiveStatusTwo)
 {
-    const ProgramRun outOfMemory = runWith({"-i", "a.in"}, [](const fs::path&, const fs::path&) { throw std::bad_alloc(); });
+    const ProgramRun outOfMemory = runWith({"-i", "a.in"}, [](const fs::path&, const fs::path&, const ConversionOptions&,
+                                                              Warnings&) { throw std::bad_alloc(); });
     EXPECT_EQ(outOfMemory.status, 2);
     EXPECT_EQ(outOfMemory.standardError, "Kelptest: out of memory; run stopped\n");
 
-    const ProgramRun fileSystem = runWith({"-i", "a.in"}, [](const fs::path& input, const fs::path&) {
-        throw fs::filesystem_error("status", input, std::make_error_code(std::errc::permission_denied));
-    });
+    const ProgramRun fileSystem =
+        runWith({"-i", "a.in"}, [](const fs::path& input, const fs::path&, const ConversionOptions&, Warnings&) {
+            throw fs::filesystem_error("status", input, std::make_error_code(std::errc::permission_denied));
+        });
     EXPECT_EQ(fileSystem.status, 2);
     EXPECT_NE(fileSystem.standardError.find("Permission denied"), std::string::npos) << fileSystem.standardError;
     EXPECT_NE(fileSystem.standardError.find("run stopped"), std::string::npos);
+
+    const ProgramRun refused = runWith({"a.in", "b.in", "-o", "no such directory"}, kSucceeds);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.standardError, "Kelptest: -o no such directory is not an existing directory; with 2 inputs it "
+                                     "must name the directory for their outputs\n");
 }

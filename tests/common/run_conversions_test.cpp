@@ -17,19 +17,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A converter that copies its input to its output in upper case, through
-// the atomic output, and records every call.
+// A converter that copies its input to its output with a prefix, through
+// the atomic output, and records every call. An input whose text begins
+// with "warn" gets one warning per letter "w" in it.
 struct RecordingConverter {
     std::vector<std::pair<fs::path, fs::path>> calls;
 
     Converter converter()
     {
-        return [this](const fs::path& input, const fs::path& output) {
+        return [this](const fs::path& input, const fs::path& output, const ConversionOptions& options,
+                      Warnings& warnings) {
             calls.emplace_back(input, output);
             if (!fs::exists(input)) throw ConversionFailure("cannot open input file");
+            const std::string text = readFile(input);
+            if (text.starts_with("warn")) {
+                for (char c : text) {
+                    if (c == 'w') warnings.push_back({":1:" + std::to_string(warnings.size() + 1), "odd text"});
+                }
+            }
+            if (!shouldWriteOutput(options, warnings)) return;
             AtomicOutputFile file(output);
-            const std::string text = "converted " + readFile(input);
-            file.write(text.data(), text.size());
+            const std::string converted = "converted " + text;
+            file.write(converted.data(), converted.size());
             file.commit();
         };
     }
@@ -43,10 +52,12 @@ struct RunResult {
 RunResult run(std::vector<const char*> arguments, RecordingConverter& recorder)
 {
     arguments.insert(arguments.begin(), "Kelppack");
-    const CommandLine commandLine(static_cast<int>(arguments.size()), arguments.data(), {"i", "o"});
+    const CommandLine commandLine(static_cast<int>(arguments.size()), arguments.data(), {"i", "o"},
+                                  {"check", "strict", "q"});
     std::ostringstream diagnostics;
     RunResult result;
-    result.summary = runConversions(commandLine, ".xml", ".cs", recorder.converter(), "Kelppack", diagnostics);
+    result.summary =
+        runConversions(runRequestFrom(commandLine), {".xml", ".cs"}, recorder.converter(), "Kelppack", diagnostics);
     result.diagnostics = diagnostics.str();
     return result;
 }
@@ -199,4 +210,185 @@ TEST(RunConversions, UnlistableInputDirectoryEndsTheRun)
     if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges here";
     EXPECT_EQ(status, 0) << "listing the locked directory did not end the run";
 #endif
+}
+
+TEST(RunConversions, InputsAreTheValueOfIAndTheOtherWordsInTheirOrder)
+{
+    TempDir dir;
+    for (const char* name : {"a.xml", "b.xml", "c.xml"}) writeFile(dir / name, name);
+    struct Case {
+        std::vector<const char*> arguments;
+        std::vector<std::string> converted;
+    };
+    const Case cases[] = {
+        {{"b.xml"}, {"b.xml"}},
+        {{"b.xml", "-i", "a.xml", "c.xml"}, {"b.xml", "a.xml", "c.xml"}},
+        {{"c.xml", "a.xml"}, {"c.xml", "a.xml"}},
+        // The last -i wins, in its own place.
+        {{"-i", "a.xml", "c.xml", "-i", "b.xml"}, {"c.xml", "b.xml"}},
+        // A value option's value is no input, also when it is a file.
+        {{"-o", "b.xml", "-i", "a.xml"}, {"a.xml"}},
+    };
+    WorkingDirectory inside(dir.path());
+    for (const Case& c : cases) {
+        RecordingConverter recorder;
+        run(c.arguments, recorder);
+        std::vector<std::string> converted;
+        for (const auto& call : recorder.calls) converted.push_back(call.first.string());
+        EXPECT_EQ(converted, c.converted) << c.arguments.size() << " arguments, first " << c.arguments[0];
+    }
+}
+
+TEST(RunConversions, SeveralInputsWriteIntoTheOutputDirectory)
+{
+    TempDir dir;
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "out");
+    writeFile(dir / "scenes" / "s.xml", "s");
+    writeFile(dir / "a.xml", "a");
+    RecordingConverter recorder;
+    const std::string a = (dir / "a.xml").string(), scenes = (dir / "scenes").string(), out = (dir / "out").string();
+    const RunResult result = run({a.c_str(), scenes.c_str(), "-o", out.c_str()}, recorder);
+    EXPECT_EQ(result.summary.converted, 2u);
+    EXPECT_EQ(result.diagnostics, "");
+    EXPECT_EQ(sortedNames(dir / "out"), (std::vector<std::string>{"a.cs", "s.cs"}));
+
+    // Without -o each output goes beside its input.
+    const RunResult beside = run({a.c_str(), scenes.c_str()}, recorder);
+    EXPECT_EQ(beside.summary.converted, 2u);
+    EXPECT_EQ(readFile(dir / "a.cs"), "converted a");
+    EXPECT_EQ(readFile(dir / "scenes" / "s.cs"), "converted s");
+}
+
+TEST(RunConversions, SeveralInputsWithAnOutputThatIsNoDirectoryConvertNothing)
+{
+    TempDir dir;
+    writeFile(dir / "a.xml", "a");
+    writeFile(dir / "b.xml", "b");
+    writeFile(dir / "existing.cs", "kept");
+    const std::string a = (dir / "a.xml").string(), b = (dir / "b.xml").string();
+    for (const fs::path& output : {dir / "existing.cs", dir / "missing"}) {
+        RecordingConverter recorder;
+        const std::string o = output.string();
+        try {
+            run({a.c_str(), b.c_str(), "-o", o.c_str()}, recorder);
+            ADD_FAILURE() << "ran with -o " << o;
+        } catch (const CommandLineRefused& refused) {
+            EXPECT_EQ(std::string(refused.what()), "-o " + o +
+                                                       " is not an existing directory; with 2 inputs it must name "
+                                                       "the directory for their outputs");
+        }
+        EXPECT_TRUE(recorder.calls.empty());
+    }
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"a.xml", "b.xml", "existing.cs"}));
+    EXPECT_EQ(readFile(dir / "existing.cs"), "kept");
+}
+
+TEST(RunConversions, WarnsWhereDirectoryModeWouldBeSilent)
+{
+    TempDir dir;
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "out");
+    writeFile(dir / "empty" / "notes.txt", "n");
+    writeFile(dir / "scenes" / "s.xml", "s");
+    writeFile(dir / "a.xml", "a");
+    const std::string empty = (dir / "empty").string(), scenes = (dir / "scenes").string(),
+                      a = (dir / "a.xml").string(), out = (dir / "out").string(),
+                      missing = (dir / "missing.cs").string();
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string diagnostics;
+        fs::path written;
+    };
+    const Case cases[] = {
+        {{"-i", empty.c_str()}, "Kelppack: " + empty + ": warning: no file with the extension .xml in this directory\n",
+         {}},
+        {{"-i", scenes.c_str(), "-o", missing.c_str()},
+         "Kelppack: " + missing + ": warning: -o is dropped because it names no existing directory while the input " +
+             scenes + " is one; the outputs go beside their inputs\n",
+         dir / "scenes" / "s.cs"},
+        {{"-i", a.c_str(), "-o", out.c_str()},
+         "Kelppack: " + out + ": warning: -o is dropped because it names a directory while the input " + a +
+             " is a file; the output goes beside it, as " + (dir / "a.cs").string() + "\n",
+         dir / "a.cs"},
+    };
+    for (const Case& c : cases) {
+        RecordingConverter recorder;
+        EXPECT_EQ(run(c.arguments, recorder).diagnostics, c.diagnostics);
+        if (!c.written.empty()) {
+            EXPECT_TRUE(fs::exists(c.written)) << c.written;
+        }
+        // -q keeps the run as it is, without a word.
+        std::vector<const char*> quiet = c.arguments;
+        quiet.push_back("-q");
+        EXPECT_EQ(run(quiet, recorder).diagnostics, "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing.cs"));
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
+TEST(RunConversions, PrintsTwentyWarningsOfAFileAndCountsTheRest)
+{
+    TempDir dir;
+    writeFile(dir / "few.xml", "warn w");
+    writeFile(dir / "many.xml", "warn " + std::string(24, 'w'));  // 25 warnings
+    const std::string few = (dir / "few.xml").string(), many = (dir / "many.xml").string();
+
+    RecordingConverter recorder;
+    EXPECT_EQ(run({few.c_str()}, recorder).diagnostics,
+              "Kelppack: " + few + ":1:1: warning: odd text\nKelppack: " + few + ":1:2: warning: odd text\n");
+
+    const RunResult result = run({many.c_str()}, recorder);
+    std::string expected;
+    for (int k = 1; k <= 20; ++k) expected += "Kelppack: " + many + ":1:" + std::to_string(k) + ": warning: odd text\n";
+    expected += "Kelppack: " + many + ": 5 more warnings not shown\n";
+    EXPECT_EQ(result.diagnostics, expected);
+    EXPECT_EQ(result.summary.warned, 1u);
+    EXPECT_EQ(result.summary.failed, 0u);
+    EXPECT_EQ(readFile(dir / "many.cs"), "converted warn " + std::string(24, 'w'));
+
+    EXPECT_EQ(run({many.c_str(), "-q"}, recorder).diagnostics, "");
+}
+
+TEST(RunConversions, CheckAndStrictWriteNothingForAFileWithAWarning)
+{
+    TempDir dir;
+    writeFile(dir / "plain.xml", "plain");
+    writeFile(dir / "odd.xml", "warn");
+    writeFile(dir / "odd.cs", "older");
+    const std::string plain = (dir / "plain.xml").string(), odd = (dir / "odd.xml").string();
+    const std::string oddWarning = "Kelppack: " + odd + ":1:1: warning: odd text\n";
+    struct Case {
+        const char* option;
+        ConversionSummary summary;
+        std::string diagnostics;
+        bool plainWritten;
+    };
+    const Case cases[] = {
+        {"-check", {.converted = 2, .failed = 0, .warned = 1}, oddWarning, false},
+        {"-strict", {.converted = 1, .failed = 1, .warned = 1},
+         oddWarning + "Kelppack: " + odd + ": not written: 1 warning under -strict\n", true},
+        {"-STRICT", {.converted = 1, .failed = 1, .warned = 1},
+         oddWarning + "Kelppack: " + odd + ": not written: 1 warning under -strict\n", true},
+        {"-q", {.converted = 2, .failed = 0, .warned = 1}, "", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "plain.cs");
+        RecordingConverter recorder;
+        const RunResult result = run({plain.c_str(), odd.c_str(), c.option}, recorder);
+        EXPECT_EQ(result.summary.converted, c.summary.converted) << c.option;
+        EXPECT_EQ(result.summary.failed, c.summary.failed) << c.option;
+        EXPECT_EQ(result.summary.warned, c.summary.warned) << c.option;
+        EXPECT_EQ(result.diagnostics, c.diagnostics) << c.option;
+        EXPECT_EQ(fs::exists(dir / "plain.cs"), c.plainWritten) << c.option;
+        if (c.plainWritten) {
+            EXPECT_EQ(readFile(dir / "plain.cs"), "converted plain");
+        }
+        if (std::string_view(c.option) != "-q") {
+            EXPECT_EQ(readFile(dir / "odd.cs"), "older") << c.option;
+        }
+    }
+    // Under -q, the last run, the file with a warning is written as any other.
+    EXPECT_EQ(readFile(dir / "odd.cs"), "converted warn");
 }

@@ -39,7 +39,7 @@ const std::vector<UnicodeName>& names()
 
 Converter copyingConverter()
 {
-    return [](const fs::path& input, const fs::path& output) {
+    return [](const fs::path& input, const fs::path& output, const ConversionOptions&, Warnings&) {
         if (!fs::exists(input)) throw ConversionFailure("cannot open input file");
         const std::string text = readFile(input);
         AtomicOutputFile file(output);
@@ -60,7 +60,7 @@ RunResult run(const std::vector<std::string>& arguments)
     const CommandLine commandLine(static_cast<int>(argv.size()), argv.data(), {"i", "o"});
     std::ostringstream diagnostics;
     RunResult result;
-    result.summary = runConversions(commandLine, ".xml", ".cs", copyingConverter(), "Kelppack", diagnostics);
+    result.summary = runConversions(runRequestFrom(commandLine), {".xml", ".cs"}, copyingConverter(), "Kelppack", diagnostics);
     result.diagnostics = diagnostics.str();
     return result;
 }

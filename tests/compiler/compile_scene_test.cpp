@@ -19,6 +19,13 @@ namespace {
 
 constexpr std::string_view kFifa2004Document = R"(<SceneFile><Layout Type="FIFA2004" NumRenderSlots="4"/></SceneFile>)";
 
+// Compiles as a plain run does: written, not strict.
+void compileFile(const std::filesystem::path& input, const std::filesystem::path& output)
+{
+    Warnings warnings;
+    compileScene(input, output, {}, warnings);
+}
+
 std::string fifa2004HeaderOnly()
 {
     return ByteBuilder()
@@ -32,7 +39,7 @@ TEST(CompileScene, WritesTheBinaryFile)
 {
     TempDir dir;
     writeFile(dir / "scene.xml", kFifa2004Document);
-    compileScene(dir / "scene.xml", dir / "scene.cs");
+    compileFile(dir / "scene.xml", dir / "scene.cs");
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
 }
 
@@ -43,7 +50,7 @@ TEST(CompileScene, ReadsADocumentFromAPipe)
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "scene.xml").c_str(), 0600), 0);
     std::thread writer([&] { writeFile(dir / "scene.xml", kFifa2004Document); });
-    compileScene(dir / "scene.xml", dir / "scene.cs");
+    compileFile(dir / "scene.xml", dir / "scene.cs");
     writer.join();
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
 #endif
@@ -53,7 +60,7 @@ TEST(CompileScene, ReportsAMissingInput)
 {
     TempDir dir;
     try {
-        compileScene(dir / "missing.xml", dir / "missing.cs");
+        compileFile(dir / "missing.xml", dir / "missing.cs");
         ADD_FAILURE() << "compiled";
     } catch (const ConversionFailure& failure) {
         EXPECT_EQ(std::string_view(failure.what()), "cannot open input file: No such file or directory");
@@ -68,7 +75,7 @@ TEST(CompileScene, LeavesAnExistingOutputIntactWhenTheDocumentIsMalformed)
     writeFile(dir / "scene.xml", "<SceneFile>\n  <Layout Type=\"FIFA2004\">\n</SceneFile>");
     writeFile(dir / "scene.cs", "previous");
     try {
-        compileScene(dir / "scene.xml", dir / "scene.cs");
+        compileFile(dir / "scene.xml", dir / "scene.cs");
         ADD_FAILURE() << "compiled";
     } catch (const ConversionFailure& failure) {
         EXPECT_EQ(failure.location, ":3:3");
@@ -82,7 +89,7 @@ TEST(CompileScene, ReportsAnOutputThatCannotBeWritten)
 {
     TempDir dir;
     writeFile(dir / "scene.xml", kFifa2004Document);
-    EXPECT_THROW(compileScene(dir / "scene.xml", dir / "no such folder" / "scene.cs"), ConversionFailure);
+    EXPECT_THROW(compileFile(dir / "scene.xml", dir / "no such folder" / "scene.cs"), ConversionFailure);
 }
 
 TEST(CompileScene, ReportsEachFailedDocumentOfADirectoryAndGoesOn)
@@ -97,7 +104,7 @@ TEST(CompileScene, ReportsEachFailedDocumentOfADirectoryAndGoesOn)
     const CommandLine commandLine(3, argv, {"i", "o"});
     std::ostringstream diagnostics;
     const ConversionSummary summary =
-        runConversions(commandLine, ".xml", ".cs", compileScene, "Kelppack", diagnostics);
+        runConversions(runRequestFrom(commandLine), {".xml", ".cs"}, compileScene, "Kelppack", diagnostics);
     EXPECT_EQ(summary.converted, 1u);
     EXPECT_EQ(summary.failed, 1u);
     EXPECT_EQ(diagnostics.str(), "Kelppack: " + (dir / "in" / "b.XML").string() + ":2:6: Start-end tags mismatch\n");

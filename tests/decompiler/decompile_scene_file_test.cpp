@@ -26,10 +26,19 @@ std::vector<std::uint8_t> headerOnlyFile()
     return file.bytes;
 }
 
+// Decompiles as a plain run does (written, not strict) and returns the
+// warnings.
+Warnings decompileFile(const fs::path& input, const fs::path& output, const ConversionOptions& options = {})
+{
+    Warnings warnings;
+    decompileScene(input, output, {}, options, warnings);
+    return warnings;
+}
+
 std::string failureOf(const fs::path& input, const fs::path& output)
 {
     try {
-        decompileScene(input, output, {});
+        decompileFile(input, output);
     } catch (const ConversionFailure& failure) {
         return failure.what();
     }
@@ -41,7 +50,7 @@ TEST(DecompileSceneFile, WritesTheDocumentAndNothingElse)
     TempDir dir;
     writeFile(dir / "a.cs", headerOnlyFile());
     writeFile(dir / "a.xml", "an older document");
-    decompileScene(dir / "a.cs", dir / "a.xml", {});
+    EXPECT_TRUE(decompileFile(dir / "a.cs", dir / "a.xml").empty());
     EXPECT_EQ(readFile(dir / "a.xml"),
               asTextFile("<SceneFile>\n"
                          "    <Layout Type=\"FIFA2004\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n"
@@ -73,15 +82,43 @@ TEST(DecompileSceneFile, UnrecognisedFileGetsTheUnknownDocumentAndAWarning)
 {
     TempDir dir;
     writeFile(dir / "x.cs", "not a scene");
-    testing::internal::CaptureStderr();
-    decompileScene(dir / "x.cs", dir / "x.xml", {});
-    const std::string warning = testing::internal::GetCapturedStderr();
+    const Warnings warnings = decompileFile(dir / "x.cs", dir / "x.xml");
     EXPECT_EQ(readFile(dir / "x.xml"),
               asTextFile("<SceneFile>\n"
                          "    <Layout Type=\"UNKNOWN\" Version=\"1.2\"></Layout>\n"
                          "</SceneFile>\n"));
-    EXPECT_EQ(warning, "Kelpdump: " + (dir / "x.cs").string() +
-                           ": warning: not a recognised scene file; wrote an UNKNOWN document\n");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].location, "");
+    EXPECT_EQ(warnings[0].message, "not a recognised scene file; decompiled as an UNKNOWN document");
+}
+
+TEST(DecompileSceneFile, CheckingCreatesNoFileAtAll)
+{
+    TempDir dir;
+    writeFile(dir / "x.cs", "not a scene");
+    writeFile(dir / "a.cs", headerOnlyFile());
+    writeFile(dir / "a.xml", "an older document");
+    // The warning is found as in a written run, and the folder is watched
+    // for any file, temporaries included.
+    EXPECT_EQ(decompileFile(dir / "x.cs", dir / "x.xml", {.writeOutput = false}).size(), 1u);
+    EXPECT_TRUE(decompileFile(dir / "a.cs", dir / "a.xml", {.writeOutput = false}).empty());
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.cs", "a.xml", "x.cs"}));
+    EXPECT_EQ(readFile(dir / "a.xml"), "an older document");
+}
+
+TEST(DecompileSceneFile, StrictLeavesTheOutputOfAFileWithAWarningAlone)
+{
+    TempDir dir;
+    writeFile(dir / "x.cs", "not a scene");
+    writeFile(dir / "x.xml", "an older document");
+    try {
+        decompileFile(dir / "x.cs", dir / "x.xml", {.failOnWarning = true});
+        ADD_FAILURE() << "written";
+    } catch (const ConversionFailure& failure) {
+        EXPECT_EQ(std::string_view(failure.what()), "not written: 1 warning under -strict");
+    }
+    EXPECT_EQ(readFile(dir / "x.xml"), "an older document");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"x.cs", "x.xml"}));
 }
 
 TEST(DecompileSceneFile, LongStringsStreamThroughTheBuffer)
@@ -96,7 +133,7 @@ TEST(DecompileSceneFile, LongStringsStreamThroughTheBuffer)
     file.text(200, plain + ampersands);
     TempDir dir;
     writeFile(dir / "long.cs", file.bytes);
-    decompileScene(dir / "long.cs", dir / "long.xml", {});
+    decompileFile(dir / "long.cs", dir / "long.xml");
 
     std::string escaped;
     for (std::size_t i = 0; i < ampersands.size(); ++i) escaped += "&amp;";

@@ -130,3 +130,37 @@ TEST(XmlEscape, EveryStringFromTheFileIsEscaped)
 }
 
 }  // namespace
+
+TEST(XmlEscape, TellsTextsThatXmlAllowsAsTheyAre)
+{
+    const struct {
+        std::string_view text;
+        bool allowed;
+    } cases[] = {
+        {"", true},
+        {"plain words\t\n\r", true},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBD", true},  // é, €, an emoji, U+10FFFD
+        {"\x7F", true},
+        {"caf\xE9", false},                 // Latin-1
+        {"\x01", false},                    // a control character
+        {"\x1F", false},
+        {"\xC3", false},                    // a sequence cut short
+        {"\xE2\x82", false},
+        {"\x80", false},                    // a continuation byte alone
+        {"\xC0\xAF", false},                // overlong
+        {"\xE0\x80\xAF", false},
+        {"\xF0\x80\x80\xAF", false},
+        {"\xED\xA0\x80", false},            // a surrogate half
+        {"\xEF\xBF\xBE", false},            // U+FFFE
+        {"\xEF\xBF\xBF", false},            // U+FFFF
+        {"\xF4\x90\x80\x80", false},        // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isXmlText(c.text), c.allowed) << testing::PrintToString(std::string(c.text));
+
+    TextSink sink(1 << 20);
+    putEscaped(sink, "caf\xE9");
+    putEscaped(sink, "fine");
+    putEscapedAccessorName(sink, "\x02");
+    EXPECT_EQ(sink.textsNotXml(), 2u);
+}

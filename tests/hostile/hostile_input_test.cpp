@@ -31,7 +31,10 @@ void expectDecompileFails(const std::vector<std::uint8_t>& file, std::string_vie
 {
     TempDir dir;
     writeFile(dir / "in.cs", file);
-    const std::string reason = failureOf([&] { decompileScene(dir / "in.cs", dir / "out.xml", GameModule{}); });
+    const std::string reason = failureOf([&] {
+        Warnings warnings;
+        decompileScene(dir / "in.cs", dir / "out.xml", GameModule{}, {}, warnings);
+    });
     EXPECT_NE(reason.find(reasonPart), std::string::npos) << "reason: " << reason;
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"in.cs"});
 }
@@ -153,7 +156,10 @@ TEST(HostileDocument, AnUnloadableDocumentLeavesNothingBehind)
     std::string document = deeplyNestedDocument(1000);
     document.resize(document.size() - 20);
     writeFile(dir / "in.xml", document);
-    const std::string reason = failureOf([&] { compileScene(dir / "in.xml", dir / "out.cs"); });
+    const std::string reason = failureOf([&] {
+        Warnings warnings;
+        compileScene(dir / "in.xml", dir / "out.cs", {}, warnings);
+    });
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"in.xml"});
 }

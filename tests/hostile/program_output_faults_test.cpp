@@ -21,10 +21,11 @@ struct ProgramRun {
 };
 
 // Runs `program` with the option "i" and, unless `output` is empty, "o";
-// standard output must stay empty, so it is dropped.
+// standard output must stay empty, so it is dropped. The inputs' warnings
+// (Kelpdump's input names accessors its table lacks) are not wanted here.
 ProgramRun run(const std::string& program, const fs::path& input, const fs::path& output)
 {
-    std::string command = "'" + program + "' -i '" + input.string() + "'";
+    std::string command = "'" + program + "' -q -i '" + input.string() + "'";
     if (!output.empty()) command += " -o '" + output.string() + "'";
     command += " 2>&1 >/dev/null";
     ProgramRun result;

@@ -21,7 +21,8 @@ TEST_P(LineEnds, AWrittenDocumentIsTheTextWithThePlatformsLineEnds)
     const std::vector<std::uint8_t> compiled = compileModel(scene);
     TempDir dir;
     writeFile(dir / "scene.cs", compiled);
-    decompileScene(dir / "scene.cs", dir / "scene.xml", {});
+    Warnings warnings;  // the generated names' bytes that XML does not allow
+    decompileScene(dir / "scene.cs", dir / "scene.xml", {}, {}, warnings);
 
     const std::string written = readFile(dir / "scene.xml");
     const std::string text = decompile(compiled);

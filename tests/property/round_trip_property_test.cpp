@@ -61,6 +61,35 @@ TEST_P(RoundTripProperty, DocumentsOfCompiledFilesAreStable)
     }
 }
 
+// A file that Kelppack wrote is what it claims: Kelpdump finds nothing cut
+// short, no wrong marker and no reference that names nothing. Only the
+// texts, which the generator fills with bytes of 128 and above as well, may
+// not be UTF-8; and with the format's losses, a call to an entry of a scene
+// without entries (which compiles to entry 0) names nothing.
+TEST_P(RoundTripProperty, FilesThatKelppackWroteGiveNoWarningButTheFormatsOwn)
+{
+    const std::string textWarning = "not UTF-8 or control characters that XML does not allow";
+    const std::string noEntryWarning = "past the 0 scene entries; printed as ERROR_ENTRY_NAME_RESOLVING";
+    int textWarnings = 0;
+    for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        for (bool avoidFormatLosses : {true, false}) {
+            GeneratedScene scene = generateScene(seed, GetParam(), {.avoidFormatLosses = avoidFormatLosses});
+            const bool callsOfNoEntry = !avoidFormatLosses && scene.model.SceneEntries.size() == 0;
+            Warnings warnings;
+            decompileToText(compileModel(scene), GameModule{.ModuleName = "game.exe", .BaseAddress = 0x400000},
+                            warnings);
+            for (const Warning& warning : warnings) {
+                const bool text = warning.message.find(textWarning) != std::string::npos;
+                const bool noEntry = callsOfNoEntry && warning.message.find(noEntryWarning) != std::string::npos;
+                EXPECT_TRUE(text || noEntry) << warning.message;
+                textWarnings += text ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(textWarnings, 0);  // the generator's texts reach the check
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLayouts, RoundTripProperty, testing::ValuesIn(kAllSceneVersions),
                          [](const testing::TestParamInfo<SceneVersion>& info) {
                              return std::string(versionName(info.param));

@@ -1,0 +1,32 @@
+# What `cmake --install` and the packages put where: both tools, the README,
+# the licence and the licence of the XML library that Kelppack links in.
+#
+# On Linux the usual tree: the tools in bin/, the documents in
+# share/doc/kelp/. On Windows one folder, as in the zip: unpacked, the
+# .exe files sit beside their README and licences.
+include(GNUInstallDirs)
+if(WIN32)
+  set(KELP_INSTALL_BINDIR .)
+  set(KELP_INSTALL_DOCDIR .)
+else()
+  set(KELP_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+  set(KELP_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KELP_PACKAGE_NAME})
+endif()
+
+install(TARGETS Kelpdump Kelppack RUNTIME DESTINATION ${KELP_INSTALL_BINDIR})
+install(FILES README.md LICENSE DESTINATION ${KELP_INSTALL_DOCDIR})
+
+# The XML library's notice comes from the library's own sources, never from
+# this repository: the LICENSE.md that the Windows build keeps beside the
+# library it built from Debian's source package, or on Debian the copyright
+# file of the installed package.
+find_file(KELP_PUGIXML_NOTICE
+  NAMES LICENSE.md copyright
+  HINTS ${pugixml_DIR} ${pugixml_DIR}/../../.. /usr/share/doc/libpugixml-dev /usr/share/doc/libpugixml1v5
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+  DOC "Licence notice of the XML library, installed as LICENSE-pugixml")
+if(KELP_PUGIXML_NOTICE)
+  install(FILES ${KELP_PUGIXML_NOTICE} DESTINATION ${KELP_INSTALL_DOCDIR} RENAME LICENSE-pugixml)
+else()
+  message(WARNING "No licence notice of pugixml found (set KELP_PUGIXML_NOTICE); installs and packages will lack LICENSE-pugixml")
+endif()

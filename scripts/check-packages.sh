@@ -1,0 +1,115 @@
+#!/bin/sh
+# Makes the two packages that cpack builds and checks what a user gets:
+# - the .deb of the Linux tools declares its run-time dependencies, holds
+#   exactly the tools in /usr/bin and the README and licences in
+#   /usr/share/doc/kelp, installs with dpkg, and the installed tools answer
+#   --version with the build's version and convert an example scene there
+#   and back; it is removed again afterwards unless it was installed before;
+# - the Windows zip holds exactly both .exe, the README and the licences in
+#   one folder, each .exe carries a version resource with the build's
+#   version, and under wine both answer --version.
+# Needs root or sudo for dpkg.
+set -eu
+cd "$(dirname "$0")/.."
+root_prefix=""
+[ "$(id -u)" -eq 0 ] || root_prefix="sudo"
+scratch=$(mktemp -d)
+remove_deb=false
+wine_prefix=""
+clean_up() {
+    rm -rf "$scratch"
+    if $remove_deb; then $root_prefix dpkg -r kelp >/dev/null; fi
+    if [ -n "$wine_prefix" ]; then WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true; fi
+}
+trap clean_up EXIT
+trap 'exit 1' HUP INT TERM
+
+fail() {
+    echo "check-packages: $*" >&2
+    exit 1
+}
+
+# same_lines <what> <expected lines> <actual lines>
+same_lines() {
+    [ "$2" = "$3" ] || fail "$1 differ; expected:
+$2
+found:
+$3"
+}
+
+# version_lines <program>: the two lines every --version prints.
+version_lines() {
+    printf '%s %s\nCopyright (c) 2026 The Kelp developers; MIT License, see LICENSE' "$1" "$version"
+}
+
+# The notice of the XML library, which both tools link in, is its MIT text.
+check_pugixml_notice() {
+    grep -q "Permission is hereby granted, free of charge" "$1" || fail "$1 is not the XML library's MIT notice"
+}
+
+sh scripts/install-deps.sh
+
+# Linux: the .deb.
+cmake --preset release >/dev/null
+cmake --build --preset release
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)
+[ -n "$version" ] || fail "no project version in build/release/CMakeCache.txt"
+rm -rf build/release/packages
+(cd build/release && cpack -G DEB >/dev/null)
+deb=build/release/packages/kelp_${version}-1_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "cpack made no $deb"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libstdc++6; do
+    echo ", $depends," | grep -q ", $library[ ,]" || fail "$deb does not depend on $library (Depends: $depends)"
+done
+same_lines "files of $deb" "./usr/bin/Kelpdump
+./usr/bin/Kelppack
+./usr/share/doc/kelp/LICENSE
+./usr/share/doc/kelp/LICENSE-pugixml
+./usr/share/doc/kelp/README.md" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)"
+
+dpkg-query -W -f='${Status}' kelp 2>/dev/null | grep -q "install ok installed" || remove_deb=true
+$root_prefix dpkg -i "$deb" >/dev/null
+for program in Kelpdump Kelppack; do
+    same_lines "/usr/bin/$program --version" "$(version_lines $program)" "$(/usr/bin/$program --version)"
+done
+check_pugixml_notice /usr/share/doc/kelp/LICENSE-pugixml
+/usr/bin/Kelpdump -i examples/stadium_fifa2005.cs -o "$scratch/stadium.xml"
+/usr/bin/Kelppack -i "$scratch/stadium.xml" -o "$scratch/stadium.cs"
+cmp -s examples/stadium_fifa2005.cs "$scratch/stadium.cs" || fail "the installed tools do not round-trip examples/stadium_fifa2005.cs"
+echo "check-packages: $deb installs, declares $depends, and its tools work"
+
+# Windows: the zip.
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+rm -rf build/windows/packages
+(cd build/windows && cpack >/dev/null)
+folder=kelp-$version-windows-x86_64
+zip=build/windows/packages/$folder.zip
+[ -f "$zip" ] || fail "cpack made no $zip"
+same_lines "files of $zip" "$folder/Kelpdump.exe
+$folder/Kelppack.exe
+$folder/LICENSE
+$folder/LICENSE-pugixml
+$folder/README.md" "$(cmake -E tar tf "$zip" | grep -v '/$' | sort)"
+
+zip_path=$(pwd)/$zip
+(cd "$scratch" && cmake -E tar xf "$zip_path")
+check_pugixml_notice "$scratch/$folder/LICENSE-pugixml"
+for program in Kelpdump Kelppack; do
+    resource=$(x86_64-w64-mingw32-windres -i "$scratch/$folder/$program.exe" -O rc)
+    for value in "\"ProductName\", \"Kelp\"" "\"ProductVersion\", \"$version\"" "\"FileVersion\", \"$version\"" \
+        "\"OriginalFilename\", \"$program.exe\""; do
+        echo "$resource" | grep -qF "VALUE $value" || fail "the version resource of $program.exe lacks $value"
+    done
+done
+# The prefix of the Windows build's own runs under wine; a minute is plenty
+# for the first run, which may have to set the prefix up.
+wine_prefix=$(pwd)/build/windows/wineprefix
+for program in Kelpdump Kelppack; do
+    answer=$(timeout 60 sh cmake/run-under-wine.sh "$wine_prefix" "$scratch/$folder/$program.exe" --version) ||
+        fail "$program.exe from $zip did not answer --version under wine"
+    same_lines "$program.exe --version" "$(version_lines $program)" "$(printf '%s\n' "$answer" | tr -d '\r')"
+done
+echo "check-packages: $zip holds both programs with their version resources, the README and the licences"

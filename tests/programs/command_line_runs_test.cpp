@@ -1,0 +1,218 @@
+// Kelpdump and Kelppack run in a folder of their own, the way the mistakes
+// that used to destroy files were typed: what each run prints, its exit
+// status, and every file of the folder afterwards.
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExamples = KELP_EXAMPLES_DIR;
+
+struct ProgramRun {
+    int status = -1;
+    std::string standardOutput, standardError;
+};
+
+std::string shellQuoted(std::string_view text)
+{
+    std::string result = "'";
+    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+// Runs `program` with `arguments` in the folder `directory`.
+ProgramRun runIn(const fs::path& directory, const std::string& program, const std::vector<std::string>& arguments)
+{
+    const TempDir capture;  // standard error, outside the folder under test
+    std::string command = "cd " + shellQuoted(directory.string()) + " && " + shellQuoted(program);
+    for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
+    command += " 2>" + shellQuoted((capture / "stderr").string());
+    ProgramRun result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char chunk[512];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.standardOutput.append(chunk, got);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.standardError = readFile(capture / "stderr");
+    return result;
+}
+
+// Every file of the folder (not below it) with its bytes.
+std::map<std::string, std::string> filesOf(const fs::path& directory)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        files[entry.path().filename().string()] = entry.is_regular_file() ? readFile(entry.path()) : "(directory)";
+    }
+    return files;
+}
+
+std::string exampleBytes(std::string_view name) { return readFile(kExamples / name); }
+
+// A folder with two scene files and the documents a user has edited.
+struct EditedFolder {
+    TempDir dir;
+    EditedFolder()
+    {
+        writeFile(dir / "kits.cs", exampleBytes("kits_fifa2004.cs"));
+        writeFile(dir / "kits.xml", "<SceneFile>the user's edits</SceneFile>");
+        writeFile(dir / "pitch.cs", exampleBytes("pitch_fifa2003.cs"));
+        writeFile(dir / "pitch.xml", "<SceneFile>more edits</SceneFile>");
+    }
+};
+
+TEST(CommandLineRuns, MistypedOptionsConvertNothing)
+{
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string standardError;
+    };
+    const Case cases[] = {
+        {KELPDUMP_PROGRAM, {"--input", "kits.cs"}, "Kelpdump: unknown option '--input'; see Kelpdump --help\n"},
+        {KELPDUMP_PROGRAM, {"-i=kits.cs"}, "Kelpdump: unknown option '-i=kits.cs'; see Kelpdump --help\n"},
+        {KELPDUMP_PROGRAM, {"--i", "kits.cs"}, "Kelpdump: unknown option '--i' (did you mean -i?); see Kelpdump --help\n"},
+        {KELPDUMP_PROGRAM, {"kits.cs", "-baseAdress", "fifa10"},
+         "Kelpdump: unknown option '-baseAdress' (did you mean -baseAddress?); see Kelpdump --help\n"},
+        {KELPDUMP_PROGRAM, {"-strict", "kits.cs"}, "Kelpdump: unknown option '-strict'; see Kelpdump --help\n"},
+        {KELPDUMP_PROGRAM, {"kits.cs", "-o"}, "Kelpdump: option '-o' needs a value\n"},
+        {KELPPACK_PROGRAM, {"-stirct", "kits.xml"}, "Kelppack: unknown option '-stirct' (did you mean -strict?); see Kelppack --help\n"},
+        {KELPPACK_PROGRAM, {"kits.xml", "pitch.xml", "-o", "kits.cs"},
+         "Kelppack: -o kits.cs is not an existing directory; with 2 inputs it must name the directory for their "
+         "outputs\n"},
+    };
+    for (const Case& c : cases) {
+        EditedFolder folder;
+        const auto before = filesOf(folder.dir.path());
+        const ProgramRun run = runIn(folder.dir.path(), c.program, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.standardError;
+        EXPECT_EQ(run.standardError, c.standardError);
+        EXPECT_EQ(run.standardOutput, "");
+        EXPECT_EQ(filesOf(folder.dir.path()), before) << c.standardError;
+    }
+}
+
+TEST(CommandLineRuns, VersionAndHelpAnswerAndConvertNothing)
+{
+    // The version is the one the build states; the licence line is fixed.
+    const std::string versionText =
+        std::string("Kelppack ") + KELP_PROJECT_VERSION + "\nCopyright (c) 2026 The Kelp developers; MIT License, see LICENSE\n";
+    for (const char* option : {"-V", "-version", "--version", "-v"}) {
+        EditedFolder folder;
+        const auto before = filesOf(folder.dir.path());
+        const ProgramRun run = runIn(folder.dir.path(), KELPPACK_PROGRAM, {option});
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.standardOutput, versionText) << option;
+        EXPECT_EQ(run.standardError, "") << option;
+        EXPECT_EQ(filesOf(folder.dir.path()), before) << option;
+    }
+    EditedFolder folder;
+    const ProgramRun help = runIn(folder.dir.path(), KELPDUMP_PROGRAM, {"-h"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.standardOutput.rfind("Usage: Kelpdump [options] [<input>...]\n", 0), 0u) << help.standardOutput;
+}
+
+TEST(CommandLineRuns, BareWordsAreInputs)
+{
+    EditedFolder folder;
+    fs::create_directories(folder.dir / "out");
+    const ProgramRun one = runIn(folder.dir.path(), KELPDUMP_PROGRAM, {"kits.cs"});
+    EXPECT_EQ(one.status, 0) << one.standardError;
+    EXPECT_EQ(readFile(folder.dir / "kits.xml"), exampleBytes("source/kits_fifa2004.xml"));
+    EXPECT_EQ(readFile(folder.dir / "pitch.xml"), "<SceneFile>more edits</SceneFile>");
+
+    const ProgramRun two = runIn(folder.dir.path(), KELPDUMP_PROGRAM, {"pitch.cs", "-i", "kits.cs", "-o", "out"});
+    EXPECT_EQ(two.status, 0) << two.standardError;
+    EXPECT_EQ(filesOf(folder.dir / "out"),
+              (std::map<std::string, std::string>{{"kits.xml", exampleBytes("source/kits_fifa2004.xml")},
+                                                  {"pitch.xml", exampleBytes("source/pitch_fifa2003.xml")}}));
+}
+
+TEST(CommandLineRuns, ACutFileIsToldAndCheckWritesNothing)
+{
+    TempDir dir;
+    const std::string whole = exampleBytes("stadium_fifa2005.cs");
+    writeFile(dir / "cut.cs", whole.substr(0, 990));
+    const std::string warning = "Kelpdump: cut.cs: warning: the file ends at byte 990; 1 text runs past its end and is cut there\n";
+
+    const ProgramRun check = runIn(dir.path(), KELPDUMP_PROGRAM, {"-check", "cut.cs"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.standardError, warning);
+    EXPECT_EQ(filesOf(dir.path()).size(), 1u);  // not even a temporary
+
+    const ProgramRun quietCheck = runIn(dir.path(), KELPDUMP_PROGRAM, {"-check", "-q", "cut.cs"});
+    EXPECT_EQ(quietCheck.status, 1);
+    EXPECT_EQ(quietCheck.standardError, "");
+
+    const ProgramRun written = runIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "cut.cs"});
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.standardError, warning);
+    // The document is the whole file's, but for the callback whose name was
+    // cut off (the last of the accessor name table).
+    std::string expected = exampleBytes("source/stadium_fifa2005.xml");
+    const std::string lost = "<CallbackAccessor>ONFRAME</CallbackAccessor>";
+    ASSERT_NE(expected.find(lost), std::string::npos);
+    expected.replace(expected.find(lost), lost.size(), "<CallbackAccessor></CallbackAccessor>");
+    EXPECT_EQ(readFile(dir / "cut.xml"), expected);
+
+    const ProgramRun quiet = runIn(dir.path(), KELPDUMP_PROGRAM, {"-q", "-i", "cut.cs", "-o", "quiet.xml"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.standardError, "");
+    EXPECT_EQ(readFile(dir / "quiet.xml"), expected);
+}
+
+TEST(CommandLineRuns, KelppackCheckAndStrictOnSoundDocuments)
+{
+    TempDir dir;
+    fs::create_directories(dir / "mods");
+    for (const char* name : {"kits_fifa2004", "league_cl0405", "players_fifa06"}) {
+        writeFile(dir / "mods" / (std::string(name) + ".xml"), exampleBytes(std::string("source/") + name + ".xml"));
+    }
+    const auto before = filesOf(dir / "mods");
+    const ProgramRun check = runIn(dir.path(), KELPPACK_PROGRAM, {"-check", "-i", "mods"});
+    EXPECT_EQ(check.status, 0) << check.standardError;
+    EXPECT_EQ(check.standardError, "");
+    EXPECT_EQ(filesOf(dir / "mods"), before);
+
+    writeFile(dir / "mods" / "broken.xml", "<SceneFile>\n<Layout>\n</SceneFile>");
+    const ProgramRun broken = runIn(dir.path(), KELPPACK_PROGRAM, {"-check", "mods"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.standardError, "Kelppack: mods/broken.xml:3:3: Start-end tags mismatch\n");
+    EXPECT_EQ(filesOf(dir / "mods").size(), 4u);
+
+    fs::remove(dir / "mods" / "broken.xml");
+    const ProgramRun strict = runIn(dir.path(), KELPPACK_PROGRAM, {"-strict", "mods"});
+    EXPECT_EQ(strict.status, 0) << strict.standardError;
+    EXPECT_EQ(readFile(dir / "mods" / "kits_fifa2004.cs"), exampleBytes("kits_fifa2004.cs"));
+    EXPECT_EQ(readFile(dir / "mods" / "league_cl0405.cs"), exampleBytes("league_cl0405.cs"));
+    EXPECT_EQ(readFile(dir / "mods" / "players_fifa06.cs"), exampleBytes("players_fifa06.cs"));
+}
+
+TEST(CommandLineRuns, DirectoryModeSaysWhatItDidNotDo)
+{
+    TempDir dir;
+    fs::create_directories(dir / "empty");
+    writeFile(dir / "kits.cs", exampleBytes("kits_fifa2004.cs"));
+    const ProgramRun empty = runIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "empty"});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.standardError, "Kelpdump: empty: warning: no file with the extension .cs in this directory\n");
+
+    const ProgramRun dropped = runIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "kits.cs", "-o", "empty"});
+    EXPECT_EQ(dropped.status, 0);
+    EXPECT_EQ(dropped.standardError, "Kelpdump: empty: warning: -o is dropped because it names a directory while the "
+                                     "input kits.cs is a file; the output goes beside it, as kits.xml\n");
+    EXPECT_EQ(readFile(dir / "kits.xml"), exampleBytes("source/kits_fifa2004.xml"));
+    EXPECT_TRUE(fs::is_empty(dir / "empty"));
+}
+
+}  // namespace
