@@ -4,9 +4,12 @@
 # Builds the release preset, generates large scene documents, then runs, in
 # rounds that interleave every document and every step (round 0 warms the
 # caches and is not counted):
-#   pugixml alone loading doc.xml, Kelppack doc.xml -> doc.cs,
-#   Kelpdump doc.cs -> doc.back.xml, pugixml alone loading doc.back.xml,
-# and prints median times, throughputs, peak RSS and the targets.
+#   pugixml alone loading doc.xml, plain and with huge pages,
+#   Kelppack doc.xml -> doc.cs, Kelpdump doc.cs -> doc.back.xml,
+#   pugixml alone loading doc.back.xml, plain and with huge pages,
+# and prints minimum and median times, throughputs, peak RSS and the
+# targets, which are judged on the minimum: interference only ever slows a
+# run down.
 #
 # Settings (environment):
 #   KELP_BENCH_LAYOUTS  layouts to generate               (default "FIFA2005 FIFA06")
@@ -69,11 +72,17 @@ for layout in $layouts; do
     done
 done
 
-# measure "layout size run round input" program arguments...
+# The C library's malloc on huge pages, for pugixml at its best: without
+# them it pays about half its time in page faults.
+huge_pages=glibc.malloc.hugetlb=1
+
+# measure tunables "layout size run round input" program arguments...
+# (tunables: the C library's GLIBC_TUNABLES for the run, often none)
 measure() {
-    label=$1
-    shift
-    "$measure" "$results" "$label" "$@" || fail "$* ended with status $?"
+    tunables=$1
+    label=$2
+    shift 2
+    GLIBC_TUNABLES=$tunables "$measure" "$results" "$label" "$@" || fail "$* ended with status $?"
 }
 
 round=0
@@ -82,13 +91,16 @@ while [ "$round" -le "$rounds" ]; do
     for layout in $layouts; do
         for size in $sizes; do
             base=$workdir/$layout-${size}MB
-            measure "$layout $size pugixml-doc $round $(size_of "$base.xml")" "$pugixml_load" "$base.xml"
+            measure "" "$layout $size pugixml-doc $round $(size_of "$base.xml")" "$pugixml_load" "$base.xml"
+            measure "$huge_pages" "$layout $size pugixml-doc-huge $round $(size_of "$base.xml")" "$pugixml_load" "$base.xml"
             rm -f "$base.cs" "$base.back.xml"
-            measure "$layout $size Kelppack $round $(size_of "$base.xml")" "$kelppack" -i "$base.xml" -o "$base.cs"
+            measure "" "$layout $size Kelppack $round $(size_of "$base.xml")" "$kelppack" -i "$base.xml" -o "$base.cs"
             [ -f "$base.cs" ] || fail "Kelppack wrote no $base.cs"
-            measure "$layout $size Kelpdump $round $(size_of "$base.cs")" "$kelpdump" -i "$base.cs" -o "$base.back.xml"
+            measure "" "$layout $size Kelpdump $round $(size_of "$base.cs")" "$kelpdump" -i "$base.cs" -o "$base.back.xml"
             [ -f "$base.back.xml" ] || fail "Kelpdump wrote no $base.back.xml"
-            measure "$layout $size pugixml-back $round $(size_of "$base.back.xml")" "$pugixml_load" "$base.back.xml"
+            measure "" "$layout $size pugixml-back $round $(size_of "$base.back.xml")" "$pugixml_load" "$base.back.xml"
+            measure "$huge_pages" "$layout $size pugixml-back-huge $round $(size_of "$base.back.xml")" \
+                "$pugixml_load" "$base.back.xml"
         done
     done
     round=$((round + 1))
@@ -99,7 +111,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: *//p' /proc/cpuinfo | head -n 1)
 memory=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
 echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, $memory memory; $(uname -sr)"
 echo "Compiler: $(c++ --version 2>/dev/null | head -n 1); pugixml $(dpkg-query -W -f='${Version}' libpugixml-dev 2>/dev/null || echo '?')"
-echo "Rounds: $rounds counted after one warm-up; times are medians of wall time; 1 MB = 10^6 bytes"
+echo "Rounds: $rounds counted after one warm-up; wall times, minimum and median; 1 MB = 10^6 bytes"
+echo "Huge pages for pugixml: GLIBC_TUNABLES=$huge_pages"
 echo
 awk -f bench/report.awk "$results"
 

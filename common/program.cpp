@@ -44,8 +44,12 @@ InfoRequest findInfoRequest(int argc, const char* const* argv)
 std::vector<std::string> optionWords(const ProgramInfo& program)
 {
     std::vector<std::string> words;
-    for (std::string_view name : program.valueOptions) words.push_back("-" + std::string(name));
-    for (std::string_view name : program.switches) words.push_back("-" + std::string(name));
+    const auto addOption = [&words](std::string_view name) {
+        std::string& word = words.emplace_back("-");
+        word += name;
+    };
+    for (std::string_view name : program.valueOptions) addOption(name);
+    for (std::string_view name : program.switches) addOption(name);
     for (std::string_view word : kHelpWords) words.emplace_back(word);
     for (std::string_view word : kVersionWords) words.emplace_back(word);
     return words;

@@ -2,7 +2,7 @@
 
 #include "atomic_output.h"
 #include "conversion_failure.h"
-#include "document_memory.h"
+#include "memory_region.h"
 
 #include <algorithm>
 #include <cstring>

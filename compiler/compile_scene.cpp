@@ -5,9 +5,8 @@
 
 std::vector<std::uint8_t> compileDocument(std::string_view xmlText)
 {
-    SceneDocument scene;
-    readSceneDocument(xmlText, scene);
-    const BinaryBuffer file = writeScene(scene.model, scene.version);
+    const std::unique_ptr<LoadedScene> scene = readSceneDocument(xmlText);
+    const BinaryBuffer file = writeScene(scene->model, scene->version);
     return {file.bytes().begin(), file.bytes().end()};
 }
 
@@ -16,10 +15,9 @@ void compileScene(const std::filesystem::path& input, const std::filesystem::pat
 {
     const BinaryBuffer file = [&] {
         // The document and its model are released before the file is saved.
-        SceneDocument scene;
         // The one call of the reader; the reader's warnings go into `warnings`.
-        readSceneDocument(input, scene);
-        return writeScene(scene.model, scene.version);
+        const std::unique_ptr<LoadedScene> scene = readSceneDocument(input);
+        return writeScene(scene->model, scene->version);
     }();
     if (shouldWriteOutput(options, warnings)) file.saveToFile(output);
 }

@@ -1,132 +1,90 @@
 #include "document_memory.h"
 
-#include "conversion_failure.h"
-
-#include <pugixml.hpp>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <functional>
-#ifdef _WIN32
-#include <windows.h>
+#include <new>
+
+#ifdef KELP_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
 #else
-#include <sys/mman.h>
-#include <unistd.h>
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
 #endif
 
 namespace {
 
-ChainedArena* newestTreeArena = nullptr;
+std::size_t roundedUp(std::size_t value, std::size_t alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
+
+// The heap allocation of a block of `alignment`, with room for its header.
+std::size_t heapHeaderSize(std::size_t alignment, std::size_t headerSize)
+{
+    return roundedUp(headerSize, std::max(alignment, alignof(std::max_align_t)));
+}
 
 }  // namespace
 
-#ifdef _WIN32
-
-// Reserved and committed in one call: Windows counts committed memory
-// against the page file but hands out pages only when they are touched.
-void MappedBlockRelease::operator()(char* block) const
+DocumentMemory::DocumentMemory(std::size_t capacity, MemoryKind kind)
+    : kind_(kind), region_(kind == MemoryKind::Region ? capacity : 0), overflow_(std::pmr::new_delete_resource())
 {
-    if (block) ::VirtualFree(block, 0, MEM_RELEASE);
+    heapBlocks_.previous = heapBlocks_.next = &heapBlocks_;
+    ASAN_POISON_MEMORY_REGION(region_.begin(), region_.capacity());
 }
 
-MappedBlock tryToMapBlock(std::size_t size)
+DocumentMemory::~DocumentMemory()
 {
-    const std::size_t mapped = size == 0 ? 1 : size;
-    void* block = ::VirtualAlloc(nullptr, mapped, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-    if (block == nullptr) return MappedBlock(nullptr, MappedBlockRelease{0});
-    return MappedBlock(static_cast<char*>(block), MappedBlockRelease{mapped});
+    while (heapBlocks_.next != &heapBlocks_) freeOnHeap(heapBlocks_.next);
+    ASAN_UNPOISON_MEMORY_REGION(region_.begin(), region_.capacity());
 }
 
-#else
-
-void MappedBlockRelease::operator()(char* block) const
+void* DocumentMemory::do_allocate(std::size_t size, std::size_t alignment)
 {
-    if (block) ::munmap(block, size);
+    if (kind_ == MemoryKind::Heap) return allocateOnHeap(size, alignment);
+    if (void* block = takeFromRegion(size, alignment)) return block;
+    return overflow_.allocate(size, alignment);
 }
 
-MappedBlock tryToMapBlock(std::size_t size)
+void DocumentMemory::do_deallocate(void* block, std::size_t /*size*/, std::size_t /*alignment*/)
 {
-    const std::size_t mapped = size == 0 ? 1 : size;
-    void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (block == MAP_FAILED) return MappedBlock(nullptr, MappedBlockRelease{0});
-#ifdef MADV_HUGEPAGE
-    ::madvise(block, mapped, MADV_HUGEPAGE);  // only advice: without huge pages it is slower, not wrong
-#endif
-    return MappedBlock(static_cast<char*>(block), MappedBlockRelease{mapped});
+    releaseUnsized(block);
 }
 
-#endif
-
-MappedBlock mapBlock(std::size_t size)
+void DocumentMemory::releaseUnsized(void* block)
 {
-    MappedBlock block = tryToMapBlock(size);
-    if (!block) throw ConversionFailure("not enough memory to load the document");
+    if (kind_ != MemoryKind::Heap || block == nullptr) return;  // a region gives everything back at once
+    freeOnHeap(reinterpret_cast<HeapBlock*>(static_cast<char*>(block) - sizeof(HeapBlock)));
+}
+
+void* DocumentMemory::takeFromRegion(std::size_t size, std::size_t alignment)
+{
+    const std::size_t start = roundedUp(used_, alignment);
+    if (start < used_ || size > region_.capacity() - std::min(start, region_.capacity())) return nullptr;
+    if (!region_.makeUsable(start + size)) return nullptr;
+    char* block = region_.begin() + start;
+    used_ = start + size;
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
     return block;
 }
 
-void adviseHugePages(void* block, std::size_t size)
+void* DocumentMemory::allocateOnHeap(std::size_t size, std::size_t alignment)
 {
-#ifdef MADV_HUGEPAGE
-    constexpr std::size_t kWorthIt = std::size_t{8} << 20;
-    if (size < kWorthIt) return;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(block) + size + page - 1) & ~(page - 1);
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)block;
-    (void)size;
-#endif
+    const std::size_t headerSize = heapHeaderSize(alignment, sizeof(HeapBlock));
+    if (size > static_cast<std::size_t>(-1) - headerSize) throw std::bad_alloc();
+    void* allocation = ::operator new(headerSize + size, std::align_val_t{std::max(alignment, alignof(std::max_align_t))});
+    char* block = static_cast<char*>(allocation) + headerSize;
+    auto* header = ::new (block - sizeof(HeapBlock)) HeapBlock{&heapBlocks_, heapBlocks_.next, headerSize, alignment};
+    heapBlocks_.next->previous = header;
+    heapBlocks_.next = header;
+    return block;
 }
 
-BumpBlock::BumpBlock(std::size_t capacity) : block_(tryToMapBlock(capacity)), capacity_(block_.get_deleter().size) {}
-
-bool BumpBlock::holds(const void* pointer) const
+void DocumentMemory::freeOnHeap(HeapBlock* header)
 {
-    const std::less<const void*> before;
-    return !before(pointer, block_.get()) && before(pointer, block_.get() + capacity_);
-}
-
-ChainedArena::ChainedArena(ChainedArena*& newest, std::size_t capacity)
-    : memory_(capacity), newest_(newest), older_(newest)
-{
-    newest = this;
-}
-
-ChainedArena::~ChainedArena()
-{
-    for (ChainedArena** link = &newest_; *link; link = &(*link)->older_) {
-        if (*link == this) {
-            *link = older_;
-            break;
-        }
-    }
-}
-
-bool ChainedArena::chainHolds(const ChainedArena* newest, const void* block)
-{
-    for (const ChainedArena* arena = newest; arena; arena = arena->older_) {
-        if (arena->memory_.holds(block)) return true;
-    }
-    return false;
-}
-
-void* allocateForTree(std::size_t size)
-{
-    if (auto* arena = static_cast<TreeArena*>(newestTreeArena)) {
-        if (void* block = arena->memory_.take(size)) return block;
-        arena->overflowed_ = true;
-    }
-    return std::malloc(size);
-}
-
-void releaseForTree(void* block)
-{
-    if (!TreeArena::chainHolds(newestTreeArena, block)) std::free(block);  // otherwise freed with its arena
-}
-
-// An arena whose memory cannot be had is empty and passes everything on.
-TreeArena::TreeArena(std::size_t capacity) : ChainedArena(newestTreeArena, capacity)
-{
-    pugi::set_memory_management_functions(allocateForTree, releaseForTree);
+    header->previous->next = header->next;
+    header->next->previous = header->previous;
+    char* allocation = reinterpret_cast<char*>(header) + sizeof(HeapBlock) - header->headerSize;
+    const std::size_t alignment = std::max(header->alignment, alignof(std::max_align_t));
+    ::operator delete(allocation, std::align_val_t{alignment});
 }

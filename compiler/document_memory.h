@@ -1,106 +1,80 @@
 #pragma once
 
-// Memory for one loaded XML document: the block that holds its text, and
-// the arena from which the XML library takes the nodes of its element tree.
+// The memory of one document being compiled: a std::pmr::memory_resource
+// that its owner hands to everything it makes in it, and that gives all of
+// it back at once when it goes.
 //
-// Both are large and filled front to back once, so they are mapped from the
-// system directly and asked for huge pages where the system offers them:
-// a few hundred page faults instead of tens of thousands for a large
-// document. The arena hands out memory by moving a mark forward; what the
-// library gives back is only released with the whole arena, at once, when
-// the tree is gone. An arena that is used up passes further requests on to
-// malloc.
+// A memory in a region (the default of ordinary builds) hands out its
+// MemoryRegion front to back by moving a mark forward: a large document's
+// hundreds of thousands of small lists and texts then lie side by side on a
+// few hundred huge pages, and nothing is given back block by block. When the
+// region is used up, further blocks come from the heap, in large runs, and
+// are also given back with the memory.
 //
-// Once the first arena is made, the library's allocation functions are the
-// program's own: they take from the newest arena that has room, and
-// otherwise behave as malloc and free. Documents are loaded and released on
-// one thread.
+// A memory on the heap (the default of builds with AddressSanitizer, the
+// test and fuzz builds) makes every block a heap block of its own, frees it
+// when it is given back, and frees those still held when the memory goes:
+// the sanitizer then sees every block's lifetime, and a use after release
+// or an overrun is one of its reports. In a region under the sanitizer, the
+// part not handed out is poisoned.
+
+#include "memory_region.h"
 
 #include <cstddef>
-#include <memory>
+#include <memory_resource>
 
-// Asks the system for huge pages for the pages that hold [block, block +
-// size) when the range is large, as for the scene file's buffer: fewer,
-// larger page faults as it is filled. The whole pages are advised, so that
-// a block of its own keeps one uniform mapping (which the allocator can
-// still grow in place). Only advice: nothing changes when it is not
-// followed.
-void adviseHugePages(void* block, std::size_t size);
+enum class MemoryKind { Region, Heap };
 
-struct MappedBlockRelease {
-    std::size_t size = 0;
-    void operator()(char* block) const;
-};
+#if defined(__SANITIZE_ADDRESS__)
+#define KELP_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELP_ADDRESS_SANITIZER 1
+#endif
+#endif
 
-// `size` bytes of zeroed memory mapped from the system, with huge-page
-// advice. mapBlock raises ConversionFailure when there is not enough;
-// tryToMapBlock gives an empty block instead.
-using MappedBlock = std::unique_ptr<char, MappedBlockRelease>;
-MappedBlock mapBlock(std::size_t size);
-MappedBlock tryToMapBlock(std::size_t size);
+#ifdef KELP_ADDRESS_SANITIZER
+inline constexpr MemoryKind kDocumentMemoryKind = MemoryKind::Heap;
+#else
+inline constexpr MemoryKind kDocumentMemoryKind = MemoryKind::Region;
+#endif
 
-// `capacity` bytes of address space (pages become memory only as they are
-// used), handed out front to back, and given back only all at once, with
-// the block. A block whose memory cannot be had has no room at all.
-class BumpBlock {
+class DocumentMemory final : public std::pmr::memory_resource {
 public:
-    explicit BumpBlock(std::size_t capacity);
+    // A region of `capacity` bytes of address space (pages become memory
+    // only as they are used); `capacity` is unused on the heap.
+    explicit DocumentMemory(std::size_t capacity, MemoryKind kind = kDocumentMemoryKind);
+    ~DocumentMemory() override;
+    DocumentMemory(const DocumentMemory&) = delete;
+    DocumentMemory& operator=(const DocumentMemory&) = delete;
 
-    // `size` bytes aligned for any type, or nullptr when there is no room.
-    void* take(std::size_t size)
-    {
-        constexpr std::size_t kAlignment = alignof(std::max_align_t);
-        const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
-        if (rounded < size || rounded > capacity_ - used_) return nullptr;
-        void* taken = block_.get() + used_;
-        used_ += rounded;
-        return taken;
-    }
+    // For a user that gives blocks back without their size (the XML
+    // library): `size` bytes aligned for any type, and their release.
+    void* allocateUnsized(std::size_t size) { return allocate(size == 0 ? 1 : size, alignof(std::max_align_t)); }
+    void releaseUnsized(void* block);
 
-    // Whether `pointer` lies in the block.
-    bool holds(const void* pointer) const;
+    MemoryKind kind() const { return kind_; }
 
 private:
-    MappedBlock block_;
-    std::size_t capacity_ = 0;
-    std::size_t used_ = 0;
-};
+    // The header in front of a heap block: the ring of blocks still held.
+    struct HeapBlock {
+        HeapBlock* previous = nullptr;
+        HeapBlock* next = nullptr;
+        std::size_t headerSize = 0;  // from the start of the heap allocation to the block
+        std::size_t alignment = 0;
+    };
 
-// A bump block that belongs to a chain of the arenas of its kind that still
-// exist, newest first: it joins the chain `newest` when it is made and
-// leaves it when it goes, so that memory given back can be told apart from
-// memory malloc gave. Arenas of a chain are made and released on one thread.
-class ChainedArena {
-public:
-    ChainedArena(const ChainedArena&) = delete;
-    ChainedArena& operator=(const ChainedArena&) = delete;
+    void* do_allocate(std::size_t size, std::size_t alignment) override;
+    void do_deallocate(void* block, std::size_t size, std::size_t alignment) override;
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
-protected:
-    ChainedArena(ChainedArena*& newest, std::size_t capacity);
-    ~ChainedArena();
+    void* takeFromRegion(std::size_t size, std::size_t alignment);
+    void* allocateOnHeap(std::size_t size, std::size_t alignment);
+    static void freeOnHeap(HeapBlock* header);
 
-    // Whether an arena of the chain `newest` holds `block`.
-    static bool chainHolds(const ChainedArena* newest, const void* block);
-
-    BumpBlock memory_;
-
-private:
-    ChainedArena*& newest_;
-    ChainedArena* older_ = nullptr;
-};
-
-// While it lives, the XML library takes its memory from this arena of
-// `capacity` bytes. It must outlive every tree built from it.
-class TreeArena : public ChainedArena {
-public:
-    explicit TreeArena(std::size_t capacity);
-
-    // True when some requests went to malloc because the arena was used up.
-    bool overflowed() const { return overflowed_; }
-
-private:
-    friend void* allocateForTree(std::size_t size);
-    friend void releaseForTree(void* block);
-
-    bool overflowed_ = false;
+    MemoryKind kind_;
+    MemoryRegion region_;
+    std::size_t used_ = 0;  // of the region
+    std::pmr::monotonic_buffer_resource overflow_;  // once the region is used up
+    HeapBlock heapBlocks_;  // the ring's anchor
 };

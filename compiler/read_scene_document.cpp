@@ -6,13 +6,13 @@
 #include "text_position.h"
 #include "value_syntax.h"
 #include "whole_file.h"
+#include "xml_tree_memory.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +26,44 @@ using pugi::xml_node;
 // What every part of reading one document needs to know.
 struct ModelReading {
     SceneVersion version = SceneVersion::None;
-    TextPool* texts = nullptr;               // the copies of the other texts
-    TextNumbering* accessorTexts = nullptr;  // one copy of each distinct accessor text
+    std::pmr::memory_resource* memory = nullptr;  // where the model's lists go
+    TextPool* copies = nullptr;                   // where texts are copied; none when they stay in the document's text
+    TextNumbering* accessorTexts = nullptr;       // one copy of each distinct accessor text
 };
+
+// A new, empty list in the model's memory. A record's lists are made so
+// when the record is made, before they are read: a list read into the
+// model's memory grows in place there.
+template <typename Item>
+List<Item> newList(const ModelReading& reading)
+{
+    return List<Item>(reading.memory);
+}
+
+// A default record of one of the kinds that are filled in place, its lists
+// in the model's memory.
+template <typename Record>
+Record newRecord(const ModelReading& reading);
+
+template <>
+TexBlock newRecord(const ModelReading& reading)
+{
+    return {.Textures = newList<Texture>(reading), .TextureAssignments = newList<TextureAssignment>(reading)};
+}
+
+template <>
+ModelBlock newRecord(const ModelReading& reading)
+{
+    return {.FormatArguments = newList<AccessorText>(reading),
+            .LayerOptions = newList<LayerOption>(reading),
+            .Variables = newList<Variable>(reading)};
+}
+
+template <>
+SceneEntry newRecord(const ModelReading& reading)
+{
+    return {.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
+}
 
 xml_node firstItem(xml_node node, xml_node /*kind*/)
 {
@@ -85,10 +120,12 @@ std::array<xml_attribute, N> firstAttributes(xml_node node, const std::array<std
     return firstNamed<xml_attribute>(node, names);
 }
 
-// The attribute's value, copied while its bytes are at hand.
+// The attribute's value, where it lies in the document's text, or else a
+// copy.
 std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
 {
-    return reading.texts->kept(attribute.value());
+    if (reading.copies) return reading.copies->kept(attribute.value());
+    return attribute.value();
 }
 
 std::uint32_t integerOf(xml_attribute attribute)
@@ -98,18 +135,20 @@ std::uint32_t integerOf(xml_attribute attribute)
 
 // The text of an accessor element: its first text or CDATA child, empty
 // (the null accessor) when there is none or the element is absent. A text
-// is entered while its bytes are at hand, and the copy is returned, so
-// that every use of one accessor is the same view.
-std::string_view accessorText(const ModelReading& reading, xml_node element)
+// is numbered while its bytes are at hand, and the numbering's copy is
+// returned with its number, which equal texts share.
+AccessorText accessorText(const ModelReading& reading, xml_node element)
 {
     const std::string_view text = element.child_value();
-    if (text.empty()) return text;
-    return reading.accessorTexts->copyOf(text);
+    if (text.empty()) return {};
+    const NumberedText numbered = reading.accessorTexts->numbered(text);
+    return {numbered.copy, numbered.number};
 }
 
 // The items named `itemName` among the children of `container`, in document
 // order, each read by `readItem`: either it returns the item, or (for the
-// large records) it fills in a fresh one in place at the end of `items`.
+// large records) it fills in a new one in place at the end of `items`.
+// `items` is a new list in the model's memory.
 template <typename Item, typename ReadItem>
 void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, List<Item>& items,
                ReadItem readItem)
@@ -121,21 +160,21 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
         if (!isItem(item)) continue;
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
-            readItem(reading, item, items.emplace_back());
+            readItem(reading, item, items.emplace_back(newRecord<Item>(reading)));
         } else {
             items.push_back(readItem(reading, item));
         }
     }
 }
 
-void readFormatArguments(const ModelReading& reading, xml_node container, List<std::string_view>& arguments)
+void readFormatArguments(const ModelReading& reading, xml_node container, List<AccessorText>& arguments)
 {
     readItems(reading, container, "FormatArgumentAccessor", arguments, accessorText);
 }
 
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
-    Texture texture;
+    Texture texture{.FormatArguments = newList<AccessorText>(reading)};
     texture.NameFormat = textOf(reading, node.attribute("NameFormat"));
     readFormatArguments(reading, node.child("FormatArguments"), texture.FormatArguments);
     return texture;
@@ -289,8 +328,11 @@ DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
     return entry;
 }
 
-// Reads a loaded document into `scene`.
-void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene)
+// Reads a loaded document into `scene`. A UTF-8 document was parsed in
+// place, in the scene's memory, so that the model's texts can view it; one
+// in another encoding was parsed in a converted copy that goes with its
+// tree, so its texts are copied.
+void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, LoadedScene& scene)
 {
     SceneModel& model = scene.model;
     const xml_node root = xml.child("SceneFile");
@@ -303,61 +345,55 @@ void readSceneModel(const pugi::xml_document& xml, SceneDocument& scene)
     }
     if (scene.version == SceneVersion::None) return;
 
-    ModelReading reading;
-    reading.version = scene.version;
-    reading.texts = &scene.texts;
-    reading.accessorTexts = &scene.accessorTexts;
+    const ModelReading reading{.version = scene.version,
+                               .memory = &scene.memory,
+                               .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
+                               .accessorTexts = &scene.accessorTexts};
     readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
     readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
     readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);
     readItems(reading, debugEntries, "DebugEntry", model.DebugEntries, readDebugEntry);
 }
 
-// A loaded document: its text, parsed in place, and the element tree built
-// from it (whose nodes lie in `treeMemory`). It only lives while the model
-// is read.
-struct LoadedDocument {
-    std::optional<TreeArena> treeMemory;  // declared first: it outlives the tree
-    MappedBlock text;
-    pugi::xml_document xml;
+// The memory of a scene read from a document of `size` bytes: the text
+// itself, with the zero byte the parser puts at its end, and the model. A
+// realistic model takes about half the text's size; one made of many tiny
+// elements may take more, and its further lists come from the heap.
+constexpr std::size_t kSceneMemoryPerTextByte = 5;
+constexpr std::size_t kSceneMemoryBase = std::size_t{1} << 20;
+
+// The memory of the element tree of a document of `size` bytes, which
+// takes a few times the text's size at most; only what is used becomes
+// memory.
+constexpr std::size_t kTreeMemoryPerTextByte = 16;
+constexpr std::size_t kTreeMemoryBase = std::size_t{1} << 20;
+
+// A scene whose document's text has been put in its memory, to be parsed
+// in place there: the model's texts are then views of the text.
+struct SceneBeingRead {
+    std::unique_ptr<LoadedScene> scene;
+    char* text = nullptr;
+    std::size_t size = 0;
+
+    // Room for `textSize` bytes of text.
+    char* allocate(std::size_t textSize)
+    {
+        scene = std::make_unique<LoadedScene>(kSceneMemoryPerTextByte * textSize + kSceneMemoryBase);
+        text = static_cast<char*>(scene->memory.allocate(textSize + 1, 1));
+        size = textSize;
+        return text;
+    }
 };
 
-// The text block of a document of `size` bytes, with room for the zero
-// byte the parser puts at its end.
-char* allocateText(LoadedDocument& document, std::size_t size)
+// Parses the document's text in place and, when it loads, reads it into
+// the scene; the tree is gone on return.
+pugi::xml_parse_result parseAndRead(SceneBeingRead& reading, unsigned parseOptions)
 {
-    document.text = mapBlock(size + 1);
-    return document.text.get();
-}
-
-constexpr std::size_t kTreeArenaPerTextByte = 16;
-constexpr std::size_t kTreeArenaBase = std::size_t{1} << 20;
-constexpr std::size_t kListMemoryPerTextByte = 4;
-constexpr std::size_t kListMemoryBase = std::size_t{1} << 20;
-
-// Parses the document's `size` bytes of text in place and, when they load,
-// reads the model into `scene`; then releases the tree and the text.
-pugi::xml_parse_result parseAndRead(LoadedDocument& document, std::size_t size, SceneDocument& scene)
-{
-    // The tree takes a few times the text's size at most; only what it uses
-    // becomes memory.
-    document.treeMemory.emplace(kTreeArenaPerTextByte * size + kTreeArenaBase);
-    const pugi::xml_parse_result result = document.xml.load_buffer_inplace(document.text.get(), size);
-    if (result) {
-        // A realistic model takes about half the text's size; one made of
-        // many tiny elements may take more, and its further lists use malloc.
-        scene.listMemory.emplace(kListMemoryPerTextByte * size + kListMemoryBase);
-        const ListMemoryInUse lists(*scene.listMemory);
-        readSceneModel(document.xml, scene);
-    }
-
-    document.xml.reset();
-    document.text.reset();
-    [[maybe_unused]] const bool overflowed = document.treeMemory->overflowed();
-    document.treeMemory.reset();
-#ifdef __GLIBC__
-    if (overflowed) ::malloc_trim(0);  // hand the tree's many small pages back at once
-#endif
+    DocumentMemory treeMemory(kTreeMemoryPerTextByte * reading.size + kTreeMemoryBase);
+    const XmlTreeMemory treeMemoryInUse(treeMemory);
+    pugi::xml_document xml;
+    const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptions);
+    if (result) readSceneModel(xml, result.encoding, *reading.scene);
     return result;
 }
 
@@ -369,12 +405,24 @@ ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_
 
 }  // namespace
 
-void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene)
+LoadedScene::LoadedScene(std::size_t memoryCapacity)
+    : LoadedSceneMemory(memoryCapacity),
+      texts(&memory),
+      accessorTexts(&memory),
+      model{.SceneEntries = List<SceneEntry>(&memory),
+            .SceneCalls = List<SceneCall>(&memory),
+            .DebugEntries = List<DebugEntry>(&memory),
+            .UnknownAccessors = List<AccessorText>(&memory)}
 {
-    LoadedDocument document;
-    const std::size_t size = readWholeFile(input, [&](std::size_t fileSize) { return allocateText(document, fileSize); });
-    const pugi::xml_parse_result result = parseAndRead(document, size, scene);
+}
+
+std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input)
+{
+    SceneBeingRead reading;
+    reading.size = readWholeFile(input, [&](std::size_t fileSize) { return reading.allocate(fileSize); });
+    const pugi::xml_parse_result result = parseAndRead(reading, kSceneParseOptions);
     if (!result) {
+        reading.scene.reset();
         // Loading changed the text in place; read it again for the position
         // (a pipe cannot be read again, and its errors are placed at 1:1).
         std::string original;
@@ -388,12 +436,14 @@ void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene)
         }
         throw loadFailure(result, original);
     }
+    return std::move(reading.scene);
 }
 
-void readSceneDocument(std::string_view xmlText, SceneDocument& scene)
+std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, unsigned parseOptions)
 {
-    LoadedDocument document;
-    std::copy(xmlText.begin(), xmlText.end(), allocateText(document, xmlText.size()));
-    const pugi::xml_parse_result result = parseAndRead(document, xmlText.size(), scene);
+    SceneBeingRead reading;
+    std::copy(xmlText.begin(), xmlText.end(), reading.allocate(xmlText.size()));
+    const pugi::xml_parse_result result = parseAndRead(reading, parseOptions);
     if (!result) throw loadFailure(result, xmlText);
+    return std::move(reading.scene);
 }

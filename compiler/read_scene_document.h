@@ -2,44 +2,59 @@
 
 // Reading an XML scene document into a scene model.
 //
-// The document is loaded whole with pugixml (default parse options,
-// automatic encoding detection). The reader is lenient: a missing element or
+// The document is loaded whole with pugixml (kSceneParseOptions, automatic
+// encoding detection). The reader is lenient: a missing element or
 // attribute takes its default, a malformed number its fallback, unknown
 // elements and attributes are ignored, and of a singular element only the
 // first counts. Only a document that cannot be loaded fails.
 
-#include "list_memory.h"
+#include "document_memory.h"
 #include "scene_model.h"
 #include "scene_version.h"
 #include "text_numbering.h"
 #include "text_pool.h"
 
+#include <pugixml.hpp>
+
+#include <cstddef>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string_view>
 
-// The model read from one document, and the copies its texts view: every
-// text of the model lies in `texts`, except its accessor texts, which are
-// views of the one copy per distinct text in `accessorTexts` (so equal
-// accessor texts are one view, which the writer recognises without reading
-// the text again). The document itself, its text and its element tree, is
-// released once the model is read; the model's lists lie in `listMemory`.
-// The views are valid as long as this
-// object lives, which cannot be copied.
-struct SceneDocument {
-    std::optional<ListMemory> listMemory;  // declared first: it outlives the model's lists
+// The memory of a loaded scene. It is a base of the scene, so that it is
+// made before anything in it and goes after all of it.
+struct LoadedSceneMemory {
+    explicit LoadedSceneMemory(std::size_t capacity) : memory(capacity) {}
+    DocumentMemory memory;
+};
+
+// The model read from one document, with its storage, all in `memory`: the
+// document's text, parsed in place, which the model's texts view (or, for a
+// document that was not UTF-8, their copies in `texts`); the model's lists;
+// and one copy of each distinct accessor text (`accessorTexts`, which the
+// model's accessor texts view, and whose numbers they carry). The
+// document's element tree is gone once the model is read.
+struct LoadedScene : LoadedSceneMemory {
+    explicit LoadedScene(std::size_t memoryCapacity);
+
     TextPool texts;
     TextNumbering accessorTexts;
     SceneModel model;
     SceneVersion version = SceneVersion::None;  // None: the document names no known layout
 };
 
-// Loads the file at `input` and reads it into `scene` (fresh). Raises
+// The XML library's default parse options, with an element's first text
+// kept in the element rather than in a node of its own: the tree takes a
+// fifth less memory, and every text the reader takes is the same.
+inline constexpr unsigned kSceneParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
+// Loads the file at `input` and reads it into a new scene. Raises
 // ConversionFailure when the file cannot be read, or when it is not a
 // loadable XML document: then the failure's location is ":<line>:<column>"
 // of the error and its reason pugixml's description. Of a document without
 // a version only NumRenderSlots is read.
-void readSceneDocument(const std::filesystem::path& input, SceneDocument& scene);
+std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input);
 
-// The same for a document held in memory; `xmlText` is copied.
-void readSceneDocument(std::string_view xmlText, SceneDocument& scene);
+// The same for a document held in memory; `xmlText` is copied. The parse
+// options can be chosen, to compare a model read with other options.
+std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, unsigned parseOptions = kSceneParseOptions);

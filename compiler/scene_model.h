@@ -7,37 +7,82 @@
 // "list" variable types stay texts until the scene is written.
 //
 // Lifetime of the texts: every text is a std::string_view into the copies
-// the reader made of the document's texts, or for accessor texts into its
-// one copy of each distinct accessor (SceneDocument, read_scene_document.h),
-// which live for the whole compile step and must outlive the model
-// unchanged. A model built by hand (in a test, say) may view any storage
-// that outlives it.
+// the reader made of the document's texts (LoadedScene,
+// read_scene_document.h), which live as long as the model. A model built by
+// hand (in a test, say) may view any storage that outlives it.
+//
+// An accessor text (AccessorText) also carries the number the reader gave
+// its text when it kept one copy of each distinct accessor text, so that the
+// writer finds the AccessorRef of a text it met before by that number alone.
+// The numbers of one model come from one numbering. A text set by hand has
+// no number; the writer then looks its text up.
 //
 // The ...Slot fields are file offsets at which the writer left a zero word
 // for a pointer it fills in later. The reader leaves them at 0; only the
 // writer sets and reads them.
 //
-// Lists are List<T> (list_memory.h): std::vectors whose memory the reader
-// takes from one large block.
+// Lists are List<T>, std::pmr::vectors: the reader makes every list of a
+// model in the memory of its document; a list made without a memory uses
+// the default one.
 //
 // All records are plain aggregates: a default record has empty texts, zero
 // numbers, false flags, empty lists and zero slots. Every field has a
 // default, so a designated initializer names only the fields it sets.
 
-#include "list_memory.h"
+#include "conversion_failure.h"
 
 #include <array>
 #include <cstdint>
+#include <memory_resource>
 #include <string_view>
+#include <vector>
+
+template <typename T>
+using List = std::pmr::vector<T>;
+
+// Sixteen bytes, as many as a plain view, for the hundreds of thousands of
+// accessors of a large model: the size is held in 32 bits. A text of 4 GiB
+// or more cannot be an accessor (ConversionFailure): a name table holding
+// it would pass the file's 4 GiB.
+class AccessorText {
+public:
+    static constexpr std::uint32_t kNoNumber = 0xFFFFFFFF;
+
+    AccessorText() = default;
+    AccessorText(std::string_view text, std::uint32_t number = kNoNumber)
+        : data_(text.data()), size_(sizeFor(text)), number_(number)
+    {
+    }
+    AccessorText(const char* text) : AccessorText(std::string_view(text)) {}
+
+    std::string_view text() const { return {data_, size_}; }
+    std::uint32_t number() const { return number_; }  // the reader's number of the text, or kNoNumber
+    bool empty() const { return size_ == 0; }  // the null accessor
+    operator std::string_view() const { return text(); }
+
+    // Accessors are equal when their texts are.
+    friend bool operator==(const AccessorText& accessor, std::string_view text) { return accessor.text() == text; }
+
+private:
+    static std::uint32_t sizeFor(std::string_view text)
+    {
+        if (text.size() >= kNoNumber) throw ConversionFailure("an accessor text of 4 GiB or more");
+        return static_cast<std::uint32_t>(text.size());
+    }
+
+    const char* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t number_ = kNoNumber;
+};
 
 struct TextureAssignment {
     std::string_view TargetTag{};  // verbatim; cut to four bytes when written
-    std::string_view SourceTagAccessor{};
+    AccessorText SourceTagAccessor{};
 };
 
 struct Texture {
     std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
-    List<std::string_view> FormatArguments{};  // accessor texts
+    List<AccessorText> FormatArguments{};  // accessor texts
     std::uint32_t NameFormatSlot = 0;
     std::uint32_t FormatArgumentsSlot = 0;
 };
@@ -52,38 +97,38 @@ struct TexBlock {
 };
 
 struct LightConfig {
-    std::string_view Set1Accessor{};
-    std::string_view Set2Accessor{};
-    std::string_view InterpolateAccessor{};
+    AccessorText Set1Accessor{};
+    AccessorText Set2Accessor{};
+    AccessorText InterpolateAccessor{};
 };
 
 struct LayerOption {
     std::string_view LayerName{};
-    std::string_view LayerStateAccessor{};
+    AccessorText LayerStateAccessor{};
     std::uint32_t LayerNameSlot = 0;  // not used in FIFA06, whose names go to a shared table
 };
 
 struct Variable {
     std::string_view Name{};
-    std::string_view ValueAccessor{};
+    AccessorText ValueAccessor{};
     std::uint32_t NameSlot = 0;  // not used in FIFA06, whose names go to a shared table
 };
 
 struct ModelBlock {
     std::uint32_t RenderSlot = 0;
     std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
-    std::string_view NearClipAccessor{};
-    std::string_view FarClipAccessor{};
+    AccessorText NearClipAccessor{};
+    AccessorText FarClipAccessor{};
     std::uint32_t Order = 0;
     std::uint32_t LevelOfDetail = 0;
-    std::string_view MorphWeightsAccessor{};  // FIFA2005 and later only
-    std::string_view MorphWeightsCountAccessor{};  // FIFA2005 and later only
-    List<std::string_view> FormatArguments{};
+    AccessorText MorphWeightsAccessor{};  // FIFA2005 and later only
+    AccessorText MorphWeightsCountAccessor{};  // FIFA2005 and later only
+    List<AccessorText> FormatArguments{};
     List<LayerOption> LayerOptions{};
     List<Variable> Variables{};
-    std::string_view ModelTransformAccessor{};
-    std::string_view ModelDrawStatusAccessor{};
-    std::string_view ModelColorAccessor{};
+    AccessorText ModelTransformAccessor{};
+    AccessorText ModelDrawStatusAccessor{};
+    AccessorText ModelColorAccessor{};
     bool HasLightConfig = false;  // FIFA2003 only
     ::LightConfig LightConfig{};  // the member is named after its element
     std::uint32_t NameFormatSlot = 0;
@@ -94,22 +139,22 @@ struct ModelBlock {
 };
 
 struct SceneEntry {
-    std::string_view ObjectIdAccessor{};
+    AccessorText ObjectIdAccessor{};
     std::uint32_t ObjectId = 0;
-    std::string_view DrawStatusAccessor{};
-    std::string_view PoseAccessor{};
-    std::string_view TransformAccessor{};
+    AccessorText DrawStatusAccessor{};
+    AccessorText PoseAccessor{};
+    AccessorText TransformAccessor{};
     bool HasBounds = false;
     std::array<float, 3> BoundingCenter{};  // x, y, z
     float BoundingRadius = 0;
-    std::string_view KValueAccessor{};
+    AccessorText KValueAccessor{};
     List<TexBlock> TexBlocks{};
     List<ModelBlock> ModelBlocks{};
-    std::string_view InitAccessor{};
-    std::string_view PreRenderAccessor{};
+    AccessorText InitAccessor{};
+    AccessorText PreRenderAccessor{};
     std::uint32_t RenderSlot = 0;
-    std::string_view PurgeAccessor{};
-    std::string_view ObjectDataAccessor{};
+    AccessorText PurgeAccessor{};
+    AccessorText ObjectDataAccessor{};
     std::string_view PoolName{};  // FIFA2005 and later only
     std::string_view Name{};  // what SceneCall/TargetEntry names
     std::uint32_t TexBlocksSlot = 0;
@@ -121,14 +166,14 @@ struct SceneEntry {
 // A call of a scene entry (TargetEntry not empty) or of an accessor.
 struct SceneCall {
     std::string_view TargetEntry{};
-    std::string_view CallbackAccessor{};
+    AccessorText CallbackAccessor{};
 };
 
 struct DebugEntry {
     std::string_view VarName{};
     std::string_view LayerName{};
     std::string_view VarType{};  // verbatim; a "list" type is rewritten when written
-    std::string_view ValueAccessor{};
+    AccessorText ValueAccessor{};
     std::uint32_t VarNameSlot = 0;
     std::uint32_t LayerNameSlot = 0;
     std::uint32_t VarTypeSlot = 0;
@@ -139,5 +184,5 @@ struct SceneModel {
     List<SceneEntry> SceneEntries{};
     List<SceneCall> SceneCalls{};
     List<DebugEntry> DebugEntries{};
-    List<std::string_view> UnknownAccessors{};  // stored by CL0405 only
+    List<AccessorText> UnknownAccessors{};  // stored by CL0405 only
 };

@@ -2,15 +2,37 @@
 
 #include "value_syntax.h"
 
-void writeAccessor(SceneWriter& writer, std::string_view accessorText)
+#include <algorithm>
+
+namespace {
+
+// The AccessorRef of a text that is not empty.
+std::uint32_t accessorRefOf(SceneWriter& writer, std::string_view text)
 {
-    if (accessorText.empty()) {
+    return hasAccessorNameTable(writer.version) ? writer.accessorNames.numberOf(text) : accessorNumber(text);
+}
+
+// Stands for a text not met yet. A text whose AccessorRef is that too (a
+// FIFA06 "-1") is merely worked out again each time.
+constexpr std::uint32_t kNoAccessorRefYet = kNoAccessor;
+
+}  // namespace
+
+void writeAccessor(SceneWriter& writer, const AccessorText& accessor)
+{
+    if (accessor.empty()) {
         writer.buffer.writeU32(kNoAccessor);
         return;
     }
-    writer.buffer.writeU32(writer.accessorRefs.memoised(accessorText, [&writer](std::string_view text) {
-        return hasAccessorNameTable(writer.version) ? writer.accessorNames.numberOf(text) : accessorNumber(text);
-    }));
+    if (accessor.number() == AccessorText::kNoNumber) {
+        writer.buffer.writeU32(accessorRefOf(writer, accessor.text()));  // a text set by hand
+        return;
+    }
+    std::vector<std::uint32_t>& refs = writer.accessorRefs;
+    if (accessor.number() >= refs.size()) refs.resize(std::max<std::size_t>(2 * refs.size(), accessor.number() + 1), kNoAccessorRefYet);
+    std::uint32_t& ref = refs[accessor.number()];
+    if (ref == kNoAccessorRefYet) ref = accessorRefOf(writer, accessor.text());
+    writer.buffer.writeU32(ref);
 }
 
 void patchHere(BinaryBuffer& buffer, std::uint32_t slot)

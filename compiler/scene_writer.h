@@ -6,11 +6,12 @@
 #include "binary_buffer.h"
 #include "records.h"
 #include "scene_version.h"
+#include "scene_model.h"
 #include "text_numbering.h"
-#include "view_memo.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 struct SceneWriter {
     SceneVersion version = SceneVersion::None;
@@ -19,13 +20,15 @@ struct SceneWriter {
     TextNumbering accessorNames;           // every version but FIFA06: the AccessorNameTable
     TextNumbering layerNames;              // FIFA06: the LayerNameTable
     TextNumbering variableNames;           // FIFA06: the VariableNameTable
-    ViewMemo accessorRefs;                 // the AccessorRefs of accessor texts met before
+    // The AccessorRef of each accessor text met before, by the reader's
+    // number of the text; kNoAccessorRefYet for texts not met yet.
+    std::vector<std::uint32_t> accessorRefs;
 };
 
 // Appends the AccessorRef of an accessor text: 0xFFFFFFFF for the empty
 // text; in FIFA06 the text's number; otherwise the number of the name in the
 // accessor name table, a new name taking the next number.
-void writeAccessor(SceneWriter& writer, std::string_view accessorText);
+void writeAccessor(SceneWriter& writer, const AccessorText& accessor);
 
 // Fills the slot at `slot` with the write position.
 void patchHere(BinaryBuffer& buffer, std::uint32_t slot);

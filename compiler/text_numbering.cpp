@@ -32,22 +32,27 @@ std::uint64_t tailWord(const char* text, std::size_t size)
 }
 
 // Chosen afresh for every run, so that a document cannot be made of texts
-// that all fall into one slot and turn the numbering quadratic.
-const std::uint64_t kHashSeed = [] {
-    std::random_device source;
-    return (std::uint64_t{source()} << 32) | source();
-}();
+// that all fall into one slot and turn the numbering quadratic; chosen when
+// the first numbering is made, not before the program starts.
+std::uint64_t hashSeed()
+{
+    static const std::uint64_t seed = [] {
+        std::random_device source;
+        return (std::uint64_t{source()} << 32) | source();
+    }();
+    return seed;
+}
 
 // A cheap hash of a short text, eight bytes at a time, mixed well in all
 // 64 bits: the low bits choose the slot, the high ones are kept beside the
 // number. The length is mixed in first, so texts whose words overlap
 // differently do not meet by construction.
-std::uint64_t hashOf(std::string_view text)
+std::uint64_t hashOf(std::string_view text, std::uint64_t seed)
 {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     const char* bytes = text.data();
     const std::size_t size = text.size();
-    std::uint64_t hash = ((size + 1) ^ kHashSeed) * kMultiplier;
+    std::uint64_t hash = ((size + 1) ^ seed) * kMultiplier;
     std::size_t k = 0;
     for (; k + 8 <= size; k += 8) {
         hash = (hash ^ loadWord(bytes + k)) * kMultiplier;
@@ -66,6 +71,11 @@ std::uint32_t upperHalf(std::uint64_t hash)
 
 }  // namespace
 
+TextNumbering::TextNumbering(std::pmr::memory_resource* memory)
+    : hashSeed_(hashSeed()), copies_(memory), slots_(memory)
+{
+}
+
 std::size_t TextNumbering::slotOf(std::string_view text, std::uint64_t hash) const
 {
     const std::size_t mask = slots_.size() - 1;
@@ -81,7 +91,7 @@ std::size_t TextNumbering::slotOf(std::string_view text, std::uint64_t hash) con
 std::optional<std::uint32_t> TextNumbering::find(std::string_view text) const
 {
     if (slots_.empty()) return std::nullopt;
-    const Slot& slot = slots_[slotOf(text, hashOf(text))];
+    const Slot& slot = slots_[slotOf(text, hashOf(text, hashSeed_))];
     if (slot.numberPlusOne == 0) return std::nullopt;
     return slot.numberPlusOne - 1;
 }
@@ -90,7 +100,7 @@ TextNumbering::Slot& TextNumbering::entered(std::string_view text)
 {
     // At most half of the slots are taken, so every probe ends at a free one.
     if (2 * (texts_.size() + 1) > slots_.size()) grow();
-    const std::uint64_t hash = hashOf(text);
+    const std::uint64_t hash = hashOf(text, hashSeed_);
     Slot& slot = slots_[slotOf(text, hash)];
     if (slot.numberPlusOne != 0) return slot;
     const std::string_view copy = copies_.kept(text);
@@ -101,11 +111,11 @@ TextNumbering::Slot& TextNumbering::entered(std::string_view text)
 
 void TextNumbering::grow()
 {
-    std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+    std::pmr::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size(), slots_.get_allocator());
     old.swap(slots_);
     for (const Slot& slot : old) {
         if (slot.numberPlusOne == 0) continue;
         const std::string_view text(slot.copy, slot.size);
-        slots_[slotOf(text, hashOf(text))] = slot;
+        slots_[slotOf(text, hashOf(text, hashSeed_))] = slot;
     }
 }

@@ -10,27 +10,36 @@
 // that copy, not with a text far away in a large document. A lookup costs
 // one hash of the text on average, so numbering n texts is linear in their
 // total length; the table takes about 64 bytes per distinct text besides the
-// copies.
+// copies. The table and the copies lie in the memory the numbering is given.
 
 #include "text_pool.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+// A text as a numbering holds it: its copy, and its number.
+struct NumberedText {
+    std::string_view copy;
+    std::uint32_t number = 0;
+};
+
 class TextNumbering {
 public:
+    explicit TextNumbering(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+
     // The number of `text`; a text not met before gets the next number.
     std::uint32_t numberOf(std::string_view text) { return entered(text).numberPlusOne - 1; }
 
-    // The numbering's copy of `text`, entered as numberOf does: equal texts
-    // give one and the same view.
-    std::string_view copyOf(std::string_view text)
+    // The numbering's copy of `text` and its number, entered as numberOf
+    // does: equal texts give one and the same view.
+    NumberedText numbered(std::string_view text)
     {
         const Slot& slot = entered(text);
-        return {slot.copy, slot.size};
+        return {{slot.copy, slot.size}, slot.numberPlusOne - 1};
     }
 
     // The number of `text` if it was entered.
@@ -56,7 +65,8 @@ private:
     std::size_t slotOf(std::string_view text, std::uint64_t hash) const;  // where `text` is or would go
     void grow();
 
+    std::uint64_t hashSeed_;
     TextPool copies_;
-    std::vector<std::string_view> texts_;
-    std::vector<Slot> slots_;
+    std::vector<std::string_view> texts_;  // by number; a small index of its own
+    std::pmr::vector<Slot> slots_;
 };

@@ -76,9 +76,9 @@ void writeAssignmentRecord(SceneWriter& writer, const TextureAssignment& assignm
     }
 }
 
-void writeFormatArgumentRecords(SceneWriter& writer, const List<std::string_view>& arguments)
+void writeFormatArgumentRecords(SceneWriter& writer, const List<AccessorText>& arguments)
 {
-    for (std::string_view argument : arguments) {
+    for (const AccessorText& argument : arguments) {
         for (FormatArgumentField field : formatArgumentLayout(writer.version)) {
             switch (field) {
             case FormatArgumentField::Reserved: writer.buffer.writeU32(0); break;

@@ -4,7 +4,7 @@
 #include "records.h"
 #include "scene_writer.h"
 #include "write_blocks.h"
-#include "write_scene_tail.h"
+#include "write_calls_and_tables.h"
 
 #include <bit>
 

@@ -4,22 +4,12 @@
 // them by fuzz/make-corpus.sh.
 
 #include "decompile_scene.h"
+#include "files.h"
 #include "scene_generator.h"
 #include "write_scene.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-
-namespace {
-
-void save(const std::filesystem::path& path, const void* data, std::size_t size)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,8 +30,8 @@ int main(int argc, char** argv)
             const BinaryBuffer file = writeScene(scene.model, scene.version);
             const std::string document = decompileToText(file.bytes(), module);
             const std::string name = "generated_" + std::string(versionName(version)) + "_" + std::to_string(seed);
-            save(scenes / (name + ".cs"), file.bytes().data(), file.bytes().size());
-            save(documents / (name + ".xml"), document.data(), document.size());
+            writeFile(scenes / (name + ".cs"), file.bytes());
+            writeFile(documents / (name + ".xml"), document);
         }
     }
     return 0;

@@ -1,14 +1,15 @@
 #include "atomic_output.h"
 #include "conversion_failure.h"
 #include "failure_reason.h"
-#include "platform_text.h"
 #include "platform_differences.h"
+#include "platform_text.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,18 +36,6 @@ void writeAtomically(const fs::path& target, const std::string& text)
     file.commit();
 }
 
-// Everything in `directory` except the given names; a leftover temporary
-// file shows up here.
-std::vector<std::string> otherEntries(const fs::path& directory, std::vector<std::string> expected)
-{
-    std::vector<std::string> others;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        const std::string name = entry.path().filename().string();
-        if (std::find(expected.begin(), expected.end(), name) == expected.end()) others.push_back(name);
-    }
-    return others;
-}
-
 #ifndef _WIN32
 unsigned modeOf(const fs::path& path)
 {
@@ -68,7 +57,7 @@ TEST(AtomicOutput, CreatesTheFileWithPlainPermissions)
     ::umask(previous);
     EXPECT_EQ(readFile(dir / "new.xml"), "text");
     EXPECT_EQ(modeOf(dir / "new.xml"), 0644u);
-    EXPECT_TRUE(otherEntries(dir.path(), {"new.xml"}).empty());
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"new.xml"}));
 #endif
 }
 
@@ -94,7 +83,7 @@ TEST(AtomicOutput, AnUncommittedFileLeavesTheOldOutputAndNoTemporary)
         file.write("partial", 7);
     }  // e.g. the conversion failed half-way
     EXPECT_EQ(readFile(dir / "out.cs"), "previous");
-    EXPECT_TRUE(otherEntries(dir.path(), {"out.cs"}).empty());
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"out.cs"}));
 }
 
 TEST(AtomicOutput, WritesThroughASymbolicLink)
@@ -108,7 +97,7 @@ TEST(AtomicOutput, WritesThroughASymbolicLink)
     writeAtomically(dir / "link.xml", "new");
     EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
     EXPECT_EQ(readFile(dir / "real" / "target.xml"), "new");
-    EXPECT_TRUE(otherEntries(dir / "real", {"target.xml"}).empty());
+    EXPECT_EQ(namesIn(dir / "real"), (std::vector<std::string>{"target.xml"}));
 }
 
 TEST(AtomicOutput, TakesTheLongestNameTheFileSystemAllows)
@@ -138,7 +127,7 @@ TEST(AtomicOutput, ARunStoppedBySignalLeavesNoTemporary)
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << signalNumber;
         EXPECT_EQ(readFile(dir / "out.xml"), "previous");
-        EXPECT_TRUE(otherEntries(dir.path(), {"out.xml"}).empty());
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"out.xml"}));
     }
 #endif
 }
@@ -164,7 +153,7 @@ TEST(AtomicOutput, AnOutputThatIsADirectoryFailsAndStaysIntact)
     const std::string reason = failureOf([&] { writeAtomically(dir / "scene.xml", "text"); });
     EXPECT_NE(reason.find((dir / "scene.xml").string()), std::string::npos) << reason;
     EXPECT_EQ(readFile(dir / "scene.xml" / "inside"), "kept");
-    EXPECT_TRUE(otherEntries(dir.path(), {"scene.xml"}).empty());
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.xml"}));
 }
 
 TEST(AtomicOutput, AMissingDirectoryFailsWithTheReason)
@@ -183,16 +172,19 @@ TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
     fs::create_directories(dir / "locked");
     writeFile(dir / "locked" / "out.xml", "kept");
     fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(dir / "locked" / "out.xml", fs::perms(0644));
     fs::permissions(dir / "locked", fs::perms(0555));
 
-    const int status = runUnprivileged([&] {
-        const std::string reason = failureOf([&] { writeAtomically(dir / "locked" / "out.xml", "new"); });
-        return reason.find("Permission denied") != std::string::npos ? 0 : 1;
-    });
-    if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges here";
-    EXPECT_EQ(status, 0) << "the write did not fail with Permission denied";
+    const UnprivilegedResult result = runUnprivileged(
+        {{dir / "locked" / "out.xml", R_OK}, {dir / "locked", W_OK, false}}, [&]() -> std::string {
+            const std::string reason = failureOf([&] { writeAtomically(dir / "locked" / "out.xml", "new"); });
+            if (reason.find("Permission denied") == std::string::npos) return "the write did not fail with Permission denied: " + reason;
+            return "";
+        });
+    if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
+    EXPECT_EQ(result.failure, "");
     EXPECT_EQ(readFile(dir / "locked" / "out.xml"), "kept");
-    EXPECT_TRUE(otherEntries(dir / "locked", {"out.xml"}).empty());
+    EXPECT_EQ(namesIn(dir / "locked"), (std::vector<std::string>{"out.xml"}));
 #endif
 }
 
@@ -204,13 +196,14 @@ TEST(AtomicOutput, AFullDiskFailsAndKeepsTheOutput)
     TempDir dir;
     fs::create_directories(dir / "small");
     if (::mount("tmpfs", (dir / "small").c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a small file system here";
+        GTEST_SKIP() << "cannot mount a 64 KiB tmpfs on " << (dir / "small").string() << ": " << std::strerror(errno)
+                     << " (mounting needs root)";
     }
     writeFile(dir / "small" / "out.cs", "kept");
     const std::string large(1 << 20, 'x');
     const std::string reason = failureOf([&] { writeAtomically(dir / "small" / "out.cs", large); });
     EXPECT_EQ(readFile(dir / "small" / "out.cs"), "kept");
-    EXPECT_TRUE(otherEntries(dir / "small", {"out.cs"}).empty());
+    EXPECT_EQ(namesIn(dir / "small"), (std::vector<std::string>{"out.cs"}));
     ::umount((dir / "small").c_str());
     EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
 #endif
@@ -295,7 +288,7 @@ TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
 
     EXPECT_EQ(readFile(folder / "first.xml"), "first before");
     EXPECT_EQ(readFile(folder / "second.cs"), "second before");
-    EXPECT_TRUE(otherEntries(folder, {"first.xml", "second.cs"}).empty());
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"first.xml", "second.cs"}));
 }
 
 #ifdef _WIN32
@@ -317,7 +310,7 @@ TEST(WindowsOutputs, AnOutputHeldOpenByAnotherProgramFailsAndStaysIntact)
 
     EXPECT_EQ(reason.rfind("cannot replace output file " + utf8Text(target) + ": ", 0), 0u) << reason;
     EXPECT_EQ(readFile(target), "in use");
-    EXPECT_TRUE(otherEntries(dir.path(), {"scene.cs"}).empty());
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.cs"}));
 }
 
 TEST(WindowsOutputs, AReadOnlyOutputFailsAndStaysIntact)
@@ -331,7 +324,7 @@ TEST(WindowsOutputs, AReadOnlyOutputFailsAndStaysIntact)
 
     EXPECT_EQ(reason, "cannot replace output file " + utf8Text(target) + ": Permission denied");
     EXPECT_EQ(readFile(target), "read only");
-    EXPECT_TRUE(otherEntries(dir.path(), {"scene.xml"}).empty());
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.xml"}));
 }
 
 TEST(WindowsOutputs, TheNullDeviceTakesAnOutput)
@@ -339,6 +332,6 @@ TEST(WindowsOutputs, TheNullDeviceTakesAnOutput)
     TempDir dir;
     writeAtomically("NUL", "discarded");
     writeAtomically("nul", "discarded");
-    EXPECT_TRUE(otherEntries(dir.path(), {}).empty());
+    EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 #endif

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -62,14 +61,6 @@ RunResult run(std::vector<const char*> arguments, RecordingConverter& recorder)
     return result;
 }
 
-std::vector<std::string> sortedNames(const fs::path& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Keeps the working directory of the test process as it was.
 struct WorkingDirectory {
     explicit WorkingDirectory(const fs::path& path) : saved(fs::current_path()) { fs::current_path(path); }
@@ -106,7 +97,7 @@ TEST(RunConversions, DirectoryModeTakesMatchingRegularFilesOnly)
     EXPECT_EQ(result.summary.converted, expected.size());
     EXPECT_EQ(result.summary.failed, 0u);
     EXPECT_EQ(result.diagnostics, "");
-    EXPECT_EQ(sortedNames(dir / "out"), expected);
+    EXPECT_EQ(namesIn(dir / "out"), expected);
     EXPECT_EQ(readFile(dir / "out" / "B.cs"), "converted b");
 }
 
@@ -155,7 +146,7 @@ TEST(RunConversions, WithoutOptionsConvertsTheWorkingDirectoryInPlace)
         WorkingDirectory inside(dir.path());
         EXPECT_EQ(run({}, recorder).summary.converted, 2u);
     }
-    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"one.cs", "one.xml", "two.XML", "two.cs"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"one.cs", "one.xml", "two.XML", "two.cs"}));
 }
 
 TEST(RunConversions, ReportsEachFailedFileAndGoesOn)
@@ -198,17 +189,21 @@ TEST(RunConversions, UnlistableInputDirectoryEndsTheRun)
     fs::permissions(dir.path(), fs::perms(0755));
     fs::permissions(dir / "locked", fs::perms::none);
     const std::string input = (dir / "locked").string();
-    const int status = runUnprivileged([&] {
-        RecordingConverter recorder;
-        try {
-            run({"-i", input.c_str()}, recorder);
-        } catch (const fs::filesystem_error& error) {
-            return std::string(error.what()).find("Permission denied") != std::string::npos ? 0 : 2;
-        }
-        return 1;
-    });
-    if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges here";
-    EXPECT_EQ(status, 0) << "listing the locked directory did not end the run";
+    // The folder itself is reached (its parent can be searched) but cannot
+    // be listed.
+    const UnprivilegedResult result = runUnprivileged(
+        {{dir.path(), X_OK}, {dir / "locked", R_OK, false}}, [&]() -> std::string {
+            RecordingConverter recorder;
+            try {
+                run({"-i", input.c_str()}, recorder);
+            } catch (const fs::filesystem_error& error) {
+                if (std::string(error.what()).find("Permission denied") != std::string::npos) return "";
+                return std::string("the run ended, but not with Permission denied: ") + error.what();
+            }
+            return "listing the locked directory did not end the run";
+        });
+    if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
+    EXPECT_EQ(result.failure, "");
 #endif
 }
 
@@ -251,7 +246,7 @@ TEST(RunConversions, SeveralInputsWriteIntoTheOutputDirectory)
     const RunResult result = run({a.c_str(), scenes.c_str(), "-o", out.c_str()}, recorder);
     EXPECT_EQ(result.summary.converted, 2u);
     EXPECT_EQ(result.diagnostics, "");
-    EXPECT_EQ(sortedNames(dir / "out"), (std::vector<std::string>{"a.cs", "s.cs"}));
+    EXPECT_EQ(namesIn(dir / "out"), (std::vector<std::string>{"a.cs", "s.cs"}));
 
     // Without -o each output goes beside its input.
     const RunResult beside = run({a.c_str(), scenes.c_str()}, recorder);
@@ -280,7 +275,7 @@ TEST(RunConversions, SeveralInputsWithAnOutputThatIsNoDirectoryConvertNothing)
         }
         EXPECT_TRUE(recorder.calls.empty());
     }
-    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"a.xml", "b.xml", "existing.cs"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.xml", "b.xml", "existing.cs"}));
     EXPECT_EQ(readFile(dir / "existing.cs"), "kept");
 }
 

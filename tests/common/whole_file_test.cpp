@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #ifndef _WIN32
-#include <sys/stat.h>
+#include "pipe_feeder.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -37,10 +36,9 @@ TEST(ReadWholeFile, ReadsRegularFilesAndPipesToTheirEnd)
 
     SKIP_ON_WINDOWS("FIFOs");
 #ifndef _WIN32
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-    std::thread writer([&] { writeFile(dir / "pipe", large); });
+    PipeFeeder pipe(dir / "pipe", large);
     EXPECT_EQ(readAll(dir / "pipe"), large);
-    writer.join();
+    EXPECT_EQ(pipe.finish(), "");
 #endif
 }
 

@@ -10,9 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <thread>
 #ifndef _WIN32
-#include <sys/stat.h>
+#include "pipe_feeder.h"
 #endif
 
 namespace {
@@ -48,10 +47,9 @@ TEST(CompileScene, ReadsADocumentFromAPipe)
     SKIP_ON_WINDOWS("FIFOs");
 #ifndef _WIN32
     TempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "scene.xml").c_str(), 0600), 0);
-    std::thread writer([&] { writeFile(dir / "scene.xml", kFifa2004Document); });
+    PipeFeeder pipe(dir / "scene.xml", std::string(kFifa2004Document));
     compileFile(dir / "scene.xml", dir / "scene.cs");
-    writer.join();
+    EXPECT_EQ(pipe.finish(), "");
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
 #endif
 }
@@ -82,7 +80,7 @@ TEST(CompileScene, LeavesAnExistingOutputIntactWhenTheDocumentIsMalformed)
         EXPECT_EQ(std::string_view(failure.what()), "Start-end tags mismatch");
     }
     EXPECT_EQ(readFile(dir / "scene.cs"), "previous");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // no temporary left
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.cs", "scene.xml"}));  // no temporary left
 }
 
 TEST(CompileScene, ReportsAnOutputThatCannotBeWritten)

@@ -9,16 +9,14 @@
 
 namespace {
 
-std::unique_ptr<SceneDocument> read(std::string_view xml)
+std::unique_ptr<LoadedScene> read(std::string_view xml)
 {
-    auto scene = std::make_unique<SceneDocument>();
-    readSceneDocument(xml, *scene);
-    return scene;
+    return readSceneDocument(xml);
 }
 
 // A document of `type` with one scene entry whose inside is `entryBody`.
-std::unique_ptr<SceneDocument> readEntry(std::string_view type, std::string_view entryAttributes,
-                                         std::string_view entryBody = "")
+std::unique_ptr<LoadedScene> readEntry(std::string_view type, std::string_view entryAttributes,
+                                       std::string_view entryBody = "")
 {
     auto scene = read("<SceneFile><Layout Type=\"" + std::string(type) + "\"/><SceneEntries><SceneEntry " +
                       std::string(entryAttributes) + ">" + std::string(entryBody) +
@@ -209,7 +207,7 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(block.Name, "t");
     ASSERT_EQ(block.Textures.size(), 2u);
     EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
-    EXPECT_EQ(block.Textures[1].FormatArguments, (List<std::string_view>{"x", "", "y"}));
+    EXPECT_EQ(block.Textures[1].FormatArguments, (List<AccessorText>{"x", "", "y"}));
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
     EXPECT_EQ(block.TextureAssignments[0].TargetTag, "ABCDE");
     EXPECT_EQ(block.TextureAssignments[0].SourceTagAccessor, "s");
@@ -240,7 +238,7 @@ TEST(ReadSceneDocument, ReadsCallsDebugEntriesAndUnknownAccessors)
     EXPECT_EQ(model.DebugEntries[0].LayerName, "l");
     EXPECT_EQ(model.DebugEntries[0].VarType, "list {1}");  // rewritten only when written
     EXPECT_EQ(model.DebugEntries[0].ValueAccessor, "val");
-    EXPECT_EQ(model.UnknownAccessors, (List<std::string_view>{"u", ""}));
+    EXPECT_EQ(model.UnknownAccessors, (List<AccessorText>{"u", ""}));
 }
 
 TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
@@ -254,7 +252,7 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     </ModelBlock></ModelBlocks>)");
     const ModelBlock& block = scene->model.SceneEntries[0].ModelBlocks.at(0);
     EXPECT_EQ(block.NameFormat, "m%d");
-    EXPECT_EQ(block.FormatArguments, (List<std::string_view>{"7"}));
+    EXPECT_EQ(block.FormatArguments, (List<AccessorText>{"7"}));
     ASSERT_EQ(block.LayerOptions.size(), 2u);
     EXPECT_EQ(block.LayerOptions[0].LayerName, "L");
     EXPECT_EQ(block.LayerOptions[0].LayerStateAccessor, "1");

@@ -38,6 +38,25 @@ TEST(TextNumbering, KeepsEveryNumberWhileItGrows)
     EXPECT_EQ(numbering.find("name5000"), std::nullopt);
 }
 
+// A numbered text is the numbering's one copy of it, with its number.
+TEST(TextNumbering, GivesEqualTextsOneCopyAndOneNumber)
+{
+    std::pmr::monotonic_buffer_resource memory;
+    TextNumbering numbering(&memory);
+    const std::string first = "draw";
+    const std::string again = "draw";
+    const NumberedText a = numbering.numbered(first);
+    const NumberedText b = numbering.numbered("other");
+    const NumberedText c = numbering.numbered(again);
+    EXPECT_EQ(a.copy, "draw");
+    EXPECT_EQ(a.number, 0u);
+    EXPECT_EQ(b.number, 1u);
+    EXPECT_EQ(c.number, 0u);
+    EXPECT_EQ(c.copy.data(), a.copy.data());
+    EXPECT_NE(a.copy.data(), first.data());
+    EXPECT_EQ(numbering.numberOf("other"), 1u);
+}
+
 TEST(TextNumbering, FindsNothingWhenEmpty)
 {
     const TextNumbering numbering;

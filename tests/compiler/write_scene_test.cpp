@@ -310,6 +310,50 @@ TEST(WriteScene, NumbersAccessorNamesInWritingOrder)
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + tableOffset, file.end()), names.bytes);
 }
 
+// Accessor texts read from a document carry the reader's number of their
+// text; texts set by hand carry none. Either way equal texts are one name.
+TEST(WriteScene, NumbersEqualAccessorTextsOnceWithOrWithoutTheReadersNumbers)
+{
+    SceneModel model;
+    model.SceneEntries = {{.ObjectIdAccessor = AccessorText("x", 0),
+                           .DrawStatusAccessor = "x",
+                           .PoseAccessor = AccessorText("y", 1),
+                           .TransformAccessor = AccessorText("y", 1),
+                           .KValueAccessor = "z",
+                           .InitAccessor = AccessorText("x", 0)}};
+    const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
+    // The entry record at 96: ObjectIdAccessor +0, DrawStatusAccessor +12,
+    // PoseAccessor +20, TransformAccessor +24, KValueAccessor +48,
+    // InitAccessor +72, PreRenderAccessor +76.
+    EXPECT_EQ(wordAt(file, 96 + 0), 0u);
+    EXPECT_EQ(wordAt(file, 96 + 12), 0u);
+    EXPECT_EQ(wordAt(file, 96 + 20), 1u);
+    EXPECT_EQ(wordAt(file, 96 + 24), 1u);
+    EXPECT_EQ(wordAt(file, 96 + 48), 2u);
+    EXPECT_EQ(wordAt(file, 96 + 72), 0u);
+    EXPECT_EQ(wordAt(file, 96 + 76), kNone);
+    ASSERT_EQ(wordAt(file, 56), 3u);
+    const std::uint32_t tableOffset = wordAt(file, 60);
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + tableOffset, file.end()),
+              ByteBuilder().str("x").padTo4().str("y").padTo4().str("z").padTo4().bytes);
+}
+
+// In FIFA06 an accessor is its number, "-1" too, however often it is met.
+TEST(WriteScene, WritesAFifa06AccessorOfMinusOneEveryTime)
+{
+    SceneModel model;
+    model.SceneEntries = {{.ObjectIdAccessor = AccessorText("-1", 0),
+                           .DrawStatusAccessor = AccessorText("7", 1),
+                           .PoseAccessor = AccessorText("-1", 0),
+                           .TransformAccessor = AccessorText("7", 1)}};
+    const auto file = bytesOf(writeScene(model, SceneVersion::FIFA06));
+    const std::uint32_t entry = readHeader(SceneBytes{file}, SceneVersion::FIFA06)[HeaderField::SceneEntriesOffset];
+    EXPECT_EQ(wordAt(file, entry + 0), 0xFFFFFFFFu);
+    EXPECT_EQ(wordAt(file, entry + 12), 7u);
+    EXPECT_EQ(wordAt(file, entry + 20), 0xFFFFFFFFu);
+    EXPECT_EQ(wordAt(file, entry + 24), 7u);
+}
+
 // A scene of one FIFA2004 entry with one texture assignment: the header is
 // 96 bytes, the entry 104, its empty name 4, the TexBlock record 24 and its
 // empty name 4, so the assignment lies at 232.

@@ -1,23 +1,14 @@
 #include "conversion_failure.h"
+#include "failure_reason.h"
 #include "platform_differences.h"
 #include "scene_image.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> namesIn(const fs::path& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::vector<std::uint8_t> headerOnlyFile()
 {
@@ -33,16 +24,6 @@ Warnings decompileFile(const fs::path& input, const fs::path& output, const Conv
     Warnings warnings;
     decompileScene(input, output, {}, options, warnings);
     return warnings;
-}
-
-std::string failureOf(const fs::path& input, const fs::path& output)
-{
-    try {
-        decompileFile(input, output);
-    } catch (const ConversionFailure& failure) {
-        return failure.what();
-    }
-    return "no failure";
 }
 
 TEST(DecompileSceneFile, WritesTheDocumentAndNothingElse)
@@ -61,7 +42,8 @@ TEST(DecompileSceneFile, WritesTheDocumentAndNothingElse)
 TEST(DecompileSceneFile, MissingInputFailsWithoutOutput)
 {
     TempDir dir;
-    EXPECT_EQ(failureOf(dir / "missing.cs", dir / "missing.xml"), "cannot open input file: No such file or directory");
+    EXPECT_EQ(failureOf([&] { decompileFile(dir / "missing.cs", dir / "missing.xml"); }),
+              "cannot open input file: No such file or directory");
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
@@ -72,7 +54,7 @@ TEST(DecompileSceneFile, MalformedInputLeavesAnExistingOutputAlone)
     file.at(0, header(SceneVersion::FIFA2005, {.sceneEntryCount = 5, .sceneEntriesOffset = 96}));
     writeFile(dir / "bad.cs", file.bytes);
     writeFile(dir / "bad.xml", "an older document");
-    EXPECT_EQ(failureOf(dir / "bad.cs", dir / "bad.xml"),
+    EXPECT_EQ(failureOf([&] { decompileFile(dir / "bad.cs", dir / "bad.xml"); }),
               "malformed scene file: SceneEntryCount 5 needs 540 bytes but the file has 96 bytes");
     EXPECT_EQ(readFile(dir / "bad.xml"), "an older document");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"bad.cs", "bad.xml"}));

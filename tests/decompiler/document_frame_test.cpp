@@ -1,4 +1,5 @@
 #include "conversion_failure.h"
+#include "failure_reason.h"
 #include "scene_image.h"
 
 #include <gtest/gtest.h>
@@ -119,14 +120,10 @@ TEST(DocumentFrame, StringsEndAtTheEndOfTheFile)
                               "    </DebugEntries>"})));
 }
 
-std::string failureOf(const SceneImage& file)
+// The reason why decompiling `file` fails.
+std::string decompileFailure(const SceneImage& file)
 {
-    try {
-        file.decompile();
-    } catch (const ConversionFailure& failure) {
-        return failure.what();
-    }
-    return "no failure";
+    return failureOf([&] { file.decompile(); });
 }
 
 TEST(DocumentFrame, CountsThatCannotFitInTheFileAreMalformed)
@@ -138,7 +135,7 @@ TEST(DocumentFrame, CountsThatCannotFitInTheFileAreMalformed)
         return file.at(256, ByteBuilder().zeros(768));  // 1024 bytes in all
     };
     SceneImage entries = fifa2004({.sceneEntryCount = kHuge, .sceneEntriesOffset = 96});
-    EXPECT_EQ(failureOf(entries),
+    EXPECT_EQ(decompileFailure(entries),
               "malformed scene file: SceneEntryCount 1000000 needs 104000000 bytes but the file has 1024 bytes");
 
     // One entry at 96 (name at 0), whose blocks start at 200; one block each.
@@ -190,7 +187,7 @@ TEST(DocumentFrame, CountsThatCannotFitInTheFileAreMalformed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         ASSERT_EQ(c.file.bytes.size(), 1024u);
-        EXPECT_EQ(failureOf(c.file), "malformed scene file: " + std::string(c.count) + " 1000000 needs " +
+        EXPECT_EQ(decompileFailure(c.file), "malformed scene file: " + std::string(c.count) + " 1000000 needs " +
                                          std::to_string(1000000 * c.recordSize) + " bytes but the file has 1024 bytes");
     }
 }
@@ -213,7 +210,7 @@ TEST(DocumentFrame, CountThatExactlyFillsTheFileIsFollowed)
     EXPECT_EQ(calls, 12u);
 
     file.at(0, header(SceneVersion::FIFA2004, {.sceneCallCount = 13, .sceneCallsOffset = 96}));
-    EXPECT_EQ(failureOf(file), "malformed scene file: SceneCallCount 13 needs 104 bytes but the file has 96 bytes");
+    EXPECT_EQ(decompileFailure(file), "malformed scene file: SceneCallCount 13 needs 104 bytes but the file has 96 bytes");
 }
 
 TEST(DocumentFrame, DocumentPastItsSizeLimitIsMalformed)
@@ -230,7 +227,7 @@ TEST(DocumentFrame, DocumentPastItsSizeLimitIsMalformed)
     }
     file.at(kTexturesAt, ByteBuilder().zeros(12 * kTextures));
     const std::uint64_t limit = 256 * std::uint64_t{file.bytes.size()} + 16 * 1024 * 1024;
-    EXPECT_EQ(failureOf(file), "malformed scene file: the document would exceed " + std::to_string(limit) + " bytes");
+    EXPECT_EQ(decompileFailure(file), "malformed scene file: the document would exceed " + std::to_string(limit) + " bytes");
 }
 
 }  // namespace

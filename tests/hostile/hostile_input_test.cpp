@@ -10,20 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-
-namespace fs = std::filesystem;
-
 namespace {
-
-std::vector<std::string> entriesOf(const fs::path& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Decompiles `file` in a fresh folder; expects a failure whose reason holds
 // `reasonPart`, and the folder to hold only the input afterwards.
@@ -36,7 +23,7 @@ void expectDecompileFails(const std::vector<std::uint8_t>& file, std::string_vie
         decompileScene(dir / "in.cs", dir / "out.xml", GameModule{}, {}, warnings);
     });
     EXPECT_NE(reason.find(reasonPart), std::string::npos) << "reason: " << reason;
-    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"in.cs"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"in.cs"});
 }
 
 class HostileSceneFile : public testing::TestWithParam<SceneVersion> {};
@@ -161,7 +148,7 @@ TEST(HostileDocument, AnUnloadableDocumentLeavesNothingBehind)
         compileScene(dir / "in.xml", dir / "out.cs", {}, warnings);
     });
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"in.xml"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"in.xml"});
 }
 
 }  // namespace

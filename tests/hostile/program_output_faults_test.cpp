@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/mount.h>
 #include <sys/wait.h>
 
@@ -23,7 +26,7 @@ struct ProgramRun {
 // Runs `program` with the option "i" and, unless `output` is empty, "o";
 // standard output must stay empty, so it is dropped. The inputs' warnings
 // (Kelpdump's input names accessors its table lacks) are not wanted here.
-ProgramRun run(const std::string& program, const fs::path& input, const fs::path& output)
+ProgramRun runProgram(const std::string& program, const fs::path& input, const fs::path& output)
 {
     std::string command = "'" + program + "' -q -i '" + input.string() + "'";
     if (!output.empty()) command += " -o '" + output.string() + "'";
@@ -36,6 +39,12 @@ ProgramRun run(const std::string& program, const fs::path& input, const fs::path
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -77,33 +86,45 @@ TEST(ProgramOutputFaults, AnOutputThatIsADirectoryFailsAndStaysIntact)
         writeFile(dir / tool.inputName, tool.input);
         fs::create_directories(dir / tool.outputName);
         writeFile(dir / tool.outputName / "inside", "kept");
-        const ProgramRun result = run(tool.program, dir / tool.inputName, {});
+        const ProgramRun result = runProgram(tool.program, dir / tool.inputName, {});
         expectFailureLine(result, tool, dir / tool.inputName, "output");
         EXPECT_EQ(readFile(dir / tool.outputName / "inside"), "kept");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir / tool.outputName), fs::directory_iterator()), 1);
+        EXPECT_EQ(namesIn(dir.path()), sorted({tool.inputName, tool.outputName}));
+        EXPECT_EQ(namesIn(dir / tool.outputName), std::vector<std::string>{"inside"});
     }
 }
 
+// The program runs as a user without privileges, from a copy beside its
+// input: the build tree may lie in a folder that only its owner can enter.
 TEST(ProgramOutputFaults, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
 {
     for (const Tool& tool : tools()) {
         SCOPED_TRACE(tool.name);
         TempDir dir;
         fs::permissions(dir.path(), fs::perms(0755));
+        const fs::path program = dir / tool.name;
+        fs::copy_file(tool.program, program);
+        fs::permissions(program, fs::perms(0755));
         writeFile(dir / tool.inputName, tool.input);
+        fs::permissions(dir / tool.inputName, fs::perms(0644));
         fs::create_directories(dir / "locked");
         writeFile(dir / "locked" / tool.outputName, "kept");
+        fs::permissions(dir / "locked" / tool.outputName, fs::perms(0644));
         fs::permissions(dir / "locked", fs::perms(0555));
-        ProgramRun result;
-        const int status = runUnprivileged([&] {
-            result = run(tool.program, dir / tool.inputName, dir / "locked" / tool.outputName);
-            return result.status == 1 && contains(result.standardError, "Permission denied") ? 0 : 1;
-        });
-        if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges here";
-        EXPECT_EQ(status, 0) << "the run did not fail with exit 1 and Permission denied";
+        const UnprivilegedResult result = runUnprivileged(
+            {{program, X_OK}, {dir / tool.inputName, R_OK}, {dir / "locked" / tool.outputName, R_OK},
+             {dir / "locked", W_OK, false}},
+            [&]() -> std::string {
+                const ProgramRun run =
+                    runProgram(program.string(), dir / tool.inputName, dir / "locked" / tool.outputName);
+                if (run.status == 1 && contains(run.standardError, "Permission denied")) return "";
+                return "the run did not fail with exit 1 and Permission denied: exit " + std::to_string(run.status) +
+                       ", " + run.standardError;
+            });
+        if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
+        EXPECT_EQ(result.failure, "");
         EXPECT_EQ(readFile(dir / "locked" / tool.outputName), "kept");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "locked"), fs::directory_iterator()), 1);
+        EXPECT_EQ(namesIn(dir / "locked"), std::vector<std::string>{tool.outputName});
     }
 }
 
@@ -115,16 +136,17 @@ TEST(ProgramOutputFaults, AFullDiskFailsAndKeepsTheOutput)
         writeFile(dir / tool.inputName, tool.input);
         fs::create_directories(dir / "small");
         if (::mount("tmpfs", (dir / "small").c_str(), "tmpfs", 0, "size=64k") != 0) {
-            GTEST_SKIP() << "cannot mount a small file system here";
+            GTEST_SKIP() << "cannot mount a 64 KiB tmpfs on " << (dir / "small").string() << ": "
+                         << std::strerror(errno) << " (mounting needs root)";
         }
         writeFile(dir / "small" / tool.outputName, "kept");
-        const ProgramRun result = run(tool.program, dir / tool.inputName, dir / "small" / tool.outputName);
+        const ProgramRun result = runProgram(tool.program, dir / tool.inputName, dir / "small" / tool.outputName);
         const std::string kept = readFile(dir / "small" / tool.outputName);
-        const auto left = std::distance(fs::directory_iterator(dir / "small"), fs::directory_iterator());
+        const std::vector<std::string> left = namesIn(dir / "small");
         ::umount((dir / "small").c_str());
         expectFailureLine(result, tool, dir / tool.inputName, "No space left on device");
         EXPECT_EQ(kept, "kept");
-        EXPECT_EQ(left, 1);
+        EXPECT_EQ(left, std::vector<std::string>{tool.outputName});
     }
 }
 
@@ -136,11 +158,11 @@ TEST(ProgramOutputFaults, AnOutputThatIsASymbolicLinkIsWrittenThrough)
         writeFile(dir / tool.inputName, tool.input);
         writeFile(dir / "target", "old");
         fs::create_symlink(dir / "target", dir / tool.outputName);
-        const ProgramRun result = run(tool.program, dir / tool.inputName, dir / tool.outputName);
+        const ProgramRun result = runProgram(tool.program, dir / tool.inputName, dir / tool.outputName);
         EXPECT_EQ(result.status, 0) << result.standardError;
         EXPECT_TRUE(fs::is_symlink(dir / tool.outputName));
         EXPECT_GT(fs::file_size(dir / "target"), 1000u);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+        EXPECT_EQ(namesIn(dir.path()), sorted({tool.inputName, tool.outputName, "target"}));
     }
 }
 

@@ -76,6 +76,8 @@ TEST_P(DecompilerOutputProperty, DamagedFilesGiveLoadableDocumentsOrFail)
 TEST_P(DecompilerOutputProperty, RandomFilesOfTheLayoutGiveLoadableDocumentsOrFail)
 {
     std::mt19937_64 random(100 + static_cast<std::uint64_t>(GetParam()));
+    int failed = 0;
+    int written = 0;
     for (int round = 0; round < 300; ++round) {
         std::vector<std::uint8_t> bytes;
         auto putWord = [&](std::uint32_t word) {
@@ -89,10 +91,16 @@ TEST_P(DecompilerOutputProperty, RandomFilesOfTheLayoutGiveLoadableDocumentsOrFa
         }
         try {
             const std::string document = decompile(bytes);
-            ASSERT_TRUE(loadsAsXml(document)) << document;
+            ++written;
+            ASSERT_TRUE(loadsAsXml(document)) << "round " << round << "\n" << document;
         } catch (const ConversionFailure&) {
+            ++failed;
         }
     }
+    // Both outcomes occur, so some documents were checked and the random
+    // counts reach the bounds checks.
+    EXPECT_GT(written, 0);
+    EXPECT_GT(failed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, DecompilerOutputProperty, testing::ValuesIn(kAllSceneVersions),

@@ -14,8 +14,13 @@ constexpr std::uint64_t kSeeds = 200;
 
 class RoundTripProperty : public testing::TestWithParam<SceneVersion> {};
 
+// The scene entries a round trip carried: the generated scenes may be
+// empty, but not all of them.
+std::size_t entriesOf(const GeneratedScene& scene) { return scene.model.SceneEntries.size(); }
+
 TEST_P(RoundTripProperty, CompileDecompileCompileGivesTheSameBytes)
 {
+    std::size_t checkedEntries = 0;
     for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GeneratedScene scene = generateScene(seed, GetParam());
@@ -24,25 +29,30 @@ TEST_P(RoundTripProperty, CompileDecompileCompileGivesTheSameBytes)
         const std::vector<std::uint8_t> recompiled = compileDocument(document);
         ASSERT_EQ(recompiled, compiled) << document;
         EXPECT_EQ(decompile(recompiled), document);
+        checkedEntries += entriesOf(scene);
     }
+    EXPECT_GT(checkedEntries, 0u);
 }
 
 TEST_P(RoundTripProperty, AddressCommentsDoNotChangeWhatCompiles)
 {
     const GameModule module{.ModuleName = "game.exe", .BaseAddress = 0x00400000};
+    std::size_t checkedEntries = 0;
     for (std::uint64_t seed = 0; seed < kSeeds / 4; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GeneratedScene scene = generateScene(seed, GetParam());
         const std::vector<std::uint8_t> compiled = compileModel(scene);
         EXPECT_EQ(compileDocument(decompileToText(compiled, module)), compiled);
+        checkedEntries += entriesOf(scene);
     }
+    EXPECT_GT(checkedEntries, 0u);
 }
 
 TEST_P(RoundTripProperty, LargerScenesComeBackToo)
 {
     GeneratedScene scene = generateScene(1000, GetParam(), {.size = 60});
     const std::vector<std::uint8_t> compiled = compileModel(scene);
-    ASSERT_GT(scene.model.SceneEntries.size(), 0u);
+    ASSERT_GT(entriesOf(scene), 0u);
     EXPECT_EQ(compileDocument(decompile(compiled)), compiled);
 }
 
@@ -51,6 +61,7 @@ TEST_P(RoundTripProperty, LargerScenesComeBackToo)
 // is the same.
 TEST_P(RoundTripProperty, DocumentsOfCompiledFilesAreStable)
 {
+    std::size_t checkedEntries = 0;
     for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GeneratedScene scene = generateScene(seed, GetParam(), {.avoidFormatLosses = false});
@@ -58,7 +69,9 @@ TEST_P(RoundTripProperty, DocumentsOfCompiledFilesAreStable)
         const std::string again = decompile(compileDocument(document));
         const std::string settled = decompile(compileDocument(again));
         EXPECT_EQ(settled, again);
+        checkedEntries += entriesOf(scene);
     }
+    EXPECT_GT(checkedEntries, 0u);
 }
 
 // A file that Kelppack wrote is what it claims: Kelpdump finds nothing cut

@@ -79,10 +79,10 @@ struct Generator {
     // the document when it is null: null loses nothing there.
     std::string_view optionalAccessor() { return chance(15) ? std::string_view() : accessor(); }
 
-    List<std::string_view> accessors(std::uint32_t most)
+    List<AccessorText> accessors(std::uint32_t most)
     {
-        List<std::string_view> list(count(most));
-        for (std::string_view& text : list) text = accessor();
+        List<AccessorText> list(count(most));
+        for (AccessorText& text : list) text = accessor();
         return list;
     }
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include "files.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // A fresh directory under the system's temporary folder, removed with
-// everything in it when the test ends.
+// everything in it when the test ends, also the folders a test locked.
 class TempDir {
 public:
     TempDir()
@@ -21,8 +19,8 @@ public:
     }
     ~TempDir()
     {
+        unlock(path_);
         std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
@@ -32,22 +30,18 @@ public:
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
 private:
+    // Gives the owner every permission on `directory` and the folders in it
+    // (not following links), so that an unprivileged owner can remove them.
+    static void unlock(const std::filesystem::path& directory)
+    {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add, ignored);
+        std::error_code listing;
+        for (fs::directory_iterator entry(directory, listing), end; !listing && entry != end; entry.increment(listing)) {
+            if (entry->symlink_status(ignored).type() == fs::file_type::directory) unlock(entry->path());
+        }
+    }
+
     std::filesystem::path path_;
 };
-
-inline void writeFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}

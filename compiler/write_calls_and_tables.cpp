@@ -1,4 +1,4 @@
-#include "write_scene_tail.h"
+#include "write_calls_and_tables.h"
 
 #include "value_syntax.h"
 
@@ -138,10 +138,10 @@ void writeNameTables(SceneWriter& writer)
     writeNameTableStrings(writer.buffer, variableTable, writer.variableNames);
 }
 
-void writeUnknownEntries(SceneWriter& writer, const List<std::string_view>& unknownAccessors)
+void writeUnknownEntries(SceneWriter& writer, const List<AccessorText>& unknownAccessors)
 {
     patchHeader(writer, HeaderField::UnknownEntriesOffset);
-    for (std::string_view accessor : unknownAccessors) {
+    for (const AccessorText& accessor : unknownAccessors) {
         for (UnknownEntryField field : unknownEntryLayout(writer.version)) {
             switch (field) {
             case UnknownEntryField::Reserved: writer.buffer.writeU32(0); break;

@@ -1,7 +1,8 @@
 #pragma once
 
-// What follows the texture and model blocks in a scene file: steps 6 to 10
-// of writeScene.
+// What follows the texture and model blocks in a scene file, steps 6 to 10
+// of writeScene: the debug entries, the scene calls, the FIFA06 name tables,
+// the CL0405 unknown entries and the accessor name table.
 
 #include "scene_model.h"
 #include "scene_writer.h"
@@ -20,7 +21,7 @@ void writeSceneCalls(SceneWriter& writer, const List<SceneCall>& sceneCalls,
 void writeNameTables(SceneWriter& writer);
 
 // CL0405: one UnknownEntry record per accessor text.
-void writeUnknownEntries(SceneWriter& writer, const List<std::string_view>& unknownAccessors);
+void writeUnknownEntries(SceneWriter& writer, const List<AccessorText>& unknownAccessors);
 
 // Every version but FIFA06: the accessor names by number, each padded to a
 // multiple of 4.

@@ -1,0 +1,124 @@
+// The reader keeps an element's first text in the element (the XML
+// library's parse_embed_pcdata) to save memory. These tests show that a
+// document gives the same model, or the same failure at the same place,
+// with that option as with the library's defaults.
+
+#include "compile_scene.h"
+#include "conversion_failure.h"
+#include "decompile_scene.h"
+#include "model_description.h"
+#include "read_scene_document.h"
+#include "scene_generator.h"
+#include "write_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The model read with `options`, described, or the failure and its place.
+std::string readWith(std::string_view xml, unsigned options)
+{
+    try {
+        const std::unique_ptr<LoadedScene> scene = readSceneDocument(xml, options);
+        return "version " + std::to_string(static_cast<int>(scene->version)) + describeModel(scene->model);
+    } catch (const ConversionFailure& failure) {
+        return "not loaded" + failure.location + " " + failure.what();
+    }
+}
+
+void expectTheSameFromBoth(std::string_view xml)
+{
+    EXPECT_EQ(readWith(xml, pugi::parse_default), readWith(xml, kSceneParseOptions));
+}
+
+TEST(ParseOptions, ElementsKeepTheirFirstText)
+{
+    EXPECT_NE(kSceneParseOptions & pugi::parse_embed_pcdata, 0u);
+    EXPECT_EQ(kSceneParseOptions & ~pugi::parse_embed_pcdata, pugi::parse_default);
+}
+
+// Documents as Kelpdump writes them, of scenes of every kind the layout
+// holds, with and without the values the format cannot carry.
+TEST(ParseOptions, GeneratedDocumentsOfEveryLayoutGiveTheSameModel)
+{
+    for (SceneVersion version : {SceneVersion::FIFA2003, SceneVersion::FIFA2004, SceneVersion::FIFA2005,
+                                 SceneVersion::CL0405, SceneVersion::FIFA06}) {
+        int withEntries = 0;
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(std::string(versionName(version)) + " seed " + std::to_string(seed));
+            GeneratedScene scene = generateScene(seed, version, {.avoidFormatLosses = seed % 2 == 0, .size = 6});
+            const BinaryBuffer file = writeScene(scene.model, scene.version);
+            const std::string document =
+                decompileToText({file.bytes().begin(), file.bytes().end()}, GameModule{});
+            const std::string model = readWith(document, kSceneParseOptions);
+            withEntries += model.find("\nSceneEntry") != std::string::npos ? 1 : 0;
+            EXPECT_EQ(readWith(document, pugi::parse_default), model);
+        }
+        EXPECT_GE(withEntries, 8) << versionName(version);  // most scenes have entries
+    }
+}
+
+// Texts beside comments, processing instructions, CDATA sections, child
+// elements and white space, in accessors, containers and the root.
+TEST(ParseOptions, TextsAmongOtherNodesGiveTheSameModel)
+{
+    const std::string_view accessorBodies[] = {
+        "text",
+        "<!-- comment -->text",
+        "<?pi x?>text",
+        "<X/>text",
+        "a<X/>b",
+        "<X>inner</X>after",
+        "<![CDATA[c]]>t",
+        "t<![CDATA[c]]>",
+        "<![CDATA[]]>x",
+        "   ",
+        " a &amp; b &#65; ",
+        "\r\nline\r\n",
+        "",
+    };
+    for (std::string_view body : accessorBodies) {
+        SCOPED_TRACE(std::string(body));
+        const std::string b(body);
+        expectTheSameFromBoth("<SceneFile>" + b + "<Layout Type=\"FIFA2005\">" + b + "</Layout>" + b +
+                              "<SceneEntries>" + b + "<SceneEntry Name=\"e\">" + b + "<DrawStatusAccessor>" + b +
+                              "</DrawStatusAccessor><ModelBlocks>" + b + "<ModelBlock>" + b +
+                              "<NearClipAccessor>" + b + "</NearClipAccessor><FormatArguments>" + b +
+                              "<FormatArgumentAccessor>" + b + "</FormatArgumentAccessor>" + b +
+                              "</FormatArguments></ModelBlock></ModelBlocks></SceneEntry>" + b +
+                              "</SceneEntries><SceneCalls><SceneCall>" + b + "<CallbackAccessor>" + b +
+                              "</CallbackAccessor></SceneCall></SceneCalls><UnknownEntriesCL0405><UnknownAccessor>" +
+                              b + "</UnknownAccessor></UnknownEntriesCL0405><DebugEntries><DebugEntry VarName=\"v\">" +
+                              b + "<ValueAccessor>" + b + "</ValueAccessor></DebugEntry></DebugEntries></SceneFile>" +
+                              b);
+    }
+}
+
+TEST(ParseOptions, BrokenDocumentsFailAlikeAtTheSamePlace)
+{
+    const std::string_view documents[] = {
+        "",
+        "text only",
+        "<a>\n<b></a>",
+        "<a>text</b>",
+        "<a>text",
+        "<a>text<b>more</a>",
+        "<a><![CDATA[open",
+        "<a>t<!-- open",
+        "<a>t</a>text after",
+        "<SceneFile><Layout Type=FIFA2004/></SceneFile>",
+        "<SceneFile><Layout Type=\"FIFA2004\">x<SceneEntries></Layout></SceneFile>",
+        "<a>t&#xFFFFFFFFF;</a>",
+        "<a>t</a",
+        "<a b=\"1\" b=\"2\">t</a>",
+    };
+    for (std::string_view document : documents) {
+        SCOPED_TRACE(std::string(document));
+        expectTheSameFromBoth(document);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "model_description.h"
+
+#include <bit>
+#include <cstdio>
+
+namespace {
+
+struct Description {
+    std::string text;
+
+    Description& field(const char* name, std::string_view value)
+    {
+        text.append(" ").append(name).append("[").append(value).append("]");
+        return *this;
+    }
+    Description& field(const char* name, const AccessorText& accessor)
+    {
+        field(name, accessor.text());
+        text.append(accessor.number() == AccessorText::kNoNumber ? "#-" : "#" + std::to_string(accessor.number()));
+        return *this;
+    }
+    Description& field(const char* name, std::uint32_t value)
+    {
+        text.append(" ").append(name).append("=").append(std::to_string(value));
+        return *this;
+    }
+    Description& field(const char* name, float value) { return field(name, std::bit_cast<std::uint32_t>(value)); }
+    Description& field(const char* name, bool value) { return field(name, std::uint32_t{value}); }
+    Description& record(const char* name)
+    {
+        text.append("\n").append(name);
+        return *this;
+    }
+};
+
+void describeArguments(Description& out, const List<AccessorText>& arguments)
+{
+    for (const AccessorText& argument : arguments) out.record("  FormatArgument").field("Accessor", argument);
+}
+
+void describeEntry(Description& out, const SceneEntry& entry)
+{
+    out.record("SceneEntry")
+        .field("ObjectIdAccessor", entry.ObjectIdAccessor)
+        .field("ObjectId", entry.ObjectId)
+        .field("DrawStatusAccessor", entry.DrawStatusAccessor)
+        .field("PoseAccessor", entry.PoseAccessor)
+        .field("TransformAccessor", entry.TransformAccessor)
+        .field("HasBounds", entry.HasBounds)
+        .field("X", entry.BoundingCenter[0])
+        .field("Y", entry.BoundingCenter[1])
+        .field("Z", entry.BoundingCenter[2])
+        .field("BoundingRadius", entry.BoundingRadius)
+        .field("KValueAccessor", entry.KValueAccessor)
+        .field("InitAccessor", entry.InitAccessor)
+        .field("PreRenderAccessor", entry.PreRenderAccessor)
+        .field("RenderSlot", entry.RenderSlot)
+        .field("PurgeAccessor", entry.PurgeAccessor)
+        .field("ObjectDataAccessor", entry.ObjectDataAccessor)
+        .field("PoolName", entry.PoolName)
+        .field("Name", entry.Name);
+    for (const TexBlock& block : entry.TexBlocks) {
+        out.record(" TexBlock").field("Name", block.Name);
+        for (const Texture& texture : block.Textures) {
+            out.record("  Texture").field("NameFormat", texture.NameFormat);
+            describeArguments(out, texture.FormatArguments);
+        }
+        for (const TextureAssignment& assignment : block.TextureAssignments) {
+            out.record("  TextureAssignment")
+                .field("TargetTag", assignment.TargetTag)
+                .field("SourceTagAccessor", assignment.SourceTagAccessor);
+        }
+    }
+    for (const ModelBlock& block : entry.ModelBlocks) {
+        out.record(" ModelBlock")
+            .field("RenderSlot", block.RenderSlot)
+            .field("NameFormat", block.NameFormat)
+            .field("NearClipAccessor", block.NearClipAccessor)
+            .field("FarClipAccessor", block.FarClipAccessor)
+            .field("Order", block.Order)
+            .field("LevelOfDetail", block.LevelOfDetail)
+            .field("MorphWeightsAccessor", block.MorphWeightsAccessor)
+            .field("MorphWeightsCountAccessor", block.MorphWeightsCountAccessor)
+            .field("ModelTransformAccessor", block.ModelTransformAccessor)
+            .field("ModelDrawStatusAccessor", block.ModelDrawStatusAccessor)
+            .field("ModelColorAccessor", block.ModelColorAccessor)
+            .field("HasLightConfig", block.HasLightConfig)
+            .field("Set1Accessor", block.LightConfig.Set1Accessor)
+            .field("Set2Accessor", block.LightConfig.Set2Accessor)
+            .field("InterpolateAccessor", block.LightConfig.InterpolateAccessor);
+        describeArguments(out, block.FormatArguments);
+        for (const LayerOption& option : block.LayerOptions) {
+            out.record("  LayerOption")
+                .field("LayerName", option.LayerName)
+                .field("LayerStateAccessor", option.LayerStateAccessor);
+        }
+        for (const Variable& variable : block.Variables) {
+            out.record("  Variable").field("Name", variable.Name).field("ValueAccessor", variable.ValueAccessor);
+        }
+    }
+}
+
+}  // namespace
+
+std::string describeModel(const SceneModel& model)
+{
+    Description out;
+    out.record("SceneModel").field("NumRenderSlots", model.NumRenderSlots);
+    for (const SceneEntry& entry : model.SceneEntries) describeEntry(out, entry);
+    for (const SceneCall& call : model.SceneCalls) {
+        out.record("SceneCall").field("TargetEntry", call.TargetEntry).field("CallbackAccessor", call.CallbackAccessor);
+    }
+    for (const AccessorText& accessor : model.UnknownAccessors) out.record("UnknownAccessor").field("Accessor", accessor);
+    for (const DebugEntry& entry : model.DebugEntries) {
+        out.record("DebugEntry")
+            .field("VarName", entry.VarName)
+            .field("LayerName", entry.LayerName)
+            .field("VarType", entry.VarType)
+            .field("ValueAccessor", entry.ValueAccessor);
+    }
+    return out.text;
+}
