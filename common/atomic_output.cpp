@@ -1,24 +1,18 @@
 #include "atomic_output.h"
 
 #include "conversion_failure.h"
-
-#include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include "pending_temporaries.h"
+#include "platform_files.h"
+#include "platform_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string systemReason(const std::string& what, const fs::path& path, int error)
+std::string systemReason(const std::string& what, const fs::path& path)
 {
-    return what + " " + path.string() + ": " + std::strerror(error);
+    const std::string reason = lastSystemError();
+    return what + " " + utf8Text(path) + ": " + reason;
 }
 
 // Follows symbolic links (without requiring the final target to exist), so
@@ -35,81 +29,20 @@ fs::path followLinks(fs::path path)
     return path;
 }
 
-// The temporary file being written, so that a run stopped by a signal can
-// remove it before it ends: an interrupted conversion leaves nothing behind.
-// Conversions run one at a time, so there is at most one.
-char pendingTemporary[PATH_MAX + 1];
-volatile std::sig_atomic_t hasPendingTemporary = 0;
-
-extern "C" void removePendingTemporaryAndStop(int signalNumber)
-{
-    if (hasPendingTemporary) ::unlink(pendingTemporary);
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-}
-
-void setPendingTemporary(const std::string& path)
-{
-    static const bool handlersInstalled = [] {
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-            struct sigaction action {};
-            action.sa_handler = removePendingTemporaryAndStop;
-            sigemptyset(&action.sa_mask);
-            struct sigaction previous {};
-            // A signal the caller chose to ignore stays ignored.
-            if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
-                ::sigaction(signalNumber, &action, nullptr);
-            }
-        }
-        return true;
-    }();
-    (void)handlersInstalled;
-    hasPendingTemporary = 0;
-    if (path.size() < sizeof pendingTemporary) {
-        std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
-        hasPendingTemporary = 1;
-    }
-}
-
-void clearPendingTemporary()
-{
-    hasPendingTemporary = 0;
-}
-
-unsigned plainCreationMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666u & ~static_cast<unsigned>(mask);
-}
-
 }  // namespace
 
 AtomicOutputFile::AtomicOutputFile(const fs::path& target) : target_(target)
 {
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+    if (isWrittenInPlace(target)) {
         direct_ = true;
-        descriptor_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (descriptor_ < 0) throw ConversionFailure(systemReason("cannot open output", target, errno));
+        file_ = openInPlaceForWriting(target);
+        if (file_ == kNoFile) throw ConversionFailure(systemReason("cannot open output", target));
         return;
     }
     target_ = followLinks(target);
-    mode_ = exists ? (existing.st_mode & 07777u) : plainCreationMode();
-
-    // A short name of its own, so that any name the target may have still
-    // leaves room for the temporary; the leading dot gives it no extension,
-    // so a directory run never takes it for an input.
-    fs::path directory = target_.parent_path();
-    if (directory.empty()) directory = ".";
-    const std::string pattern = (directory / ".kelp-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    descriptor_ = ::mkstemp(name.data());
-    if (descriptor_ < 0) throw ConversionFailure(systemReason("cannot create output file", target_, errno));
-    temporary_ = name.data();
-    setPendingTemporary(temporary_);
+    file_ = createTemporaryBeside(target_, temporary_);
+    if (file_ == kNoFile) throw ConversionFailure(systemReason("cannot create output file", target_));
+    pendingSlot_ = enterPendingTemporary(temporary_);
 }
 
 AtomicOutputFile::~AtomicOutputFile()
@@ -119,45 +52,41 @@ AtomicOutputFile::~AtomicOutputFile()
 
 void AtomicOutputFile::discard() noexcept
 {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (file_ != kNoFile) closeFile(file_);
+    file_ = kNoFile;
+    if (!temporary_.empty()) {
+        std::error_code ignored;
+        fs::remove(temporary_, ignored);
+    }
     temporary_.clear();
-    clearPendingTemporary();
+    withdrawPendingTemporary(pendingSlot_);
+    pendingSlot_ = -1;
 }
 
 void AtomicOutputFile::write(const void* data, std::size_t size)
 {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor_, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throw ConversionFailure(systemReason("cannot write output file", target_, errno));
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
+    if (!writeAll(file_, static_cast<const char*>(data), size)) {
+        throw ConversionFailure(systemReason("cannot write output file", target_));
     }
 }
 
 void AtomicOutputFile::commit()
 {
+    const NativeFile file = file_;
+    file_ = kNoFile;
     if (direct_) {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        if (::close(descriptor) != 0) throw ConversionFailure(systemReason("cannot write output", target_, errno));
+        if (!closeFile(file)) throw ConversionFailure(systemReason("cannot write output", target_));
         committed_ = true;
         return;
     }
-    if (::fchmod(descriptor_, static_cast<mode_t>(mode_)) != 0) {
-        throw ConversionFailure(systemReason("cannot set the permissions of output file", target_, errno));
+    if (!flushFile(file)) {
+        const std::string reason = systemReason("cannot write output file", target_);
+        closeFile(file);
+        throw ConversionFailure(reason);
     }
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0) throw ConversionFailure(systemReason("cannot write output file", target_, errno));
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        throw ConversionFailure(systemReason("cannot replace output file", target_, errno));
-    }
-    clearPendingTemporary();
+    if (!closeFile(file)) throw ConversionFailure(systemReason("cannot write output file", target_));
+    if (!replaceFile(temporary_, target_)) throw ConversionFailure(systemReason("cannot replace output file", target_));
+    withdrawPendingTemporary(pendingSlot_);
+    pendingSlot_ = -1;
     committed_ = true;
 }

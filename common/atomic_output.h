@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform_files.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -12,8 +14,10 @@
 //
 // A target that is a symbolic link is written through to the file it names.
 // A target that exists and is neither a regular file nor a directory (a
-// device such as /dev/null, a FIFO) cannot be replaced; it is written
+// device such as /dev/null or NUL, a FIFO) cannot be replaced; it is written
 // directly instead.
+// A run stopped by an interrupt removes the temporaries of all outputs that
+// are open at the time.
 // A new file gets the permissions a plainly created file would get; an
 // existing target keeps its mode.
 //
@@ -35,8 +39,8 @@ private:
 
     std::filesystem::path target_;     // the file finally replaced (symbolic links resolved)
     std::filesystem::path temporary_;  // where the bytes go until commit()
-    int descriptor_ = -1;
-    unsigned mode_ = 0;
+    NativeFile file_ = kNoFile;
+    int pendingSlot_ = -1;  // in the table of pending temporaries
     bool direct_ = false;  // writing straight into a device or FIFO
     bool committed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 #include "conversion_failure.h"
+#include "platform_text.h"
 
 #include <algorithm>
 #include <ostream>
@@ -41,7 +42,7 @@ struct FileRunner {
     void warn(const fs::path& subject, const Warning& warning)
     {
         if (request.quiet) return;
-        diagnostics << programName << ": " << subject.string() << warning.location << ": warning: " << warning.message
+        diagnostics << programName << ": " << utf8Text(subject) << warning.location << ": warning: " << warning.message
                     << '\n';
     }
 
@@ -50,7 +51,7 @@ struct FileRunner {
         const std::size_t shown = std::min(warnings.size(), kWarningsShownPerFile);
         for (std::size_t k = 0; k < shown; ++k) warn(input, warnings[k]);
         if (warnings.size() > shown && !request.quiet) {
-            diagnostics << programName << ": " << input.string() << ": "
+            diagnostics << programName << ": " << utf8Text(input) << ": "
                         << countOf(warnings.size() - shown, "more warning", "more warnings") << " not shown\n";
         }
     }
@@ -61,7 +62,7 @@ struct FileRunner {
         Warnings warnings;
         try {
             if (namesSameFile(input, output)) {
-                throw ConversionFailure("the output " + output.string() + " is the input file itself; it is left unchanged");
+                throw ConversionFailure("the output " + utf8Text(output) + " is the input file itself; it is left unchanged");
             }
             convert(input, output, request.options, warnings);
             warnAll(input, warnings);
@@ -69,7 +70,7 @@ struct FileRunner {
         } catch (const ConversionFailure& failure) {
             warnAll(input, warnings);
             ++summary.failed;
-            diagnostics << programName << ": " << input.string() << failure.location << ": " << failure.what() << '\n';
+            diagnostics << programName << ": " << utf8Text(input) << failure.location << ": " << failure.what() << '\n';
         }
         if (!warnings.empty()) ++summary.warned;
     }
@@ -82,9 +83,9 @@ struct FileRunner {
         for (const fs::directory_entry& entry : fs::directory_iterator(input)) {
             if (!fs::is_regular_file(entry.status())) continue;
             const fs::path& entryPath = entry.path();
-            if (toLower(entryPath.extension().string()) != kinds.inputExtension) continue;
+            if (toLower(utf8Text(entryPath.extension())) != kinds.inputExtension) continue;
             anyTaken = true;
-            (*this)(entryPath, outputDirectory / (entryPath.stem().string() + std::string(kinds.outputExtension)));
+            (*this)(entryPath, outputDirectory / entryPath.stem().concat(kinds.outputExtension));
         }
         if (!anyTaken) {
             warn(input, {"", "no file with the extension " + std::string(kinds.inputExtension) + " in this directory"});
@@ -103,11 +104,11 @@ struct FileRunner {
         const bool inputIsDirectory = isDirectory(input);
         const bool dropped = !output.empty() && inputIsDirectory != isDirectory(output);
         if (dropped && inputIsDirectory) {
-            warn(output, {"", "-o is dropped because it names no existing directory while the input " + input.string() +
+            warn(output, {"", "-o is dropped because it names no existing directory while the input " + utf8Text(input) +
                                   " is one; the outputs go beside their inputs"});
         } else if (dropped) {
-            warn(output, {"", "-o is dropped because it names a directory while the input " + input.string() +
-                                  " is a file; the output goes beside it, as " + besideInput(input).string()});
+            warn(output, {"", "-o is dropped because it names a directory while the input " + utf8Text(input) +
+                                  " is a file; the output goes beside it, as " + utf8Text(besideInput(input))});
         }
         const fs::path chosen = dropped ? fs::path() : output;
         if (inputIsDirectory) {
@@ -126,7 +127,7 @@ struct FileRunner {
         } else if (outputDirectory.empty()) {
             (*this)(input, besideInput(input));
         } else {
-            (*this)(input, outputDirectory / (input.stem().string() + std::string(kinds.outputExtension)));
+            (*this)(input, outputDirectory / input.stem().concat(kinds.outputExtension));
         }
     }
 };
@@ -165,9 +166,9 @@ ConversionSummary runConversions(const RunRequest& request, const FileKinds& kin
                                  std::string_view programName, std::ostream& diagnostics)
 {
     std::vector<fs::path> inputs;
-    for (const std::string& text : request.inputs) inputs.push_back(text.empty() ? fs::current_path() : fs::path(text));
+    for (const std::string& text : request.inputs) inputs.push_back(text.empty() ? fs::current_path() : pathFromUtf8(text));
     if (inputs.empty()) inputs.push_back(fs::current_path());
-    const fs::path output = request.output ? fs::path(*request.output) : fs::path();
+    const fs::path output = request.output ? pathFromUtf8(*request.output) : fs::path();
 
     FileRunner run{kinds, convert, request, programName, diagnostics, {}};
     if (inputs.size() == 1) {
@@ -175,7 +176,7 @@ ConversionSummary runConversions(const RunRequest& request, const FileKinds& kin
         return run.summary;
     }
     if (!output.empty() && !isDirectory(output)) {
-        throw CommandLineRefused("-o " + output.string() + " is not an existing directory; with " +
+        throw CommandLineRefused("-o " + utf8Text(output) + " is not an existing directory; with " +
                                  std::to_string(inputs.size()) + " inputs it must name the directory for their outputs");
     }
     for (const fs::path& input : inputs) run.convertOneOfSeveral(input, output);

@@ -1,61 +1,56 @@
 #include "whole_file.h"
 
 #include "conversion_failure.h"
+#include "platform_files.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 std::string systemReason(const char* what)
 {
-    return std::string(what) + ": " + std::strerror(errno);
+    return std::string(what) + ": " + lastSystemError();
 }
 
-struct Descriptor {
-    int value;
-    ~Descriptor()
+struct OpenInput {
+    NativeFile file;
+    ~OpenInput()
     {
-        if (value >= 0) ::close(value);
+        if (file != kNoFile) closeFile(file);
     }
 };
 
-// Reads into `into`, retrying when interrupted; 0 at the end of the file.
-std::size_t readSome(int descriptor, char* into, std::size_t room)
+// Reads into `into`; 0 at the end of the file.
+std::size_t readPiece(NativeFile file, char* into, std::size_t room)
 {
-    for (;;) {
-        const ssize_t got = ::read(descriptor, into, room);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw ConversionFailure(systemReason("cannot read input file"));
-    }
+    const std::ptrdiff_t got = readSome(file, into, room);
+    if (got < 0) throw ConversionFailure(systemReason("cannot read input file"));
+    return static_cast<std::size_t>(got);
 }
 
 }  // namespace
 
 std::size_t readWholeFile(const std::filesystem::path& path, const std::function<char*(std::size_t)>& allocate)
 {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.value < 0) throw ConversionFailure(systemReason("cannot open input file"));
-    struct stat status {};
-    if (::fstat(file.value, &status) != 0) throw ConversionFailure(systemReason("cannot read input file"));
+    const OpenInput input{openForReading(path)};
+    if (input.file == kNoFile) throw ConversionFailure(systemReason("cannot open input file"));
+    FileShape shape;
+    if (!describeFile(input.file, shape)) throw ConversionFailure(systemReason("cannot read input file"));
 
-    if (!S_ISREG(status.st_mode)) {
+    if (!shape.regular) {
         std::string collected;
         char piece[65536];
-        while (const std::size_t got = readSome(file.value, piece, sizeof piece)) collected.append(piece, got);
+        while (const std::size_t got = readPiece(input.file, piece, sizeof piece)) collected.append(piece, got);
         std::memcpy(allocate(collected.size()), collected.data(), collected.size());
         return collected.size();
     }
 
-    const auto expected = static_cast<std::size_t>(status.st_size);
+    const auto expected = static_cast<std::size_t>(shape.size);
     char* block = allocate(expected);
     std::size_t size = 0;
     while (size < expected) {
-        const std::size_t got = readSome(file.value, block + size, expected - size);
+        const std::size_t got = readPiece(input.file, block + size, expected - size);
         if (got == 0) break;  // the file shrank meanwhile
         size += got;
     }

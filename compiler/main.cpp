@@ -1,4 +1,5 @@
 #include "compile_scene.h"
+#include "platform_console.h"
 #include "program.h"
 
 namespace {
@@ -37,6 +38,8 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char** argv)
 {
+    const Utf8Console console;
+    const Utf8Arguments arguments(argc, argv);
     const ProgramInfo program{"Kelppack", kUsage, ".xml", ".cs", {"i", "o"}, {"check", "strict", "q"}};
-    return runProgram(argc, argv, program, [](const CommandLine&) -> Converter { return compileScene; });
+    return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine&) -> Converter { return compileScene; });
 }

@@ -1,5 +1,6 @@
 #include "decompile_scene.h"
 #include "game_module.h"
+#include "platform_console.h"
 #include "program.h"
 
 namespace {
@@ -40,8 +41,10 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char** argv)
 {
+    const Utf8Console console;
+    const Utf8Arguments arguments(argc, argv);
     const ProgramInfo program{"Kelpdump", kUsage, ".cs", ".xml", {"i", "o", "baseAddress"}, {"check", "q"}};
-    return runProgram(argc, argv, program, [](const CommandLine& commandLine) -> Converter {
+    return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) -> Converter {
         const GameModule module = gameModuleFromOption(commandLine);
         return [module](const std::filesystem::path& input, const std::filesystem::path& output,
                         const ConversionOptions& options, Warnings& warnings) {

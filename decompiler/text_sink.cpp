@@ -2,6 +2,9 @@
 
 #include "atomic_output.h"
 #include "conversion_failure.h"
+#include "platform_text_files.h"
+
+#include <algorithm>
 
 TextSink::TextSink(std::uint64_t limit) : limit_(limit), threshold_(kBufferSize)
 {
@@ -43,8 +46,19 @@ void TextSink::overflow(std::string_view text)
 
 void TextSink::emit(std::string_view text)
 {
-    if (file_ != nullptr) file_->write(text.data(), text.size());
     written_ += text.size();
+    if (file_ == nullptr) return;
+    if constexpr (!kTextFilesEndLinesWithCrLf) {
+        file_->write(text.data(), text.size());
+        return;
+    }
+    lineEndBuffer_.resize(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    char* out = lineEndBuffer_.data();
+    for (const char c : text) {
+        if (c == '\n') *out++ = '\r';
+        *out++ = c;
+    }
+    file_->write(lineEndBuffer_.data(), lineEndBuffer_.size());
 }
 
 void TextSink::finish()

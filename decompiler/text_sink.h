@@ -12,6 +12,11 @@ class AtomicOutputFile;
 // size of the document (text longer than the buffer goes to the file
 // directly), or measured and dropped, for a check that writes nothing.
 //
+// In a file, every line ends the way text files end on the platform: with
+// CR LF on Windows, where each buffer is widened in one pass on its way out
+// (the C runtime's text mode does the same byte by byte, several times
+// slower). The text held in memory and the size limit count LF alone.
+//
 // A sink has a size limit. A document that would grow beyond it raises
 // ConversionFailure ("malformed scene file: the document would exceed N
 // bytes"): a small file whose counts multiply must not fill the disk.
@@ -55,6 +60,7 @@ private:
     void requireWithinLimit(std::uint64_t size) const;
 
     std::string buffer_;
+    std::string lineEndBuffer_;  // a buffer with its line ends widened
     AtomicOutputFile* file_ = nullptr;
     bool drops_ = false;
     std::uint64_t textsNotXml_ = 0;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages the build, the tests, the fuzz smoke and the
-# .deb package need, skipping the update when everything is already there.
+# .deb package need, and any further packages named as arguments, skipping
+# the update when everything is already there.
 set -eu
-packages="cmake ninja-build g++ libgtest-dev libpugixml-dev clang-14 libclang-rt-14-dev time dpkg-dev"
+packages="cmake ninja-build g++ libgtest-dev libpugixml-dev clang-14 libclang-rt-14-dev time dpkg-dev $*"
 missing=""
 for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"

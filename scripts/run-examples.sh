@@ -18,14 +18,6 @@ mkdir -p "$documents" "$rebuilt"
 "$kelppack" -i "$documents" -o "$rebuilt"
 
 status=0
-for original in examples/*.cs; do
-    name=$(basename "$original" .cs)
-    if cmp -s "$original" "$rebuilt/$name.cs"; then
-        echo "round trip identical: $original -> $documents/$name.xml -> $rebuilt/$name.cs"
-    else
-        echo "round trip DIFFERS:   $original -> $documents/$name.xml -> $rebuilt/$name.cs"
-        status=1
-    fi
-done
+sh scripts/check-round-trip.sh "$rebuilt" "$documents" || status=1
 echo "Decompiled documents are in $(pwd)/$documents"
 exit $status

@@ -1,20 +1,29 @@
 #include "atomic_output.h"
 #include "conversion_failure.h"
 #include "failure_reason.h"
+#include "platform_differences.h"
+#include "platform_text.h"
 #include "temp_dir.h"
-#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "unprivileged.h"
+
+#include <csignal>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -27,17 +36,21 @@ void writeAtomically(const fs::path& target, const std::string& text)
     file.commit();
 }
 
+#ifndef _WIN32
 unsigned modeOf(const fs::path& path)
 {
     struct stat status {};
     ::stat(path.c_str(), &status);
     return status.st_mode & 07777u;
 }
+#endif
 
 }  // namespace
 
 TEST(AtomicOutput, CreatesTheFileWithPlainPermissions)
 {
+    SKIP_ON_WINDOWS("file modes");
+#ifndef _WIN32
     TempDir dir;
     const mode_t previous = ::umask(022);
     writeAtomically(dir / "new.xml", "text");
@@ -45,16 +58,20 @@ TEST(AtomicOutput, CreatesTheFileWithPlainPermissions)
     EXPECT_EQ(readFile(dir / "new.xml"), "text");
     EXPECT_EQ(modeOf(dir / "new.xml"), 0644u);
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"new.xml"}));
+#endif
 }
 
 TEST(AtomicOutput, ReplacingKeepsTheModeOfTheExistingFile)
 {
+    SKIP_ON_WINDOWS("file modes");
+#ifndef _WIN32
     TempDir dir;
     writeFile(dir / "old.xml", "old");
     fs::permissions(dir / "old.xml", fs::perms(0640));
     writeAtomically(dir / "old.xml", "new");
     EXPECT_EQ(readFile(dir / "old.xml"), "new");
     EXPECT_EQ(modeOf(dir / "old.xml"), 0640u);
+#endif
 }
 
 TEST(AtomicOutput, AnUncommittedFileLeavesTheOldOutputAndNoTemporary)
@@ -74,7 +91,9 @@ TEST(AtomicOutput, WritesThroughASymbolicLink)
     TempDir dir;
     fs::create_directories(dir / "real");
     writeFile(dir / "real" / "target.xml", "old");
-    fs::create_symlink("real/target.xml", dir / "link.xml");
+    std::error_code linkError;
+    fs::create_symlink("real/target.xml", dir / "link.xml", linkError);
+    if (linkError) GTEST_SKIP() << "symbolic links cannot be made here: " << linkError.message();
     writeAtomically(dir / "link.xml", "new");
     EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
     EXPECT_EQ(readFile(dir / "real" / "target.xml"), "new");
@@ -91,6 +110,8 @@ TEST(AtomicOutput, TakesTheLongestNameTheFileSystemAllows)
 
 TEST(AtomicOutput, ARunStoppedBySignalLeavesNoTemporary)
 {
+    SKIP_ON_WINDOWS("signals (its console interrupts are tested on their own)");
+#ifndef _WIN32
     TempDir dir;
     writeFile(dir / "out.xml", "previous");
     for (int signalNumber : {SIGTERM, SIGINT}) {
@@ -108,14 +129,20 @@ TEST(AtomicOutput, ARunStoppedBySignalLeavesNoTemporary)
         EXPECT_EQ(readFile(dir / "out.xml"), "previous");
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"out.xml"}));
     }
+#endif
 }
 
 TEST(AtomicOutput, WritesIntoADeviceWithoutReplacingIt)
 {
+#ifdef _WIN32
+    writeAtomically("NUL", "discarded");
+    EXPECT_FALSE(fs::is_regular_file("NUL"));
+#else
     writeAtomically("/dev/null", "discarded");
     struct stat status {};
     ASSERT_EQ(::stat("/dev/null", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
+#endif
 }
 
 TEST(AtomicOutput, AnOutputThatIsADirectoryFailsAndStaysIntact)
@@ -139,6 +166,8 @@ TEST(AtomicOutput, AMissingDirectoryFailsWithTheReason)
 
 TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
 {
+    SKIP_ON_WINDOWS("file modes to take a folder's write access away");
+#ifndef _WIN32
     TempDir dir;
     fs::create_directories(dir / "locked");
     writeFile(dir / "locked" / "out.xml", "kept");
@@ -156,11 +185,14 @@ TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
     EXPECT_EQ(result.failure, "");
     EXPECT_EQ(readFile(dir / "locked" / "out.xml"), "kept");
     EXPECT_EQ(namesIn(dir / "locked"), (std::vector<std::string>{"out.xml"}));
+#endif
 }
 
 // A full disk: a tiny tmpfs that cannot hold the new output.
 TEST(AtomicOutput, AFullDiskFailsAndKeepsTheOutput)
 {
+    SKIP_ON_WINDOWS("tmpfs to fill");
+#ifndef _WIN32
     TempDir dir;
     fs::create_directories(dir / "small");
     if (::mount("tmpfs", (dir / "small").c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -174,4 +206,132 @@ TEST(AtomicOutput, AFullDiskFailsAndKeepsTheOutput)
     EXPECT_EQ(namesIn(dir / "small"), (std::vector<std::string>{"out.cs"}));
     ::umount((dir / "small").c_str());
     EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
+#endif
 }
+
+namespace {
+
+constexpr int kNotInterrupted = 3;
+
+// Stops this process as an interrupt from the user would: SIGINT on POSIX
+// systems, Ctrl+C on Windows (in a console of the process's own, so that
+// no other process gets the event).
+[[noreturn]] void interruptThisProcess()
+{
+#ifdef _WIN32
+    ::FreeConsole();
+    ::AllocConsole();
+    ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    ::Sleep(20000);  // the console handler ends the process meanwhile
+#else
+    ::raise(SIGINT);
+#endif
+    std::_Exit(kNotInterrupted);
+}
+
+bool stoppedByInterrupt(int status)
+{
+#ifdef _WIN32
+    // Windows ends the process with STATUS_CONTROL_C_EXIT, wine with 0;
+    // either way it did not outlive the interrupt.
+    return status != kNotInterrupted;
+#else
+    return testing::KilledBySignal(SIGINT)(status);
+#endif
+}
+
+constexpr const char* kInterruptedFolder = "KELP_INTERRUPTED_FOLDER";
+
+void setEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    ::_putenv_s(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+}  // namespace
+
+// Three outputs open at once; the last one is abandoned (its temporary
+// removed) before the interrupt, which must still remove the other two.
+TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // On Windows the death test runs in a new process that starts the test
+    // over: it writes into the folder of the first, handed down through the
+    // environment.
+    const char* handedDown = std::getenv(kInterruptedFolder);
+    std::optional<TempDir> own;
+    fs::path folder;
+    if (handedDown != nullptr && *handedDown != '\0') {
+        folder = handedDown;
+    } else {
+        own.emplace();
+        folder = own->path();
+        setEnvironment(kInterruptedFolder, folder.string());
+        writeFile(folder / "first.xml", "first before");
+        writeFile(folder / "second.cs", "second before");
+    }
+
+    EXPECT_EXIT(
+        {
+            AtomicOutputFile first(folder / "first.xml");
+            first.write("partial", 7);
+            AtomicOutputFile second(folder / "second.cs");
+            second.write("partial", 7);
+            { AtomicOutputFile abandoned(folder / "third.xml"); }
+            interruptThisProcess();
+        },
+        stoppedByInterrupt, "");
+    setEnvironment(kInterruptedFolder, "");
+
+    EXPECT_EQ(readFile(folder / "first.xml"), "first before");
+    EXPECT_EQ(readFile(folder / "second.cs"), "second before");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"first.xml", "second.cs"}));
+}
+
+#ifdef _WIN32
+// Where Windows has rules of its own: a file another program holds open
+// (the game), a read-only file, the null device. Each failure gives the
+// usual one-line reason and leaves the old output as it was.
+
+TEST(WindowsOutputs, AnOutputHeldOpenByAnotherProgramFailsAndStaysIntact)
+{
+    TempDir dir;
+    const fs::path target = dir / "scene.cs";
+    writeFile(target, "in use");
+    // A reader that lets others read but not replace or delete the file.
+    const HANDLE reader = ::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    const std::string reason = failureOf([&] { writeAtomically(target, "new"); });
+    ::CloseHandle(reader);
+
+    EXPECT_EQ(reason.rfind("cannot replace output file " + utf8Text(target) + ": ", 0), 0u) << reason;
+    EXPECT_EQ(readFile(target), "in use");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.cs"}));
+}
+
+TEST(WindowsOutputs, AReadOnlyOutputFailsAndStaysIntact)
+{
+    TempDir dir;
+    const fs::path target = dir / "scene.xml";
+    writeFile(target, "read only");
+    ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string reason = failureOf([&] { writeAtomically(target, "new"); });
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(reason, "cannot replace output file " + utf8Text(target) + ": Permission denied");
+    EXPECT_EQ(readFile(target), "read only");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.xml"}));
+}
+
+TEST(WindowsOutputs, TheNullDeviceTakesAnOutput)
+{
+    TempDir dir;
+    writeAtomically("NUL", "discarded");
+    writeAtomically("nul", "discarded");
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+#endif

@@ -1,8 +1,11 @@
 #include "atomic_output.h"
 #include "conversion_failure.h"
 #include "run_conversions.h"
+#include "platform_differences.h"
 #include "temp_dir.h"
+#ifndef _WIN32
 #include "unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -80,16 +83,21 @@ TEST(RunConversions, DirectoryModeTakesMatchingRegularFilesOnly)
     writeFile(dir / "scenes" / ".xml", "hidden");
     writeFile(dir / "scenes" / "e.f.Xml", "e");
     writeFile(dir / "scenes" / "sub" / "x.xml", "x");
-    fs::create_symlink(dir / "scenes" / "a.xml", dir / "scenes" / "link.xml");
+    // Where symbolic links cannot be made (Windows without the privilege),
+    // the regular files alone are checked.
+    std::error_code linkError;
+    fs::create_symlink(dir / "scenes" / "a.xml", dir / "scenes" / "link.xml", linkError);
+    std::vector<std::string> expected{"B.cs", "a.cs", "e.f.cs", "link.cs"};
+    if (linkError) expected.pop_back();
 
     RecordingConverter recorder;
     const std::string in = (dir / "scenes").string(), out = (dir / "out").string();
     const RunResult result = run({"-i", in.c_str(), "-o", out.c_str()}, recorder);
 
-    EXPECT_EQ(result.summary.converted, 4u);
+    EXPECT_EQ(result.summary.converted, expected.size());
     EXPECT_EQ(result.summary.failed, 0u);
     EXPECT_EQ(result.diagnostics, "");
-    EXPECT_EQ(namesIn(dir / "out"), (std::vector<std::string>{"B.cs", "a.cs", "e.f.cs", "link.cs"}));
+    EXPECT_EQ(namesIn(dir / "out"), expected);
     EXPECT_EQ(readFile(dir / "out" / "B.cs"), "converted b");
 }
 
@@ -174,6 +182,8 @@ TEST(RunConversions, NeverWritesOverTheInput)
 
 TEST(RunConversions, UnlistableInputDirectoryEndsTheRun)
 {
+    SKIP_ON_WINDOWS("file modes to take a folder's read access away");
+#ifndef _WIN32
     TempDir dir;
     fs::create_directories(dir / "locked");
     fs::permissions(dir.path(), fs::perms(0755));
@@ -194,6 +204,7 @@ TEST(RunConversions, UnlistableInputDirectoryEndsTheRun)
         });
     if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
     EXPECT_EQ(result.failure, "");
+#endif
 }
 
 TEST(RunConversions, InputsAreTheValueOfIAndTheOtherWordsInTheirOrder)

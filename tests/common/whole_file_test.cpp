@@ -1,9 +1,13 @@
 #include "failure_reason.h"
-#include "pipe_feeder.h"
+#include "platform_differences.h"
 #include "temp_dir.h"
 #include "whole_file.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include "pipe_feeder.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -30,9 +34,12 @@ TEST(ReadWholeFile, ReadsRegularFilesAndPipesToTheirEnd)
     writeFile(dir / "empty", "");
     EXPECT_EQ(readAll(dir / "empty"), "");
 
+    SKIP_ON_WINDOWS("FIFOs");
+#ifndef _WIN32
     PipeFeeder pipe(dir / "pipe", large);
     EXPECT_EQ(readAll(dir / "pipe"), large);
     EXPECT_EQ(pipe.finish(), "");
+#endif
 }
 
 TEST(ReadWholeFile, ReportsAnInputThatCannotBeOpened)

@@ -3,13 +3,16 @@
 #include "byte_builder.h"
 #include "command_line.h"
 #include "conversion_failure.h"
-#include "pipe_feeder.h"
+#include "platform_differences.h"
 #include "run_conversions.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#ifndef _WIN32
+#include "pipe_feeder.h"
+#endif
 
 namespace {
 
@@ -41,11 +44,14 @@ TEST(CompileScene, WritesTheBinaryFile)
 
 TEST(CompileScene, ReadsADocumentFromAPipe)
 {
+    SKIP_ON_WINDOWS("FIFOs");
+#ifndef _WIN32
     TempDir dir;
     PipeFeeder pipe(dir / "scene.xml", std::string(kFifa2004Document));
     compileFile(dir / "scene.xml", dir / "scene.cs");
     EXPECT_EQ(pipe.finish(), "");
     EXPECT_EQ(readFile(dir / "scene.cs"), fifa2004HeaderOnly());
+#endif
 }
 
 TEST(CompileScene, ReportsAMissingInput)

@@ -1,5 +1,6 @@
 #include "conversion_failure.h"
 #include "failure_reason.h"
+#include "platform_differences.h"
 #include "scene_image.h"
 #include "temp_dir.h"
 
@@ -32,9 +33,9 @@ TEST(DecompileSceneFile, WritesTheDocumentAndNothingElse)
     writeFile(dir / "a.xml", "an older document");
     EXPECT_TRUE(decompileFile(dir / "a.cs", dir / "a.xml").empty());
     EXPECT_EQ(readFile(dir / "a.xml"),
-              "<SceneFile>\n"
-              "    <Layout Type=\"FIFA2004\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n"
-              "</SceneFile>\n");
+              asTextFile("<SceneFile>\n"
+                         "    <Layout Type=\"FIFA2004\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n"
+                         "</SceneFile>\n"));
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.cs", "a.xml"}));
 }
 
@@ -65,9 +66,9 @@ TEST(DecompileSceneFile, UnrecognisedFileGetsTheUnknownDocumentAndAWarning)
     writeFile(dir / "x.cs", "not a scene");
     const Warnings warnings = decompileFile(dir / "x.cs", dir / "x.xml");
     EXPECT_EQ(readFile(dir / "x.xml"),
-              "<SceneFile>\n"
-              "    <Layout Type=\"UNKNOWN\" Version=\"1.2\"></Layout>\n"
-              "</SceneFile>\n");
+              asTextFile("<SceneFile>\n"
+                         "    <Layout Type=\"UNKNOWN\" Version=\"1.2\"></Layout>\n"
+                         "</SceneFile>\n"));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].location, "");
     EXPECT_EQ(warnings[0].message, "not a recognised scene file; decompiled as an UNKNOWN document");
@@ -119,10 +120,10 @@ TEST(DecompileSceneFile, LongStringsStreamThroughTheBuffer)
     std::string escaped;
     for (std::size_t i = 0; i < ampersands.size(); ++i) escaped += "&amp;";
     EXPECT_EQ(readFile(dir / "long.xml"),
-              document("    <Layout Type=\"FIFA2004\" NumRenderSlots=\"0\" Version=\"1.2\"></Layout>",
+              asTextFile(document("    <Layout Type=\"FIFA2004\" NumRenderSlots=\"0\" Version=\"1.2\"></Layout>",
                        lines({"    <SceneEntries>",
                               "        <SceneEntry Name=\"" + plain + escaped + "\" ObjectId=\"0\" RenderSlot=\"0\">",
-                              "        </SceneEntry>", "    </SceneEntries>"})));
+                              "        </SceneEntry>", "    </SceneEntries>"}))));
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ TEST(FloatText, PrintsAsPercentGWhenThatReadsBackElseWithMoreDigits)
 
 // The rule spelled out with the C library: %g, then %.7g, %.8g, %.9g, the
 // first whose text strtof and strtod (narrowed) both read back bit for bit.
+// NaN keeps its sign, as glibc prints it (not every C runtime does).
 std::string byTheCLibrary(float value)
 {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
     char text[64];
     for (int precision = 6; precision <= 9; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));

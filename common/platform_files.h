@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// The file operations where POSIX systems and Windows differ, for the input
+// reader and the atomic outputs: one implementation per platform
+// (platform_files_posix.cpp, platform_files_windows.cpp). Every operation
+// that can fail says so in its result; lastSystemError() then gives the
+// reason in words.
+
+// An open file: a descriptor on POSIX systems, a HANDLE on Windows.
+using NativeFile = std::intptr_t;
+inline constexpr NativeFile kNoFile = -1;
+
+// The reason the last failed operation gave ("No such file or directory",
+// "Access is denied"); call it straight after the failure.
+std::string lastSystemError();
+
+// Opens a file for reading in binary form: bytes as they are, whatever the
+// platform's idea of text.
+NativeFile openForReading(const std::filesystem::path& path);
+
+struct FileShape {
+    bool regular = false;    // a file on disk, whose size is known
+    std::uint64_t size = 0;  // for a regular file
+};
+bool describeFile(NativeFile file, FileShape& shape);
+
+// Reads up to `room` bytes; 0 at the end of the file, -1 on failure.
+std::ptrdiff_t readSome(NativeFile file, char* into, std::size_t room);
+
+// Writes everything, retrying partial writes.
+bool writeAll(NativeFile file, const char* bytes, std::size_t size);
+
+// Closes the file; false when data could not be written out.
+bool closeFile(NativeFile file);
+
+// True when `path` names something that exists and cannot be replaced by
+// renaming onto it, but is written into: a device (/dev/null, NUL) or a
+// FIFO.
+bool isWrittenInPlace(const std::filesystem::path& path);
+NativeFile openInPlaceForWriting(const std::filesystem::path& path);
+
+// Creates a new file beside `target` that no one else has opened, named
+// ".kelp-" and six more characters (no extension, so that a directory run
+// never takes it for an input), and returns it with its path in
+// `temporary`. It gets the permissions of `target` if that exists,
+// otherwise those of a plainly created file.
+NativeFile createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary);
+
+// Makes sure that what was written is on its way to the disk before the
+// temporary replaces the target.
+bool flushFile(NativeFile file);
+
+// Moves `temporary` over `target` in one step: a reader sees the old file
+// or the new one, never a mixture.
+bool replaceFile(const std::filesystem::path& temporary, const std::filesystem::path& target);
+
+// Removes a file; safe in a signal handler (Windows: in a console handler).
+void removeFileNow(const std::filesystem::path::value_type* path) noexcept;
+
+// Calls `cleanup` when the run is interrupted (POSIX: SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT; Windows: Ctrl+C, Ctrl+Break, the console closing), then
+// ends the run as the interrupt would have. An interrupt the caller chose
+// to ignore stays ignored. Installed once per process.
+void installInterruptCleanup(void (*cleanup)() noexcept);
