@@ -3,11 +3,17 @@
 #include "read_scene_document.h"
 #include "write_scene.h"
 
-std::vector<std::uint8_t> compileDocument(std::string_view xmlText)
+std::vector<std::uint8_t> compileDocument(std::string_view xmlText, Warnings& warnings)
 {
-    const std::unique_ptr<LoadedScene> scene = readSceneDocument(xmlText);
+    const std::unique_ptr<LoadedScene> scene = readSceneDocument(xmlText, warnings);
     const BinaryBuffer file = writeScene(scene->model, scene->version);
     return {file.bytes().begin(), file.bytes().end()};
+}
+
+std::vector<std::uint8_t> compileDocument(std::string_view xmlText)
+{
+    Warnings unsaid;
+    return compileDocument(xmlText, unsaid);
 }
 
 void compileScene(const std::filesystem::path& input, const std::filesystem::path& output,
@@ -15,8 +21,7 @@ void compileScene(const std::filesystem::path& input, const std::filesystem::pat
 {
     const BinaryBuffer file = [&] {
         // The document and its model are released before the file is saved.
-        // The one call of the reader; the reader's warnings go into `warnings`.
-        const std::unique_ptr<LoadedScene> scene = readSceneDocument(input);
+        const std::unique_ptr<LoadedScene> scene = readSceneDocument(input, warnings);
         return writeScene(scene->model, scene->version);
     }();
     if (shouldWriteOutput(options, warnings)) file.saveToFile(output);

@@ -11,9 +11,13 @@
 #include <string_view>
 #include <vector>
 
-// The bytes of the binary scene file for the document in `xmlText`. Raises
-// ConversionFailure when the document cannot be loaded (its location is
-// ":<line>:<column>") or the file would pass 4 GiB - 1 bytes.
+// The bytes of the binary scene file for the document in `xmlText`, with
+// the reader's warnings appended to `warnings`. Raises ConversionFailure
+// when the document cannot be loaded (its location is ":<line>:<column>"),
+// names no scene layout, or the file would pass 4 GiB - 1 bytes.
+std::vector<std::uint8_t> compileDocument(std::string_view xmlText, Warnings& warnings);
+
+// The same, the warnings left unsaid.
 std::vector<std::uint8_t> compileDocument(std::string_view xmlText);
 
 // Compiles the document at `input` into the binary scene file `output`,

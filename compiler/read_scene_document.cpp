@@ -1,7 +1,10 @@
 #include "read_scene_document.h"
 
+#include "near_miss.h"
 #include "conversion_failure.h"
+#include "document_findings.h"
 #include "document_memory.h"
+#include "document_names.h"
 #include "text_helpers.h"
 #include "text_position.h"
 #include "value_syntax.h"
@@ -12,11 +15,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,8 +35,9 @@ struct ModelReading {
     std::pmr::memory_resource* memory = nullptr;  // where the model's lists go
     TextPool* copies = nullptr;                   // where texts are copied; none when they stay in the document's text
     TextNumbering* accessorTexts = nullptr;       // one copy of each distinct accessor text
+    DocumentFindings* findings = nullptr;         // what departs from the text
+    const char* parsedText = nullptr;             // where the offsets of the findings count from
 };
-
 // A new, empty list in the model's memory. A record's lists are made so
 // when the record is made, before they are read: a list read into the
 // model's memory grows in place there.
@@ -65,59 +72,214 @@ SceneEntry newRecord(const ModelReading& reading)
     return {.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
 }
 
-xml_node firstItem(xml_node node, xml_node /*kind*/)
+
+// Offsets into the parsed text, where findings are placed.
+std::size_t offsetOf(const ModelReading& reading, const char* at)
 {
-    return node.first_child();
+    return reading.parsedText && at >= reading.parsedText ? static_cast<std::size_t>(at - reading.parsedText) : 0;
 }
 
-xml_attribute firstItem(xml_node node, xml_attribute /*kind*/)
+std::size_t offsetOf(const ModelReading& reading, xml_node element)
 {
-    return node.first_attribute();
+    const std::size_t name = offsetOf(reading, element.name());
+    return name > 0 ? name - 1 : 0;  // at its "<"
 }
 
-xml_node nextItem(xml_node item)
+std::size_t offsetOf(const ModelReading& reading, xml_attribute attribute)
 {
-    return item.next_sibling();
+    return offsetOf(reading, attribute.name());
 }
 
-xml_attribute nextItem(xml_attribute item)
+// Notes the finding that `make` builds, unless the findings are full: a
+// document can hold millions of slips, and only their number is kept then.
+template <typename MakeFinding>
+void note(const ModelReading& reading, MakeFinding make)
 {
-    return item.next_attribute();
+    if (reading.findings->full()) {
+        ++reading.findings->unlisted;
+    } else {
+        reading.findings->warnings.push_back(make());
+    }
 }
 
-// Of each name in `names`, the first child element (Item xml_node) or
-// attribute (xml_attribute) of `node` with that name, or the null item when
-// there is none; found in one walk over the children or attributes.
-template <typename Item, std::size_t N>
-std::array<Item, N> firstNamed(xml_node node, const std::array<std::string_view, N>& names)
+// A warning at `offset` whose message `message` builds.
+template <typename MakeMessage>
+void warn(const ModelReading& reading, std::size_t offset, MakeMessage message)
 {
-    std::array<Item, N> found{};
-    std::size_t missing = N;
-    for (Item item = firstItem(node, Item{}); item && missing > 0; item = nextItem(item)) {
-        const std::string_view name = item.name();
-        for (std::size_t k = 0; k < N; ++k) {
-            if (name == names[k]) {
-                if (!found[k]) {
-                    found[k] = item;
-                    --missing;
-                }
-                break;
-            }
-        }
+    note(reading, [&] { return DocumentFinding{offset, message()}; });
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string result = "\"";
+    result += text;
+    result += '"';
+    return result;
+}
+
+std::string tag(std::string_view name)
+{
+    std::string result = "<";
+    result += name;
+    result += '>';
+    return result;
+}
+
+// "; did you mean X?" with the name that `typed` most likely stands for
+// among `candidates`, each written by `spell`; nothing when none is close.
+template <typename Spell>
+std::string didYouMean(std::string_view typed, const std::vector<std::string_view>& candidates, Spell spell)
+{
+    const std::optional<std::string_view> closest = nearMiss(typed, candidates);
+    return closest ? "; did you mean " + spell(*closest) + "?" : std::string();
+}
+
+std::string plain(std::string_view name)
+{
+    return std::string(name);
+}
+
+std::vector<std::string_view> noCandidates()
+{
+    return {};
+}
+
+// The names of a table's attributes (`attributes`) or child elements.
+template <typename Item>
+std::vector<std::string_view> namesOf(std::span<const DocumentName<Item>> names, bool attributes)
+{
+    std::vector<std::string_view> found;
+    for (const DocumentName<Item>& row : names) {
+        if ((row.kind == NameKind::Attribute) == attributes) found.push_back(row.name);
     }
     return found;
 }
 
-template <std::size_t N>
-std::array<xml_node, N> firstChildren(xml_node node, const std::array<std::string_view, N>& names)
+// `candidates` gives the names meant at that place, for the hint.
+template <typename Candidates>
+void warnUnknownAttribute(const ModelReading& reading, xml_node element, xml_attribute attribute,
+                          Candidates candidates)
 {
-    return firstNamed<xml_node>(node, names);
+    warn(reading, offsetOf(reading, attribute), [&] {
+        return "unknown attribute " + plain(attribute.name()) + " of " + tag(element.name()) +
+               didYouMean(attribute.name(), candidates(), plain);
+    });
 }
 
-template <std::size_t N>
-std::array<xml_attribute, N> firstAttributes(xml_node node, const std::array<std::string_view, N>& names)
+// "in <E>", or outside the root.
+std::string placeIn(xml_node element)
 {
-    return firstNamed<xml_attribute>(node, names);
+    return element.type() == pugi::node_document ? "outside any element" : "in " + tag(element.name());
+}
+
+template <typename Candidates>
+void warnUnknownElement(const ModelReading& reading, xml_node element, xml_node child, Candidates candidates)
+{
+    warn(reading, offsetOf(reading, child), [&] {
+        return "unknown element " + tag(child.name()) + " " + placeIn(element) +
+               didYouMean(child.name(), candidates(), tag);
+    });
+}
+
+bool isText(xml_node node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// A text of `element` that is not read, placed at its first byte that is
+// not white space.
+void warnText(const ModelReading& reading, xml_node element, std::string_view text)
+{
+    const std::size_t first = std::min(text.find_first_not_of(" \t\n\r"), text.size());
+    warn(reading, offsetOf(reading, text.data() + first), [&] { return "text " + placeIn(element) + " is ignored"; });
+}
+
+// The parse keeps the first text of an element in the element itself when
+// it comes before any child (or in a text node of its own, with other
+// options): a text of an element that reads none.
+void warnOwnText(const ModelReading& reading, xml_node element)
+{
+    const char* own = element.value();
+    if (*own != '\0') warnText(reading, element, own);
+}
+
+std::string ignoredInLayout(const ModelReading& reading)
+{
+    return " is ignored in the " + std::string(versionName(reading.version)) + " layout";
+}
+
+// The attributes and child elements of one element that its table names,
+// the first of each; every other attribute, element and text in it is
+// warned about, and so is a name that this layout ignores.
+template <typename Item, std::size_t N>
+struct ElementItems {
+    std::array<xml_attribute, N> attributes{};
+    std::array<xml_node, N> children{};
+    std::array<bool, N> found{};  // an attribute or a child of that name was met
+
+    bool has(Item item) const { return found[static_cast<std::size_t>(item)]; }
+    xml_attribute attribute(Item item) const { return attributes[static_cast<std::size_t>(item)]; }
+    xml_node child(Item item) const { return children[static_cast<std::size_t>(item)]; }
+};
+
+template <typename Item>
+bool readInEveryLayout(const DocumentName<Item>& row)
+{
+    return row.readIn == inEveryLayout;
+}
+
+// Keeps `node` (an attribute or a child element of `element`, named as
+// `row` says) as the first of its name, or warns that a second one is
+// ignored; warns too when the layout ignores the name.
+template <typename Item, std::size_t N, typename Node>
+void takeFirst(const ModelReading& reading, xml_node element, const DocumentName<Item>& row, Node node,
+               std::array<Node, N>& firsts, ElementItems<Item, N>& items)
+{
+    // "attribute X of <E>", "<X> in <E>"
+    auto what = [&] {
+        return (row.kind == NameKind::Attribute ? "attribute " + plain(row.name) + " of " : tag(row.name) + " in ") +
+               tag(element.name());
+    };
+    const auto k = static_cast<std::size_t>(row.item);
+    if (items.found[k]) {
+        warn(reading, offsetOf(reading, node), [&] { return "second " + what() + " is ignored"; });
+        return;
+    }
+    items.found[k] = true;
+    firsts[k] = node;
+    if (!readInEveryLayout(row) && !row.readIn(reading.version)) {
+        warn(reading, offsetOf(reading, node), [&] { return what() + ignoredInLayout(reading); });
+    }
+}
+
+template <typename Item, std::size_t N>
+ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, const DocumentName<Item> (&table)[N])
+{
+    const std::span<const DocumentName<Item>> names(table);
+    ElementItems<Item, N> items;
+    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const DocumentName<Item>* row = findName(names, attribute.name(), true);
+        if (!row) {
+            warnUnknownAttribute(reading, element, attribute, [&] { return namesOf(names, true); });
+            continue;
+        }
+        takeFirst(reading, element, *row, attribute, items.attributes, items);
+    }
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        // Only elements have names, and every name of the table is one.
+        const DocumentName<Item>* row = findName(names, child.name(), false);
+        if (!row) {
+            if (child.type() == pugi::node_element) {
+                warnUnknownElement(reading, element, child, [&] { return namesOf(names, false); });
+            } else if (isText(child)) {
+                warnText(reading, element, child.value());
+            }
+            continue;
+        }
+        takeFirst(reading, element, *row, child, items.children, items);
+    }
+    warnOwnText(reading, element);
+    return items;
 }
 
 // The attribute's value, where it lies in the document's text, or else a
@@ -128,9 +290,136 @@ std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
     return attribute.value();
 }
 
-std::uint32_t integerOf(xml_attribute attribute)
+// A number as a warning shows it: signed when its text is negative.
+std::string numberText(std::uint32_t value, bool negative)
 {
-    return toUnsignedInteger(attribute.value());
+    return negative ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
+}
+
+std::string floatText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+std::string notANumber(xml_attribute attribute)
+{
+    return plain(attribute.name()) + " " + quoted(attribute.value()) + " is not a number";
+}
+
+std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
+{
+    const NumberReading<std::uint32_t> number = readUnsignedInteger(attribute.value());
+    if (number.fit != NumberFit::Whole) {
+        const bool negative = std::string_view(attribute.value()).find('-') != std::string_view::npos;
+        const std::string what =
+            number.fit == NumberFit::OutOfRange
+                ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
+                : notANumber(attribute);
+        warn(reading, offsetOf(reading, attribute),
+             [&] { return what + "; read as " + numberText(number.value, negative); });
+    }
+    return number.value;
+}
+
+// Where an accessor element holds more than one text, or anything else.
+void checkAccessorContent(const ModelReading& reading, xml_node element)
+{
+    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        warnUnknownAttribute(reading, element, attribute, noCandidates);
+    }
+    bool textSeen = *element.value() != '\0';  // the element holds its first text
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            warnUnknownElement(reading, element, child, noCandidates);
+        } else if (isText(child)) {
+            if (textSeen) warnText(reading, element, child.value());
+            textSeen = true;
+        }
+    }
+}
+
+// Where the text an accessor element is read from lies: in the element
+// itself, or in its first text or CDATA child.
+struct AccessorTextPlace {
+    const char* start = nullptr;
+    bool cdata = false;  // all its line breaks are typed as such
+};
+
+AccessorTextPlace accessorTextPlace(xml_node element)
+{
+    if (*element.value() != '\0') return {element.value(), false};
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (isText(child)) return {child.value(), child.type() == pugi::node_cdata};
+    }
+    return {};
+}
+
+// An accessor text that begins or ends with a line break (blanks and tabs
+// aside): an editor or a formatter put it there (Kelpdump writes line
+// breaks in names as character references), and the name now holds it.
+bool isBlankOrLineBreak(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool beginsWithLineBreak(std::string_view text)
+{
+    if (!isBlankOrLineBreak(text.front())) return false;
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first != std::string_view::npos && text[first] == '\n';
+}
+
+bool endsWithLineBreak(std::string_view text)
+{
+    if (!isBlankOrLineBreak(text.back())) return false;
+    const std::size_t last = text.find_last_not_of(" \t");
+    return last != std::string_view::npos && text[last] == '\n';
+}
+
+void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
+{
+    const AccessorTextPlace place = accessorTextPlace(element);
+    const bool cdata = place.cdata;
+    const std::size_t start = offsetOf(reading, place.start);
+    const std::string what = tag(element.name()) + " text ";
+    const std::string why = " with a line break, which is part of the accessor name";
+    if (beginsWithLineBreak(text)) {
+        note(reading, [&] {
+            return DocumentFinding{offsetOf(reading, element), what + "begins" + why,
+                                   cdata ? LineBreakCheck::None : LineBreakCheck::At, start};
+        });
+    }
+    if (endsWithLineBreak(text)) {
+        note(reading, [&] {
+            return DocumentFinding{offsetOf(reading, element), what + "ends" + why,
+                                   cdata ? LineBreakCheck::None : LineBreakCheck::BeforeMarkup, start};
+        });
+    }
+}
+
+// Digits with an optional minus sign, too few to overflow: what Kelpdump
+// writes for an accessor number, told without reading the number.
+bool isShortDecimal(std::string_view text)
+{
+    if (text.starts_with('-')) text.remove_prefix(1);
+    constexpr std::size_t kMostDigits = 10;
+    if (text.empty() || text.size() > kMostDigits) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// In FIFA06 an accessor is a number; NULL stands for none, as Kelpdump
+// writes it.
+void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
+{
+    if (isShortDecimal(text) || text == "NULL") return;
+    const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
+    if (number.fit == NumberFit::Whole) return;
+    const std::string value =
+        number.value ? std::to_string(static_cast<std::int32_t>(accessorNumber(text))) : std::string("no accessor");
+    warn(reading, offsetOf(reading, element),
+         [&] { return tag(element.name()) + " " + quoted(text) + " is not a number; read as " + value; });
 }
 
 // The text of an accessor element: its first text or CDATA child, empty
@@ -139,26 +428,59 @@ std::uint32_t integerOf(xml_attribute attribute)
 // returned with its number, which equal texts share.
 AccessorText accessorText(const ModelReading& reading, xml_node element)
 {
-    const std::string_view text = element.child_value();
+    // The usual content is a text that the element holds itself, with no
+    // child and no attribute. Anything else is looked at closer.
+    std::string_view text = element.value();  // empty for an absent element
+    if (text.empty() || element.first_child() || element.first_attribute()) {
+        if (!element) return {};
+        checkAccessorContent(reading, element);
+        text = element.child_value();
+    }
     if (text.empty()) return {};
+    if (hasAccessorNameTable(reading.version)) {
+        if (beginsWithLineBreak(text) || endsWithLineBreak(text)) checkLineBreaks(reading, element, text);
+    } else {
+        checkAccessorNumber(reading, element, text);
+    }
     const NumberedText numbered = reading.accessorTexts->numbered(text);
     return {numbered.copy, numbered.number};
+}
+
+// The text of the accessor child `item`, read only when there is one.
+template <typename Item, std::size_t N>
+AccessorText accessorOf(const ModelReading& reading, const ElementItems<Item, N>& items, Item item)
+{
+    return items.has(item) ? accessorText(reading, items.child(item)) : AccessorText();
 }
 
 // The items named `itemName` among the children of `container`, in document
 // order, each read by `readItem`: either it returns the item, or (for the
 // large records) it fills in a new one in place at the end of `items`.
-// `items` is a new list in the model's memory.
+// `items` is a new list in the model's memory. Anything else in the
+// container is warned about.
 template <typename Item, typename ReadItem>
 void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, List<Item>& items,
                ReadItem readItem)
 {
-    const auto isItem = [itemName](xml_node node) { return node.name() == itemName; };
+    if (!container) return;
+    for (xml_attribute attribute = container.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        warnUnknownAttribute(reading, container, attribute, noCandidates);
+    }
     std::size_t count = 0;
-    for (xml_node item = container.first_child(); item; item = item.next_sibling()) count += isItem(item) ? 1 : 0;
+    for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
+        // Only elements have names.
+        if (item.name() == itemName) {
+            ++count;
+        } else if (item.type() == pugi::node_element) {
+            warnUnknownElement(reading, container, item, [&] { return std::vector<std::string_view>{itemName}; });
+        } else if (isText(item)) {
+            warnText(reading, container, item.value());
+        }
+    }
+    warnOwnText(reading, container);
     items.reserve(count);
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (!isItem(item)) continue;
+        if (item.name() != itemName) continue;
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
             readItem(reading, item, items.emplace_back(newRecord<Item>(reading)));
         } else {
@@ -167,192 +489,392 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     }
 }
 
-void readFormatArguments(const ModelReading& reading, xml_node container, List<AccessorText>& arguments)
+// The items of a List or AccessorList row.
+template <typename Row, typename Item, typename ReadItem>
+void readListOf(const ModelReading& reading, xml_node container, const Row& row, List<Item>& items,
+                ReadItem readItem)
 {
-    readItems(reading, container, "FormatArgumentAccessor", arguments, accessorText);
+    readItems(reading, container, row.itemName, items, readItem);
+}
+
+void readFormatArguments(const ModelReading& reading, xml_node container, std::string_view itemName,
+                         List<AccessorText>& arguments)
+{
+    readItems(reading, container, itemName, arguments, accessorText);
 }
 
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
+    using I = TextureItem;
+    const auto items = itemsOf(reading, node, kTextureNames);
     Texture texture{.FormatArguments = newList<AccessorText>(reading)};
-    texture.NameFormat = textOf(reading, node.attribute("NameFormat"));
-    readFormatArguments(reading, node.child("FormatArguments"), texture.FormatArguments);
+    texture.NameFormat = textOf(reading, items.attribute(I::NameFormat));
+    readFormatArguments(reading, items.child(I::FormatArguments), nameRow(kTextureNames, I::FormatArguments).itemName,
+                        texture.FormatArguments);
     return texture;
 }
 
 TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
 {
-    return {textOf(reading, node.attribute("TargetTag")), accessorText(reading, node.child("SourceTagAccessor"))};
+    using I = TextureAssignmentItem;
+    const auto items = itemsOf(reading, node, kTextureAssignmentNames);
+    const xml_attribute targetTag = items.attribute(I::TargetTag);
+    constexpr std::size_t kTagBytes = 4;
+    if (std::string_view(targetTag.value()).size() > kTagBytes) {
+        warn(reading, offsetOf(reading, targetTag), [&] {
+            return plain(targetTag.name()) + " " + quoted(targetTag.value()) + " is longer than four bytes; only " +
+                   quoted(std::string_view(targetTag.value()).substr(0, kTagBytes)) + " is stored";
+        });
+    }
+    return {textOf(reading, targetTag), accessorOf(reading, items, I::SourceTagAccessor)};
 }
 
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 {
-    block.Name = textOf(reading, node.attribute("Name"));
-    const auto [textures, assignments] = firstChildren(node, std::array<std::string_view, 2>{
-                                                                 "Textures", "TextureAssignments"});
-    readItems(reading, textures, "Texture", block.Textures, readTexture);
-    readItems(reading, assignments, "TextureAssignment", block.TextureAssignments, readTextureAssignment);
+    using I = TexBlockItem;
+    const auto items = itemsOf(reading, node, kTexBlockNames);
+    block.Name = textOf(reading, items.attribute(I::Name));
+    readListOf(reading, items.child(I::Textures), nameRow(kTexBlockNames, I::Textures), block.Textures, readTexture);
+    readListOf(reading, items.child(I::TextureAssignments), nameRow(kTexBlockNames, I::TextureAssignments),
+               block.TextureAssignments, readTextureAssignment);
 }
 
 LayerOption readLayerOption(const ModelReading& reading, xml_node node)
 {
+    using I = LayerOptionItem;
+    const auto items = itemsOf(reading, node, kLayerOptionNames);
     LayerOption option;
-    option.LayerName = textOf(reading, node.attribute("LayerName"));
-    option.LayerStateAccessor = accessorText(reading, node.child("LayerStateAccessor"));
+    option.LayerName = textOf(reading, items.attribute(I::LayerName));
+    option.LayerStateAccessor = accessorOf(reading, items, I::LayerStateAccessor);
     return option;
 }
 
 Variable readVariable(const ModelReading& reading, xml_node node)
 {
+    using I = VariableItem;
+    const auto items = itemsOf(reading, node, kVariableNames);
     Variable variable;
-    variable.Name = textOf(reading, node.attribute("Name"));
-    variable.ValueAccessor = accessorText(reading, node.child("ValueAccessor"));
+    variable.Name = textOf(reading, items.attribute(I::Name));
+    variable.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
     return variable;
 }
 
-constexpr std::array<std::string_view, 4> kModelBlockAttributes = {"NameFormat", "RenderSlot", "Order",
-                                                                   "LevelOfDetail"};
-constexpr std::array<std::string_view, 11> kModelBlockChildren = {
-    "NearClipAccessor",        "FarClipAccessor",    "MorphWeightsAccessor", "MorphWeightsCountAccessor",
-    "ModelTransformAccessor",  "ModelDrawStatusAccessor", "ModelColorAccessor", "FormatArguments",
-    "LayerOptions",            "Variables",          "LightConfig",
-};
-constexpr std::array<std::string_view, 3> kLightConfigChildren = {"Set1Accessor", "Set2Accessor",
-                                                                  "InterpolateAccessor"};
-
 void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
 {
-    const auto [nameFormat, renderSlot, order, levelOfDetail] = firstAttributes(node, kModelBlockAttributes);
-    block.NameFormat = textOf(reading, nameFormat);
-    block.RenderSlot = integerOf(renderSlot);
-    block.Order = integerOf(order);
-    block.LevelOfDetail = integerOf(levelOfDetail);
-    const auto [nearClip, farClip, morphWeights, morphWeightsCount, modelTransform, modelDrawStatus, modelColor,
-                formatArguments, layerOptions, variables, light] = firstChildren(node, kModelBlockChildren);
-    block.NearClipAccessor = accessorText(reading, nearClip);
-    block.FarClipAccessor = accessorText(reading, farClip);
+    using I = ModelBlockItem;
+    const auto items = itemsOf(reading, node, kModelBlockNames);
+    block.NameFormat = textOf(reading, items.attribute(I::NameFormat));
+    block.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
+    block.Order = integerOf(reading, items.attribute(I::Order));
+    block.LevelOfDetail = integerOf(reading, items.attribute(I::LevelOfDetail));
+    block.NearClipAccessor = accessorOf(reading, items, I::NearClipAccessor);
+    block.FarClipAccessor = accessorOf(reading, items, I::FarClipAccessor);
     if (hasMorphAccessors(reading.version)) {
-        block.MorphWeightsAccessor = accessorText(reading, morphWeights);
-        block.MorphWeightsCountAccessor = accessorText(reading, morphWeightsCount);
+        block.MorphWeightsAccessor = accessorOf(reading, items, I::MorphWeightsAccessor);
+        block.MorphWeightsCountAccessor = accessorOf(reading, items, I::MorphWeightsCountAccessor);
     }
-    block.ModelTransformAccessor = accessorText(reading, modelTransform);
-    block.ModelDrawStatusAccessor = accessorText(reading, modelDrawStatus);
-    block.ModelColorAccessor = accessorText(reading, modelColor);
-    readFormatArguments(reading, formatArguments, block.FormatArguments);
-    readItems(reading, layerOptions, "LayerOption", block.LayerOptions, readLayerOption);
-    readItems(reading, variables, "Variable", block.Variables, readVariable);
+    block.ModelTransformAccessor = accessorOf(reading, items, I::ModelTransformAccessor);
+    block.ModelDrawStatusAccessor = accessorOf(reading, items, I::ModelDrawStatusAccessor);
+    block.ModelColorAccessor = accessorOf(reading, items, I::ModelColorAccessor);
+    readFormatArguments(reading, items.child(I::FormatArguments),
+                        nameRow(kModelBlockNames, I::FormatArguments).itemName, block.FormatArguments);
+    readListOf(reading, items.child(I::LayerOptions), nameRow(kModelBlockNames, I::LayerOptions), block.LayerOptions,
+               readLayerOption);
+    readListOf(reading, items.child(I::Variables), nameRow(kModelBlockNames, I::Variables), block.Variables,
+               readVariable);
+    const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {
+        using L = LightConfigItem;
+        const auto lightItems = itemsOf(reading, light, kLightConfigNames);
         block.HasLightConfig = true;
-        const auto [set1, set2, interpolate] = firstChildren(light, kLightConfigChildren);
-        block.LightConfig = {accessorText(reading, set1), accessorText(reading, set2), accessorText(reading, interpolate)};
+        block.LightConfig = {accessorOf(reading, lightItems, L::Set1Accessor),
+                             accessorOf(reading, lightItems, L::Set2Accessor),
+                             accessorOf(reading, lightItems, L::InterpolateAccessor)};
     }
 }
 
-// A BoundingRadius as strtod reads it, narrowed to float; a plain decimal
-// without calling it.
-float radiusOf(xml_attribute radius)
+// A BoundingRadius as strtod reads it, narrowed to float.
+float radiusOf(const ModelReading& reading, xml_attribute radius)
 {
-    if (const std::optional<float> value = plainDecimal(radius.value())) return *value;
-    return withoutNaNPayload(radius.as_float());
+    const NumberReading<float> number = readDoubleAsFloat(radius.value());
+    if (number.fit == NumberFit::TextLeftOver) {
+        warn(reading, offsetOf(reading, radius),
+             [&] { return notANumber(radius) + "; read as " + floatText(number.value); });
+    } else if (number.fit == NumberFit::OutOfRange) {
+        warn(reading, offsetOf(reading, radius), [&] {
+            return plain(radius.name()) + " " + quoted(radius.value()) + " is too large for a float; read as " +
+                   floatText(number.value);
+        });
+    }
+    return number.value;
+}
+
+std::string pointText(const std::array<float, 3>& point)
+{
+    return floatText(point[0]) + "," + floatText(point[1]) + "," + floatText(point[2]);
 }
 
 // The bounding sphere: there is one when the center splits into three
 // parts, or when a radius is given at all (even empty).
-void readBounds(xml_attribute center, xml_attribute radius, SceneEntry& entry)
+void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute radius, SceneEntry& entry)
 {
     bool centerRead = false;
     if (center) {
-        if (const std::optional<std::array<float, 3>> point = toPoint(center.value())) {
-            entry.BoundingCenter = *point;
-            centerRead = true;
+        const PointReading point = readPoint(center.value());
+        centerRead = point.fieldCount == 3;
+        if (centerRead) entry.BoundingCenter = point.point;
+        const std::string what = plain(center.name()) + " " + quoted(center.value());
+        if (!centerRead || point.fit == NumberFit::TextLeftOver) {
+            warn(reading, offsetOf(reading, center),
+                 [&] { return what + " is not three numbers; read as " + pointText(entry.BoundingCenter); });
+        } else if (point.fit == NumberFit::OutOfRange) {
+            warn(reading, offsetOf(reading, center), [&] {
+                return what + " has a number too large for a float; read as " + pointText(entry.BoundingCenter);
+            });
         }
     }
-    entry.BoundingRadius = radius ? radiusOf(radius) : 0.0f;
+    entry.BoundingRadius = radius ? radiusOf(reading, radius) : 0.0f;
     entry.HasBounds = centerRead || radius;
 }
 
-constexpr std::array<std::string_view, 6> kSceneEntryAttributes = {"ObjectId",   "BoundingCenter", "BoundingRadius",
-                                                                   "RenderSlot", "PoolName",       "Name"};
-constexpr std::array<std::string_view, 11> kSceneEntryChildren = {
-    "ObjectIdAccessor", "DrawStatusAccessor", "PoseAccessor",       "TransformAccessor",
-    "KValueAccessor",   "InitAccessor",       "PreRenderAccessor",  "PurgeAccessor",
-    "ObjectDataAccessor", "TexBlocks",        "ModelBlocks",
-};
-
 void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
 {
-    const auto [objectId, center, radius, renderSlot, poolName, name] = firstAttributes(node, kSceneEntryAttributes);
-    const auto [objectIdAccessor, drawStatus, pose, transform, kValue, init, preRender, purge, objectData, texBlocks,
-                modelBlocks] = firstChildren(node, kSceneEntryChildren);
-    entry.ObjectIdAccessor = accessorText(reading, objectIdAccessor);
-    entry.ObjectId = integerOf(objectId);
-    entry.DrawStatusAccessor = accessorText(reading, drawStatus);
-    entry.PoseAccessor = accessorText(reading, pose);
-    entry.TransformAccessor = accessorText(reading, transform);
-    readBounds(center, radius, entry);
-    entry.KValueAccessor = accessorText(reading, kValue);
-    entry.InitAccessor = accessorText(reading, init);
-    entry.PreRenderAccessor = accessorText(reading, preRender);
-    entry.RenderSlot = integerOf(renderSlot);
-    entry.PurgeAccessor = accessorText(reading, purge);
-    entry.ObjectDataAccessor = accessorText(reading, objectData);
-    if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, poolName);
-    entry.Name = textOf(reading, name);
-    readItems(reading, texBlocks, "TexBlock", entry.TexBlocks, readTexBlock);
-    readItems(reading, modelBlocks, "ModelBlock", entry.ModelBlocks, readModelBlock);
+    using I = SceneEntryItem;
+    const auto items = itemsOf(reading, node, kSceneEntryNames);
+    entry.ObjectIdAccessor = accessorOf(reading, items, I::ObjectIdAccessor);
+    entry.ObjectId = integerOf(reading, items.attribute(I::ObjectId));
+    entry.DrawStatusAccessor = accessorOf(reading, items, I::DrawStatusAccessor);
+    entry.PoseAccessor = accessorOf(reading, items, I::PoseAccessor);
+    entry.TransformAccessor = accessorOf(reading, items, I::TransformAccessor);
+    readBounds(reading, items.attribute(I::BoundingCenter), items.attribute(I::BoundingRadius), entry);
+    entry.KValueAccessor = accessorOf(reading, items, I::KValueAccessor);
+    entry.InitAccessor = accessorOf(reading, items, I::InitAccessor);
+    entry.PreRenderAccessor = accessorOf(reading, items, I::PreRenderAccessor);
+    entry.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
+    entry.PurgeAccessor = accessorOf(reading, items, I::PurgeAccessor);
+    entry.ObjectDataAccessor = accessorOf(reading, items, I::ObjectDataAccessor);
+    if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, items.attribute(I::PoolName));
+    entry.Name = textOf(reading, items.attribute(I::Name));
+    readListOf(reading, items.child(I::TexBlocks), nameRow(kSceneEntryNames, I::TexBlocks), entry.TexBlocks,
+               readTexBlock);
+    readListOf(reading, items.child(I::ModelBlocks), nameRow(kSceneEntryNames, I::ModelBlocks), entry.ModelBlocks,
+               readModelBlock);
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
 // one; otherwise it calls its CallbackAccessor.
 SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 {
+    using I = SceneCallItem;
+    const auto items = itemsOf(reading, node, kSceneCallNames);
     SceneCall call;
-    if (const xml_attribute target = node.attribute("TargetEntry")) {
+    if (const xml_attribute target = items.attribute(I::TargetEntry)) {
         call.TargetEntry = textOf(reading, target);
     } else {
-        call.CallbackAccessor = accessorText(reading, node.child("CallbackAccessor"));
+        call.CallbackAccessor = accessorOf(reading, items, I::CallbackAccessor);
     }
     return call;
 }
 
-constexpr std::array<std::string_view, 3> kDebugEntryAttributes = {"VarName", "LayerName", "VarType"};
+void checkListItems(const ModelReading& reading, xml_attribute varType)
+{
+    forEachListItem(varType.value(), [&](std::string_view item,
+                                         const NumberReading<std::optional<std::uint64_t>>& number) {
+        const std::string what = plain(varType.name()) + " list item " + quoted(item);
+        if (!number.value) {
+            const std::string why = number.fit == NumberFit::OutOfRange ? " does not fit 64 bits" : " is not a number";
+            warn(reading, offsetOf(reading, varType), [&] { return what + why + "; it is left out"; });
+            return;
+        }
+        const std::string stored = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
+        if (!fitsListItem(*number.value)) {
+            warn(reading, offsetOf(reading, varType),
+                 [&] { return what + " does not fit 32 bits; stored as " + stored; });
+        } else if (number.fit != NumberFit::Whole) {
+            warn(reading, offsetOf(reading, varType), [&] { return what + " is not a number; stored as " + stored; });
+        }
+    });
+}
 
 DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
 {
+    using I = DebugEntryItem;
+    const auto items = itemsOf(reading, node, kDebugEntryNames);
     DebugEntry entry;
-    const auto [varName, layerName, varType] = firstAttributes(node, kDebugEntryAttributes);
-    entry.VarName = textOf(reading, varName);
-    entry.LayerName = textOf(reading, layerName);
-    entry.VarType = textOf(reading, varType);
-    entry.ValueAccessor = accessorText(reading, node.child("ValueAccessor"));
+    entry.VarName = textOf(reading, items.attribute(I::VarName));
+    entry.LayerName = textOf(reading, items.attribute(I::LayerName));
+    entry.VarType = textOf(reading, items.attribute(I::VarType));
+    checkListItems(reading, items.attribute(I::VarType));
+    entry.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
     return entry;
 }
 
-// Reads a loaded document into `scene`. A UTF-8 document was parsed in
-// place, in the scene's memory, so that the model's texts can view it; one
-// in another encoding was parsed in a converted copy that goes with its
-// tree, so its texts are copied.
-void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, LoadedScene& scene)
+// A call whose TargetEntry names no entry calls the first one, and one that
+// names several calls the first of them; both are told. `targets` are the
+// places and texts of the calls' non-empty TargetEntry attributes.
+void checkCallTargets(const ModelReading& reading, const SceneModel& model,
+                      const std::vector<std::pair<std::size_t, std::string_view>>& targets)
+{
+    if (targets.empty()) return;
+    // Only the called names are counted, so the table stays small however
+    // many entries the scene has.
+    TextNumbering calledNames;
+    for (const auto& target : targets) calledNames.numberOf(target.second);
+    std::vector<std::size_t> entriesNamed(calledNames.size());
+    for (const SceneEntry& entry : model.SceneEntries) {
+        if (const std::optional<std::uint32_t> number = calledNames.find(entry.Name)) ++entriesNamed[*number];
+    }
+    const std::string targetName = plain(nameOf(kSceneCallNames, SceneCallItem::TargetEntry));
+    for (const auto& call : targets) {
+        const std::size_t offset = call.first;
+        const std::string_view target = call.second;
+        const std::size_t count = entriesNamed[*calledNames.find(target)];
+        if (count == 0) {
+            warn(reading, offset, [&] {
+                return targetName + " " + quoted(target) + " names no scene entry; the call goes to the first entry";
+            });
+        } else if (count > 1) {
+            warn(reading, offset, [&] {
+                return targetName + " " + quoted(target) + " names " + std::to_string(count) +
+                       " scene entries; the first of them is called";
+            });
+        }
+    }
+}
+
+// The offsets and texts of the calls' non-empty TargetEntry attributes.
+std::vector<std::pair<std::size_t, std::string_view>> callTargets(const ModelReading& reading, xml_node sceneCalls,
+                                                                  const SceneModel& model)
+{
+    std::vector<std::pair<std::size_t, std::string_view>> targets;
+    const std::string_view itemName = nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName;
+    const std::string_view targetName = nameOf(kSceneCallNames, SceneCallItem::TargetEntry);
+    std::size_t k = 0;
+    for (xml_node call = sceneCalls.first_child(); call; call = call.next_sibling()) {
+        if (call.type() != pugi::node_element || call.name() != itemName) continue;
+        const std::string_view target = model.SceneCalls[k++].TargetEntry;
+        if (!target.empty()) targets.emplace_back(offsetOf(reading, call.attribute(targetName.data())), target);
+    }
+    return targets;
+}
+
+void refuse(const ModelReading& reading, std::size_t offset, std::string reason)
+{
+    reading.findings->refusal = DocumentFinding{offset, "no scene layout: " + std::move(reason)};
+}
+
+std::string layoutNames()
+{
+    std::string names;
+    for (SceneVersion version : kAllSceneVersions) {
+        if (!names.empty()) names += ", ";
+        names += versionName(version);
+    }
+    return names;
+}
+
+// "; did you mean X instead of Y?" for a missing element or attribute X
+// when one of those present, Y, is a near miss of it.
+std::string nearMissAttribute(xml_node element, std::string_view wanted)
+{
+    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const std::string_view candidates[] = {wanted};
+        if (nearMiss(attribute.name(), candidates)) {
+            return "; did you mean " + plain(wanted) + " instead of " + plain(attribute.name()) + "?";
+        }
+    }
+    return {};
+}
+
+std::string nearMissElement(xml_node element, std::string_view wanted)
+{
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        const std::string_view candidates[] = {wanted};
+        if (child.type() == pugi::node_element && nearMiss(child.name(), candidates)) {
+            return "; did you mean " + tag(wanted) + " instead of " + tag(child.name()) + "?";
+        }
+    }
+    return {};
+}
+
+// The layout the document names, or none (and the refusal) when it names
+// none: the root must be SceneFile with a Layout whose Type is one of the
+// five layouts.
+SceneVersion layoutOf(const ModelReading& reading, const pugi::xml_document& xml, xml_node root, xml_node& layout)
+{
+    const std::string_view rootName = nameOf(kDocumentNames, DocumentItem::SceneFile);
+    if (!root) {
+        const xml_node first = xml.document_element();
+        refuse(reading, offsetOf(reading, first),
+               "the root element is " + tag(first.name()) + ", not " + tag(rootName));
+        return SceneVersion::None;
+    }
+    const std::string_view layoutName = nameOf(kSceneFileNames, SceneFileItem::Layout);
+    for (layout = root.first_child(); layout; layout = layout.next_sibling()) {
+        if (layout.type() == pugi::node_element && layout.name() == layoutName) break;
+    }
+    if (!layout) {
+        refuse(reading, offsetOf(reading, root),
+               tag(rootName) + " has no " + tag(layoutName) + nearMissElement(root, layoutName));
+        return SceneVersion::None;
+    }
+    const std::string_view typeName = nameOf(kLayoutNames, LayoutItem::Type);
+    const xml_attribute type = layout.attribute(typeName.data());
+    if (!type) {
+        refuse(reading, offsetOf(reading, layout),
+               tag(layoutName) + " has no " + plain(typeName) + nearMissAttribute(layout, typeName));
+        return SceneVersion::None;
+    }
+    const SceneVersion version = versionFromTypeText(type.value());
+    if (version == SceneVersion::None) {
+        std::vector<std::string_view> names;
+        for (SceneVersion known : kAllSceneVersions) names.push_back(versionName(known));
+        refuse(reading, offsetOf(reading, type),
+               plain(typeName) + " " + quoted(type.value()) + " is not one of " + layoutNames() +
+                   didYouMean(type.value(), names, plain));
+    }
+    return version;
+}
+
+// Reads a loaded document into `scene`, noting in `findings` what departs
+// from the text. A UTF-8 document was parsed in place, in the scene's
+// memory, so that the model's texts can view it; one in another encoding
+// was parsed in a converted copy that goes with its tree, so its texts are
+// copied.
+void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, LoadedScene& scene,
+                    DocumentFindings& findings)
 {
     SceneModel& model = scene.model;
-    const xml_node root = xml.child("SceneFile");
-    const auto [layout, sceneEntries, sceneCalls, unknownEntries, debugEntries] =
-        firstChildren(root, std::array<std::string_view, 5>{"Layout", "SceneEntries", "SceneCalls",
-                                                            "UnknownEntriesCL0405", "DebugEntries"});
-    if (layout) {
-        scene.version = versionFromTypeText(layout.attribute("Type").value());
-        model.NumRenderSlots = integerOf(layout.attribute("NumRenderSlots"));
+    ModelReading reading{.memory = &scene.memory,
+                         .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
+                         .accessorTexts = &scene.accessorTexts,
+                         .findings = &findings};
+    if (const xml_node first = xml.document_element(); first && first.offset_debug() >= 0) {
+        reading.parsedText = first.name() - first.offset_debug();
     }
-    if (scene.version == SceneVersion::None) return;
 
-    const ModelReading reading{.version = scene.version,
-                               .memory = &scene.memory,
-                               .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
-                               .accessorTexts = &scene.accessorTexts};
-    readItems(reading, sceneEntries, "SceneEntry", model.SceneEntries, readSceneEntry);
-    readItems(reading, sceneCalls, "SceneCall", model.SceneCalls, readSceneCall);
-    readItems(reading, unknownEntries, "UnknownAccessor", model.UnknownAccessors, accessorText);
-    readItems(reading, debugEntries, "DebugEntry", model.DebugEntries, readDebugEntry);
+    const auto top = itemsOf(reading, xml, kDocumentNames);
+    const xml_node root = top.child(DocumentItem::SceneFile);
+    xml_node layout;
+    scene.version = layoutOf(reading, xml, root, layout);
+    if (scene.version == SceneVersion::None) return;
+    reading.version = scene.version;
+
+    using I = SceneFileItem;
+    const auto items = itemsOf(reading, root, kSceneFileNames);
+    using L = LayoutItem;
+    const auto layoutItems = itemsOf(reading, layout, kLayoutNames);
+    model.NumRenderSlots = integerOf(reading, layoutItems.attribute(L::NumRenderSlots));
+
+    readListOf(reading, items.child(I::SceneEntries), nameRow(kSceneFileNames, I::SceneEntries), model.SceneEntries,
+               readSceneEntry);
+    readListOf(reading, items.child(I::SceneCalls), nameRow(kSceneFileNames, I::SceneCalls), model.SceneCalls,
+               readSceneCall);
+    readListOf(reading, items.child(I::UnknownEntriesCL0405), nameRow(kSceneFileNames, I::UnknownEntriesCL0405),
+               model.UnknownAccessors, accessorText);
+    readListOf(reading, items.child(I::DebugEntries), nameRow(kSceneFileNames, I::DebugEntries), model.DebugEntries,
+               readDebugEntry);
+    checkCallTargets(reading, model, callTargets(reading, items.child(I::SceneCalls), model));
 }
 
 // The memory of a scene read from a document of `size` bytes: the text
@@ -386,14 +908,15 @@ struct SceneBeingRead {
 };
 
 // Parses the document's text in place and, when it loads, reads it into
-// the scene; the tree is gone on return.
-pugi::xml_parse_result parseAndRead(SceneBeingRead& reading, unsigned parseOptions)
+// the scene, noting in `findings` what departs from the text; the tree is
+// gone on return.
+pugi::xml_parse_result parseAndRead(SceneBeingRead& reading, unsigned parseOptions, DocumentFindings& findings)
 {
     DocumentMemory treeMemory(kTreeMemoryPerTextByte * reading.size + kTreeMemoryBase);
     const XmlTreeMemory treeMemoryInUse(treeMemory);
     pugi::xml_document xml;
     const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptions);
-    if (result) readSceneModel(xml, result.encoding, *reading.scene);
+    if (result) readSceneModel(xml, result.encoding, *reading.scene, findings);
     return result;
 }
 
@@ -401,6 +924,22 @@ ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_
 {
     const TextPosition position = textPosition(original, result.encoding, static_cast<std::size_t>(result.offset));
     return ConversionFailure(result.description(), locationText(position));
+}
+
+// The text of the file at `input` as it was before parsing changed it in
+// place; none when it cannot be read again (a pipe).
+std::optional<std::string> originalText(const std::filesystem::path& input)
+{
+    std::string original;
+    try {
+        original.resize(readWholeFile(input, [&](std::size_t fileSize) {
+            original.resize(fileSize);
+            return original.data();
+        }));
+    } catch (const ConversionFailure&) {
+        return std::nullopt;
+    }
+    return original;
 }
 
 }  // namespace
@@ -416,34 +955,35 @@ LoadedScene::LoadedScene(std::size_t memoryCapacity)
 {
 }
 
-std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input)
+std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings)
 {
     SceneBeingRead reading;
+    DocumentFindings findings;
     reading.size = readWholeFile(input, [&](std::size_t fileSize) { return reading.allocate(fileSize); });
-    const pugi::xml_parse_result result = parseAndRead(reading, kSceneParseOptions);
-    if (!result) {
-        reading.scene.reset();
-        // Loading changed the text in place; read it again for the position
-        // (a pipe cannot be read again, and its errors are placed at 1:1).
-        std::string original;
-        try {
-            original.resize(readWholeFile(input, [&](std::size_t fileSize) {
-                original.resize(fileSize);
-                return original.data();
-            }));
-        } catch (const ConversionFailure&) {
-            original.clear();
+    const pugi::xml_parse_result result = parseAndRead(reading, kSceneParseOptions, findings);
+    if (!result || !findings.empty()) {
+        // Loading changed the text in place; read it again for the places
+        // (a pipe reads back empty, or as something else: then its errors
+        // are placed at 1:1 and its warnings nowhere).
+        std::optional<std::string> original = originalText(input);
+        if (original && original->size() != reading.size) original.reset();
+        if (!result) {
+            reading.scene.reset();
+            throw loadFailure(result, original.value_or(std::string()));
         }
-        throw loadFailure(result, original);
+        reportFindings(findings, original ? std::optional<std::string_view>(*original) : std::nullopt, result.encoding,
+                       warnings);
     }
     return std::move(reading.scene);
 }
 
-std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, unsigned parseOptions)
+std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, Warnings& warnings, unsigned parseOptions)
 {
     SceneBeingRead reading;
+    DocumentFindings findings;
     std::copy(xmlText.begin(), xmlText.end(), reading.allocate(xmlText.size()));
-    const pugi::xml_parse_result result = parseAndRead(reading, parseOptions);
+    const pugi::xml_parse_result result = parseAndRead(reading, parseOptions, findings);
     if (!result) throw loadFailure(result, xmlText);
+    if (!findings.empty()) reportFindings(findings, xmlText, result.encoding, warnings);
     return std::move(reading.scene);
 }

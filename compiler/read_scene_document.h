@@ -6,13 +6,15 @@
 // encoding detection). The reader is lenient: a missing element or
 // attribute takes its default, a malformed number its fallback, unknown
 // elements and attributes are ignored, and of a singular element only the
-// first counts. Only a document that cannot be loaded fails.
+// first counts; each of these is told as a warning. Only a document that
+// cannot be loaded, or that names no scene layout, fails.
 
 #include "document_memory.h"
 #include "scene_model.h"
 #include "scene_version.h"
 #include "text_numbering.h"
 #include "text_pool.h"
+#include "warnings.h"
 
 #include <pugixml.hpp>
 
@@ -48,13 +50,18 @@ struct LoadedScene : LoadedSceneMemory {
 // fifth less memory, and every text the reader takes is the same.
 inline constexpr unsigned kSceneParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
 
-// Loads the file at `input` and reads it into a new scene. Raises
-// ConversionFailure when the file cannot be read, or when it is not a
-// loadable XML document: then the failure's location is ":<line>:<column>"
-// of the error and its reason pugixml's description. Of a document without
-// a version only NumRenderSlots is read.
-std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input);
+// Loads the file at `input` and reads it into a new scene, and appends to
+// `warnings` every place where the reading departs from the text (a name
+// that means nothing there or that this layout ignores, a number that does
+// not read in full, ...), each at its ":<line>:<column>". Raises
+// ConversionFailure when the file cannot be read, when it is not a loadable
+// XML document (then the failure's location is ":<line>:<column>" of the
+// error and its reason pugixml's description), and when it names no scene
+// layout ("no scene layout: ...": the root is not SceneFile, it has no
+// Layout, or Layout's Type is not one of the five layouts).
+std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings);
 
 // The same for a document held in memory; `xmlText` is copied. The parse
 // options can be chosen, to compare a model read with other options.
-std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, unsigned parseOptions = kSceneParseOptions);
+std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, Warnings& warnings,
+                                               unsigned parseOptions = kSceneParseOptions);

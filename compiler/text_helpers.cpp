@@ -114,10 +114,22 @@ std::optional<float> plainDecimal(std::string_view text)
     return negative ? -magnitude : magnitude;
 }
 
-float toFloat(std::string_view text)
+namespace {
+
+// What strtof or strtod made of a text.
+template <typename Value>
+struct Conversion {
+    Value value{};
+    bool read = false;        // a number was read
+    bool whole = false;       // only white space follows it
+    bool outOfRange = false;  // errno said ERANGE
+};
+
+// Calls `convert` (strtof or strtod) on a terminated copy of `text`; short
+// texts are copied on the stack.
+template <typename Convert>
+auto convertTerminated(std::string_view text, Convert convert)
 {
-    if (const std::optional<float> value = plainDecimal(text)) return *value;
-    // strtof needs a terminated text; short ones are copied on the stack.
     char shortText[64];
     std::string longText;
     const char* terminated = shortText;
@@ -130,36 +142,89 @@ float toFloat(std::string_view text)
     }
     char* end = nullptr;
     errno = 0;
-    const float value = std::strtof(terminated, &end);
-    if (end == terminated) return 0;
-    if (errno == ERANGE && std::isinf(value)) return 0;
-    return withoutNaNPayload(value);
+    Conversion<decltype(convert(terminated, &end))> conversion;
+    conversion.value = convert(terminated, &end);
+    conversion.outOfRange = errno == ERANGE;
+    conversion.read = end != terminated;
+    const char* rest = conversion.read ? end : terminated;
+    while (*rest != '\0' && isCSpace(*rest)) ++rest;
+    conversion.whole = rest == terminated + text.size();
+    return conversion;
 }
 
-float withoutNaNPayload(float value)
+bool isBlank(std::string_view text)
 {
-    return std::isnan(value) ? std::copysign(std::numeric_limits<float>::quiet_NaN(), value) : value;
+    return std::all_of(text.begin(), text.end(), isCSpace);
 }
 
-std::optional<std::uint64_t> toUInt64(std::string_view text)
+// The reading of a text without a number: blank, which is no slip, or not.
+NumberReading<float> noNumber(std::string_view text)
+{
+    return {0, isBlank(text) ? NumberFit::Whole : NumberFit::TextLeftOver};
+}
+
+}  // namespace
+
+NumberReading<float> readFloat(std::string_view text)
+{
+    if (const std::optional<float> value = plainDecimal(text)) return {*value, NumberFit::Whole};
+    const auto number = convertTerminated(text, [](const char* t, char** e) { return std::strtof(t, e); });
+    if (!number.read) return noNumber(text);
+    if (number.outOfRange && std::isinf(number.value)) return {0, NumberFit::OutOfRange};
+    return {number.value, number.whole ? NumberFit::Whole : NumberFit::TextLeftOver};
+}
+
+float toFloat(std::string_view text)
+{
+    return readFloat(text).value;
+}
+
+NumberReading<float> readDoubleAsFloat(std::string_view text)
+{
+    if (const std::optional<float> value = plainDecimal(text)) return {*value, NumberFit::Whole};
+    const auto number = convertTerminated(text, [](const char* t, char** e) { return std::strtod(t, e); });
+    if (!number.read) return noNumber(text);
+    const NumberFit fit = number.whole ? NumberFit::Whole : NumberFit::TextLeftOver;
+    // Narrowing would drop the low bits of a NaN's payload.
+    if (std::isnan(number.value)) return {readFloat(text).value, fit};
+    const auto narrowed = static_cast<float>(number.value);
+    if (std::isinf(narrowed) && (!std::isinf(number.value) || number.outOfRange)) {
+        return {narrowed, NumberFit::OutOfRange};
+    }
+    return {narrowed, fit};
+}
+
+NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text)
 {
     std::size_t k = 0;
     while (k < text.size() && isCSpace(text[k])) ++k;
     bool negative = false;
     if (k < text.size() && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
-    if (k == text.size() || !isDecimalDigit(text[k])) return std::nullopt;
+    if (k == text.size() || !isDecimalDigit(text[k])) return {std::nullopt, NumberFit::TextLeftOver};
 
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::size_t kDigitsThatFit = 19;  // every number of 19 digits fits in 64 bits
     std::uint64_t value = 0;
-    for (; k < text.size() && isDecimalDigit(text[k]); ++k) {
+    for (const std::size_t first = k; k < text.size() && isDecimalDigit(text[k]); ++k) {
         const auto digit = static_cast<std::uint64_t>(text[k] - '0');
-        if (value > (kMax - digit) / 10) return std::nullopt;
+        if (k - first >= kDigitsThatFit && value > (kMax - digit) / 10) return {std::nullopt, NumberFit::OutOfRange};
         value = value * 10 + digit;
     }
-    return negative ? 0 - value : value;
+    const bool whole = isBlank(text.substr(k));
+    return {negative ? 0 - value : value, whole ? NumberFit::Whole : NumberFit::TextLeftOver};
+}
+
+std::optional<std::uint64_t> toUInt64(std::string_view text)
+{
+    return readUInt64(text).value;
 }
 
 std::uint32_t toUnsignedInteger(std::string_view text)
+{
+    return readUnsignedInteger(text).value;
+}
+
+NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text)
 {
     std::size_t k = 0;
     while (k < text.size() && isTrimmed(text[k])) ++k;
@@ -170,6 +235,7 @@ std::uint32_t toUnsignedInteger(std::string_view text)
     constexpr std::uint64_t kSaturated = std::uint64_t{1} << 33;
     std::uint64_t magnitude = 0;
     const bool hexadecimal = text.size() - k >= 2 && text[k] == '0' && (text[k + 1] == 'x' || text[k + 1] == 'X');
+    const std::size_t digitsStart = hexadecimal ? k + 2 : k;
     if (hexadecimal) {
         for (k += 2; k < text.size() && hexadecimalDigitValue(text[k]) >= 0; ++k) {
             const auto digit = static_cast<std::uint64_t>(hexadecimalDigitValue(text[k]));
@@ -181,7 +247,15 @@ std::uint32_t toUnsignedInteger(std::string_view text)
         }
     }
 
-    if (!negative) return static_cast<std::uint32_t>(std::min<std::uint64_t>(magnitude, 0xFFFFFFFF));
+    const bool whole =
+        (k > digitsStart && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(k), text.end(), isTrimmed)) ||
+        std::all_of(text.begin(), text.end(), isTrimmed);
+    const NumberFit fit = whole ? NumberFit::Whole : NumberFit::TextLeftOver;
     constexpr std::uint64_t kLargestNegative = std::uint64_t{1} << 31;  // -2147483648
-    return static_cast<std::uint32_t>(0 - std::min(magnitude, kLargestNegative));
+    const std::uint64_t largest = negative ? kLargestNegative : 0xFFFFFFFF;
+    if (magnitude > largest) {
+        const auto saturated = static_cast<std::uint32_t>(negative ? 0 - kLargestNegative : largest);
+        return {saturated, fit == NumberFit::Whole ? NumberFit::OutOfRange : fit};
+    }
+    return {static_cast<std::uint32_t>(negative ? 0 - magnitude : magnitude), fit};
 }

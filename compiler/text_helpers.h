@@ -42,21 +42,37 @@ std::size_t forEachField(std::string_view text, EmptyFields emptyFields, QuoteGr
 // text.
 std::optional<float> plainDecimal(std::string_view text);
 
+// How much of a number's text its reading used: all of it (white space
+// around the number aside), not all (trailing text ignored, or no number at
+// all), or a number out of the type's range (the reading documents what it
+// gives then).
+enum class NumberFit : std::uint8_t { Whole, TextLeftOver, OutOfRange };
+
+template <typename Value>
+struct NumberReading {
+    Value value{};
+    NumberFit fit = NumberFit::Whole;
+};
+
 // The text as strtof reads it: leading white space, a number, trailing text
 // ignored. A value below the normal float range reads as strtof gives it (a
-// subnormal or a signed zero). A text that does not start with a number,
-// and a value too large for a float, read as 0.
+// subnormal or a signed zero), and a NaN with the payload strtof gives it. A
+// text that does not start with a number, and a value too large for a
+// float, read as 0.
 float toFloat(std::string_view text);
+NumberReading<float> readFloat(std::string_view text);
 
-// A NaN keeps its sign but not its payload: the document writes every NaN as
-// "nan" or "-nan", so only the plain quiet NaN of each sign reads back.
-float withoutNaNPayload(float value);
+// The text as strtod reads it, narrowed to float; a value too large for a
+// float reads as an infinity. A NaN reads as strtof reads it, which keeps
+// its payload. A text that does not start with a number reads as 0.
+NumberReading<float> readDoubleAsFloat(std::string_view text);
 
 // A decimal number as strtoull reads it in base 10: leading white space, one
 // optional sign (a minus negates modulo 2^64, so -1 is the largest value),
 // digits, trailing text ignored. No value when there is no digit or the
 // number does not fit in 64 bits.
 std::optional<std::uint64_t> toUInt64(std::string_view text);
+NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text);
 
 // An integer attribute (ObjectId, RenderSlot, Order, ...): leading white
 // space, one optional sign, then "0x" or "0X" and hexadecimal digits, or
@@ -64,8 +80,10 @@ std::optional<std::uint64_t> toUInt64(std::string_view text);
 // no digits read as 0. Without a minus sign the value saturates at
 // 4294967295. With a minus sign the number is read as a signed 32-bit value
 // clamped to -2147483648 and stored in two's complement, so "-5" gives
-// 0xFFFFFFFB and "-99999999999" gives 0x80000000.
+// 0xFFFFFFFB and "-99999999999" gives 0x80000000. An empty or blank text
+// reads as 0 and counts as whole.
 std::uint32_t toUnsignedInteger(std::string_view text);
+NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text);
 
 // Implementation of forEachField.
 

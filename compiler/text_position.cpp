@@ -58,17 +58,30 @@ std::size_t utf8Length(std::uint32_t c, pugi::xml_encoding encoding, std::size_t
 
 }  // namespace
 
-TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding, std::size_t offset)
+std::vector<TextPlace> textPlaces(std::string_view original, pugi::xml_encoding encoding,
+                                  std::span<const std::size_t> offsets)
 {
+    auto isBlank = [](std::uint32_t c) { return c == ' ' || c == '\t'; };
+    std::vector<TextPlace> places(offsets.size());
+    std::size_t next = 0;             // the first offset not yet reached
+    std::size_t awaitingCharacter = 0;  // places from here to `next` wait for a character that is not blank
+    std::size_t awaitingMarkup = 0;     // places from here to `next` wait for their "<"
     TextPosition position;
     std::size_t converted = 0;  // bytes of UTF-8 before the character at k
     std::size_t k = 0;
     std::uint32_t previous = 0;
-    while (k < original.size()) {
+    std::uint32_t lastNotBlank = 0;
+    while (k < original.size() && (next < offsets.size() || awaitingMarkup < next)) {
         const std::size_t start = k;
         const std::uint32_t c = nextCharacter(original, k, encoding);
         const std::size_t length = utf8Length(c, encoding, k - start);
-        if (converted + length > offset) break;
+        for (; next < offsets.size() && converted + length > offsets[next]; ++next) places[next].position = position;
+        if (!isBlank(c)) {
+            for (; awaitingCharacter < next; ++awaitingCharacter) places[awaitingCharacter].character = c;
+        }
+        if (c == '<') {
+            for (; awaitingMarkup < next; ++awaitingMarkup) places[awaitingMarkup].lastBeforeMarkup = lastNotBlank;
+        }
         converted += length;
         const bool byteOrderMark = start == 0 && (c == 0xFEFF || original.starts_with("\xEF\xBB\xBF"));
         // A line ends with LF, CR LF or a lone CR, as XML reads line ends.
@@ -79,8 +92,15 @@ TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding
             ++position.column;
         }
         previous = c;
+        if (!isBlank(c)) lastNotBlank = c;
     }
-    return position;
+    for (; next < offsets.size(); ++next) places[next].position = position;
+    return places;
+}
+
+TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding, std::size_t offset)
+{
+    return textPlaces(original, encoding, std::span<const std::size_t>(&offset, 1)).front().position;
 }
 
 std::string locationText(TextPosition position)

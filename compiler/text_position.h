@@ -5,8 +5,11 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TextPosition {
     std::size_t line = 1;    // from 1
@@ -17,6 +20,19 @@ struct TextPosition {
 // `original`, as pugixml counts its load offsets: a document in another
 // encoding (UTF-16, UTF-32, Latin-1) is converted to UTF-8 before parsing.
 TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding, std::size_t offset);
+
+// What the text holds at one offset of its UTF-8 form: the position, the
+// first character from there on that is not a blank or a tab, and the last
+// such character before the next "<" from there on (0 when there is none).
+struct TextPlace {
+    TextPosition position;
+    std::uint32_t character = 0;
+    std::uint32_t lastBeforeMarkup = 0;
+};
+
+// The places of `offsets` (ascending), found in one walk over `original`.
+std::vector<TextPlace> textPlaces(std::string_view original, pugi::xml_encoding encoding,
+                                  std::span<const std::size_t> offsets);
 
 // ":<line>:<column>", as a ConversionFailure location.
 std::string locationText(TextPosition position);

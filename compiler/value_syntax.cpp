@@ -4,6 +4,7 @@
 #include "text_helpers.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace {
 
@@ -28,18 +29,33 @@ std::optional<std::array<float, 3>> plainPoint(std::string_view text)
 
 }  // namespace
 
-std::optional<std::array<float, 3>> toPoint(std::string_view text)
+PointReading readPoint(std::string_view text)
 {
-    if (const std::optional<std::array<float, 3>> point = plainPoint(text)) return point;
+    if (const std::optional<std::array<float, 3>> point = plainPoint(text)) return {*point, 3, NumberFit::Whole};
+    PointReading reading;
     std::array<float, 3> point{};
     std::string scratch;
-    const std::size_t count = forEachField(text, EmptyFields::Keep, QuoteGrouping::On, scratch,
-                                           [&, k = std::size_t{0}](std::string_view field) mutable {
-                                               if (k < point.size()) point[k] = toFloat(field);
-                                               ++k;
-                                           });
-    if (count != point.size()) return std::nullopt;
-    return point;
+    reading.fieldCount = forEachField(text, EmptyFields::Keep, QuoteGrouping::On, scratch,
+                                      [&, k = std::size_t{0}](std::string_view field) mutable {
+                                          if (k < point.size()) {
+                                              const NumberReading<float> number = readFloat(field);
+                                              point[k] = number.value;
+                                              if (number.fit != NumberFit::Whole &&
+                                                  reading.fit != NumberFit::OutOfRange) {
+                                                  reading.fit = number.fit;
+                                              }
+                                          }
+                                          ++k;
+                                      });
+    if (reading.fieldCount == point.size()) reading.point = point;
+    return reading;
+}
+
+std::optional<std::array<float, 3>> toPoint(std::string_view text)
+{
+    const PointReading reading = readPoint(text);
+    if (reading.fieldCount != 3) return std::nullopt;
+    return reading.point;
 }
 
 bool isNullNameFormat(std::string_view nameFormat)
@@ -57,22 +73,20 @@ std::string storedVarType(std::string_view varType)
 {
     constexpr std::string_view kList = "list";
     if (!varType.starts_with(kList)) return std::string(varType);
-
     std::string stored(kList);
-    const std::size_t open = varType.find('{');
-    if (open == std::string_view::npos) return stored;
-    std::string_view inner = varType.substr(open + 1);
-    inner = inner.substr(0, inner.find('}'));
-
-    std::string scratch;
-    forEachField(inner, EmptyFields::Drop, QuoteGrouping::Off, scratch, [&](std::string_view field) {
-        const std::optional<std::uint64_t> number = toUInt64(field);
-        if (!number) return;
+    forEachListItem(varType, [&](std::string_view, const NumberReading<std::optional<std::uint64_t>>& item) {
+        if (!item.value) return;
         char digits[16];
-        const auto item = static_cast<std::int32_t>(static_cast<std::uint32_t>(*number));
-        const std::to_chars_result printed = std::to_chars(digits, digits + sizeof digits, item);
+        const auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(*item.value));
+        const std::to_chars_result printed = std::to_chars(digits, digits + sizeof digits, number);
         stored.push_back('\n');
         stored.append(digits, printed.ptr);
     });
     return stored;
+}
+
+bool fitsListItem(std::uint64_t number)
+{
+    const auto value = static_cast<std::int64_t>(number);
+    return value >= INT32_MIN && value <= INT32_MAX;
 }

@@ -3,6 +3,8 @@
 // The conventions by which texts of an XML scene document stand for values
 // of the binary scene file.
 
+#include "text_helpers.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,6 +15,17 @@
 // No value unless the text splits into exactly three fields; a field that is
 // not a number, or too large for a float, reads as 0.
 std::optional<std::array<float, 3>> toPoint(std::string_view text);
+
+// The same with how the text read: the number of fields, and of the
+// fields' numbers the worst fit (TextLeftOver when one is not a number in
+// full, OutOfRange when one is too large for a float). `point` is
+// (0, 0, 0) unless there are three fields.
+struct PointReading {
+    std::array<float, 3> point{};
+    std::size_t fieldCount = 0;
+    NumberFit fit = NumberFit::Whole;
+};
+PointReading readPoint(std::string_view text);
 
 // True when a NameFormat stands for no name: "(null)" in any letter case.
 bool isNullNameFormat(std::string_view nameFormat);
@@ -27,3 +40,27 @@ std::uint32_t accessorNumber(std::string_view accessorText);
 // the number's low 32 bits as a signed decimal; parts that are not numbers
 // are left out. Every other type is stored as it is.
 std::string storedVarType(std::string_view varType);
+
+// The items of a "list" VarType as storedVarType reads them: for each part
+// between the braces, its text and its reading as toUInt64 reads it.
+// Nothing for any other type.
+template <typename UseItem>
+void forEachListItem(std::string_view varType, UseItem useItem);
+
+// True when a list item's number is stored unchanged: one that fits a
+// signed 32-bit number (the item is stored as its low 32 bits).
+bool fitsListItem(std::uint64_t number);
+
+// Implementation of forEachListItem.
+template <typename UseItem>
+void forEachListItem(std::string_view varType, UseItem useItem)
+{
+    if (!varType.starts_with("list")) return;
+    const std::size_t open = varType.find('{');
+    if (open == std::string_view::npos) return;
+    std::string_view inner = varType.substr(open + 1);
+    inner = inner.substr(0, inner.find('}'));
+    std::string scratch;
+    forEachField(inner, EmptyFields::Drop, QuoteGrouping::Off, scratch,
+                 [&](std::string_view field) { useItem(field, readUInt64(field)); });
+}

@@ -2,7 +2,7 @@
 
 #include "atomic_output.h"
 #include "conversion_failure.h"
-#include "scene_document.h"
+#include "print_scene_document.h"
 #include "text_sink.h"
 #include "whole_file.h"
 

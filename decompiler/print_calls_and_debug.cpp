@@ -1,4 +1,5 @@
 #include "accessor_text.h"
+#include "document_names.h"
 #include "record_arrays.h"
 #include "record_printers.h"
 #include "xml_escape.h"
@@ -48,7 +49,8 @@ void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField
         out.put("\"></SceneCall>\n");
     } else {
         out.put("        <SceneCall>\n");
-        putAccessorLine(scene, indent(3), "CallbackAccessor", call[SceneCallField::CallTarget]);
+        putAccessorLine(scene, indent(3), nameOf(kSceneCallNames, SceneCallItem::CallbackAccessor),
+                        call[SceneCallField::CallTarget]);
         out.put("        </SceneCall>\n");
     }
 }
@@ -64,7 +66,8 @@ void printDebugEntry(const Decompilation& scene, const RecordWords<DebugEntryFie
     out.put("\" VarType=\"");
     putVarType(out, scene.file.stringAt(entry[DebugEntryField::VarTypeOffset]));
     out.put("\">\n");
-    putAccessorLine(scene, indent(3), "ValueAccessor", entry[DebugEntryField::ValueAccessor]);
+    putAccessorLine(scene, indent(3), nameOf(kDebugEntryNames, DebugEntryItem::ValueAccessor),
+                    entry[DebugEntryField::ValueAccessor]);
     out.put("        </DebugEntry>\n");
 }
 
@@ -94,7 +97,9 @@ void printUnknownEntries(const Decompilation& scene)
     forEachRecord(scene, "UnknownEntryCount", scene.header[HeaderField::UnknownEntryCount],
                   scene.header[HeaderField::UnknownEntriesOffset], unknownEntryLayout(scene.version),
                   [&](const RecordWords<UnknownEntryField>& entry) {
-                      putAccessorLine(scene, indent(2), "UnknownAccessor", entry[UnknownEntryField::UnknownAccessor]);
+                      putAccessorLine(scene, indent(2),
+                                      nameRow(kSceneFileNames, SceneFileItem::UnknownEntriesCL0405).itemName,
+                                      entry[UnknownEntryField::UnknownAccessor]);
                   });
     scene.out.put("    </UnknownEntriesCL0405>\n");
 }

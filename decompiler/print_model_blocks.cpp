@@ -1,5 +1,7 @@
 #include "accessor_text.h"
+#include "document_names.h"
 #include "number_text.h"
+#include "print_name_patterns.h"
 #include "record_arrays.h"
 #include "record_printers.h"
 #include "xml_escape.h"
@@ -10,13 +12,13 @@ using M = ModelBlockField;
 
 // Each printed only when the layout has it and it names an accessor.
 constexpr AccessorElement<ModelBlockField> kModelBlockAccessors[] = {
-    {M::NearClipAccessor, "NearClipAccessor"},
-    {M::FarClipAccessor, "FarClipAccessor"},
-    {M::MorphWeightsAccessor, "MorphWeightsAccessor"},
-    {M::MorphWeightsCountAccessor, "MorphWeightsCountAccessor"},
-    {M::ModelTransformAccessor, "ModelTransformAccessor"},
-    {M::ModelDrawStatusAccessor, "ModelDrawStatusAccessor"},
-    {M::ModelColorAccessor, "ModelColorAccessor"},
+    {M::NearClipAccessor, nameOf(kModelBlockNames, ModelBlockItem::NearClipAccessor)},
+    {M::FarClipAccessor, nameOf(kModelBlockNames, ModelBlockItem::FarClipAccessor)},
+    {M::MorphWeightsAccessor, nameOf(kModelBlockNames, ModelBlockItem::MorphWeightsAccessor)},
+    {M::MorphWeightsCountAccessor, nameOf(kModelBlockNames, ModelBlockItem::MorphWeightsCountAccessor)},
+    {M::ModelTransformAccessor, nameOf(kModelBlockNames, ModelBlockItem::ModelTransformAccessor)},
+    {M::ModelDrawStatusAccessor, nameOf(kModelBlockNames, ModelBlockItem::ModelDrawStatusAccessor)},
+    {M::ModelColorAccessor, nameOf(kModelBlockNames, ModelBlockItem::ModelColorAccessor)},
 };
 
 // A FIFA06 name table: slot i holds the offset of name i.
@@ -27,14 +29,14 @@ struct NameTable {
     std::uint64_t FileFindings::*outOfRangeCount;
 };
 
-constexpr NameTable kLayerNames{HeaderField::LayerNameCount, HeaderField::LayerNameTableOffset,
-                                kUnresolvedLayerMarker, &FileFindings::unresolvedLayers};
-constexpr NameTable kVariableNames{HeaderField::VariableNameCount, HeaderField::VariableNameTableOffset,
-                                   kUnresolvedVariableMarker, &FileFindings::unresolvedVariables};
+constexpr NameTable kLayerNameTable{HeaderField::LayerNameCount, HeaderField::LayerNameTableOffset,
+                                    kUnresolvedLayerMarker, &FileFindings::unresolvedLayers};
+constexpr NameTable kVariableNameTable{HeaderField::VariableNameCount, HeaderField::VariableNameTableOffset,
+                                       kUnresolvedVariableMarker, &FileFindings::unresolvedVariables};
 
 // A layer or variable name: in FIFA06 an index into its name table, in the
 // other layouts the offset of the string.
-std::string_view nameOf(const Decompilation& scene, const NameTable& table, std::uint32_t ref)
+std::string_view nameFrom(const Decompilation& scene, const NameTable& table, std::uint32_t ref)
 {
     if (!hasNameTables(scene.version)) return scene.file.stringAt(ref);
     if (ref >= scene.header[table.count]) {
@@ -60,9 +62,12 @@ void printLightConfig(const Decompilation& scene, std::uint32_t offset)
 {
     const auto light = scene.file.recordAt(offset, lightConfigLayout(scene.version));
     scene.out.put("                    <LightConfig>\n");
-    putAccessorLine(scene, indent(6), "Set1Accessor", light[LightConfigField::Set1Accessor]);
-    putAccessorLine(scene, indent(6), "Set2Accessor", light[LightConfigField::Set2Accessor]);
-    putAccessorLine(scene, indent(6), "InterpolateAccessor", light[LightConfigField::InterpolateAccessor]);
+    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set1Accessor),
+                    light[LightConfigField::Set1Accessor]);
+    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set2Accessor),
+                    light[LightConfigField::Set2Accessor]);
+    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::InterpolateAccessor),
+                    light[LightConfigField::InterpolateAccessor]);
     scene.out.put("                    </LightConfig>\n");
 }
 
@@ -89,8 +94,9 @@ void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField
         forEachRecord(scene, "LayerOptionCount", block[M::LayerOptionCount], block[M::LayerOptionsOffset],
                       layerOptionLayout(scene.version), [&](const RecordWords<LayerOptionField>& option) {
                           printNamedAccessor(scene, "                        <LayerOption LayerName=\"",
-                                             nameOf(scene, kLayerNames, option[LayerOptionField::LayerNameRef]),
-                                             "LayerStateAccessor", option[LayerOptionField::LayerStateAccessor],
+                                             nameFrom(scene, kLayerNameTable, option[LayerOptionField::LayerNameRef]),
+                                             nameOf(kLayerOptionNames, LayerOptionItem::LayerStateAccessor),
+                                             option[LayerOptionField::LayerStateAccessor],
                                              "                        </LayerOption>\n");
                       });
         out.put("                    </LayerOptions>\n");
@@ -99,10 +105,11 @@ void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField
         out.put("                    <Variables>\n");
         forEachRecord(scene, "VariableCount", block[M::VariableCount], block[M::VariablesOffset],
                       variableLayout(scene.version), [&](const RecordWords<VariableField>& variable) {
-                          printNamedAccessor(scene, "                        <Variable Name=\"",
-                                             nameOf(scene, kVariableNames, variable[VariableField::VariableNameRef]),
-                                             "ValueAccessor", variable[VariableField::ValueAccessor],
-                                             "                        </Variable>\n");
+                          printNamedAccessor(
+                              scene, "                        <Variable Name=\"",
+                              nameFrom(scene, kVariableNameTable, variable[VariableField::VariableNameRef]),
+                              nameOf(kVariableNames, VariableItem::ValueAccessor),
+                              variable[VariableField::ValueAccessor], "                        </Variable>\n");
                       });
         out.put("                    </Variables>\n");
     }

@@ -1,6 +1,8 @@
+#include "print_name_patterns.h"
+
 #include "accessor_text.h"
+#include "document_names.h"
 #include "record_arrays.h"
-#include "record_printers.h"
 #include "xml_escape.h"
 
 void putNameFormat(const Decompilation& scene, std::uint32_t nameFormatOffset)
@@ -18,7 +20,7 @@ void printFormatArguments(const Decompilation& scene, std::uint32_t count, std::
     scene.out.put("<FormatArguments>\n");
     forEachRecord(scene, "FormatArgumentCount", count, offset, formatArgumentLayout(scene.version),
                   [&](const RecordWords<FormatArgumentField>& argument) {
-                      putAccessorLine(scene, indent(level + 1), "FormatArgumentAccessor",
+                      putAccessorLine(scene, indent(level + 1), shared_names::kFormatArgumentAccessor,
                                       argument[FormatArgumentField::FormatArgumentAccessor]);
                   });
     scene.out.put(indent(level));

@@ -1,4 +1,5 @@
 #include "accessor_text.h"
+#include "document_names.h"
 #include "float_text.h"
 #include "number_text.h"
 #include "record_arrays.h"
@@ -13,11 +14,15 @@ using E = EntryField;
 
 // Printed in this order, which is not the order of the record.
 constexpr AccessorElement<EntryField> kEntryAccessors[] = {
-    {E::DrawStatusAccessor, "DrawStatusAccessor"}, {E::TransformAccessor, "TransformAccessor"},
-    {E::ObjectDataAccessor, "ObjectDataAccessor"}, {E::InitAccessor, "InitAccessor"},
-    {E::PreRenderAccessor, "PreRenderAccessor"},   {E::PurgeAccessor, "PurgeAccessor"},
-    {E::ObjectIdAccessor, "ObjectIdAccessor"},     {E::PoseAccessor, "PoseAccessor"},
-    {E::KValueAccessor, "KValueAccessor"},
+    {E::DrawStatusAccessor, nameOf(kSceneEntryNames, SceneEntryItem::DrawStatusAccessor)},
+    {E::TransformAccessor, nameOf(kSceneEntryNames, SceneEntryItem::TransformAccessor)},
+    {E::ObjectDataAccessor, nameOf(kSceneEntryNames, SceneEntryItem::ObjectDataAccessor)},
+    {E::InitAccessor, nameOf(kSceneEntryNames, SceneEntryItem::InitAccessor)},
+    {E::PreRenderAccessor, nameOf(kSceneEntryNames, SceneEntryItem::PreRenderAccessor)},
+    {E::PurgeAccessor, nameOf(kSceneEntryNames, SceneEntryItem::PurgeAccessor)},
+    {E::ObjectIdAccessor, nameOf(kSceneEntryNames, SceneEntryItem::ObjectIdAccessor)},
+    {E::PoseAccessor, nameOf(kSceneEntryNames, SceneEntryItem::PoseAccessor)},
+    {E::KValueAccessor, nameOf(kSceneEntryNames, SceneEntryItem::KValueAccessor)},
 };
 
 void putFloatWord(TextSink& out, std::uint32_t word)

@@ -1,4 +1,6 @@
 #include "accessor_text.h"
+#include "document_names.h"
+#include "print_name_patterns.h"
 #include "record_arrays.h"
 #include "record_printers.h"
 #include "target_tag.h"
@@ -29,7 +31,8 @@ void printAssignment(const Decompilation& scene, const RecordWords<AssignmentFie
     out.put("                        <TextureAssignment TargetTag=\"");
     putEscaped(out, unpackTargetTag(assignment[AssignmentField::TargetTag]));
     out.put("\">\n");
-    putAccessorLine(scene, indent(7), "SourceTagAccessor", assignment[AssignmentField::SourceTagAccessor]);
+    putAccessorLine(scene, indent(7), nameOf(kTextureAssignmentNames, TextureAssignmentItem::SourceTagAccessor),
+                    assignment[AssignmentField::SourceTagAccessor]);
     out.put("                        </TextureAssignment>\n");
 }
 

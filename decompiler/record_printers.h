@@ -15,12 +15,6 @@ void printSceneEntries(const Decompilation& scene);
 void printTexBlocks(const Decompilation& scene, const RecordWords<EntryField>& entry);
 void printModelBlocks(const Decompilation& scene, const RecordWords<EntryField>& entry);
 
-// A name pattern, shared by textures and model blocks: the NameFormat
-// string, "(null)" for offset 0; and its "<FormatArguments>" element at
-// nesting `level` with one FormatArgumentAccessor line per argument.
-void putNameFormat(const Decompilation& scene, std::uint32_t nameFormatOffset);
-void printFormatArguments(const Decompilation& scene, std::uint32_t count, std::uint32_t offset, int level);
-
 // The top-level SceneCalls, DebugEntries and UnknownEntriesCL0405 sections.
 void printSceneCalls(const Decompilation& scene);
 void printDebugEntries(const Decompilation& scene);

@@ -22,12 +22,16 @@
 
 namespace {
 
-// The model read with `options`, described, or the failure and its place.
+// The model read with `options`, described, and the reader's warnings; or
+// the failure and its place.
 std::string readWith(std::string_view xml, unsigned options)
 {
     try {
-        const std::unique_ptr<LoadedScene> scene = readSceneDocument(xml, options);
-        return "version " + std::to_string(static_cast<int>(scene->version)) + describeModel(scene->model);
+        Warnings warnings;
+        const std::unique_ptr<LoadedScene> scene = readSceneDocument(xml, warnings, options);
+        std::string description = "version " + std::to_string(static_cast<int>(scene->version)) + describeModel(scene->model);
+        for (const Warning& warning : warnings) description += "\nwarning" + warning.location + " " + warning.message;
+        return description;
     } catch (const ConversionFailure& failure) {
         return "not loaded" + failure.location + " " + failure.what();
     }

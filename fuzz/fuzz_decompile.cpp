@@ -1,10 +1,12 @@
 // Arbitrary bytes as a scene file: the decompiler either writes a document
 // that loads as XML or reports the file as malformed. A document it writes
-// compiles, and the round trip from there settles.
+// of a recognised file compiles, and the round trip from there settles
+// (Kelppack refuses the "UNKNOWN" document of any other file).
 
 #include "conversion_failure.h"
 #include "decompile_scene.h"
 #include "fuzz_checks.h"
+#include "scene_bytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // a malformed file: reported, nothing written
     }
     requireLoadableXml(document);
+    if (detectVersion(SceneBytes{std::span(data, size)}) == SceneVersion::None) return 0;
     requireRoundTripSettles(document, module);
     return 0;
 }

@@ -114,7 +114,7 @@ TEST(CompileScene, ReportsEachFailedDocumentOfADirectoryAndGoesOn)
 TEST(CompileDocument, StartsEveryDocumentWithoutAVersion)
 {
     EXPECT_EQ(compileDocument(kFifa2004Document).size(), 96u);
-    EXPECT_EQ(compileDocument(R"(<SceneFile><Layout NumRenderSlots="4"/></SceneFile>)").size(), 48u);
+    EXPECT_THROW(compileDocument(R"(<SceneFile><Layout NumRenderSlots="4"/></SceneFile>)"), ConversionFailure);
 }
 
 }  // namespace

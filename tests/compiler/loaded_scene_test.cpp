@@ -27,7 +27,8 @@ std::string documentWithEntries(std::string_view type, std::initializer_list<std
 
 std::unique_ptr<LoadedScene> read(std::string_view xml)
 {
-    return readSceneDocument(xml);
+    Warnings warnings;
+    return readSceneDocument(xml, warnings);
 }
 
 // The second read neither changes nor shares anything of the first, and

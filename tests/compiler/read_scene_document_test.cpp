@@ -11,7 +11,8 @@ namespace {
 
 std::unique_ptr<LoadedScene> read(std::string_view xml)
 {
-    return readSceneDocument(xml);
+    Warnings warnings;
+    return readSceneDocument(xml, warnings);
 }
 
 // A document of `type` with one scene entry whose inside is `entryBody`.
@@ -31,29 +32,47 @@ TEST(ReadSceneDocument, RecognisesVersionNamesInAnyLetterCase)
         {"FIFA2003", SceneVersion::FIFA2003}, {"fifa2004", SceneVersion::FIFA2004},
         {"Fifa2005", SceneVersion::FIFA2005}, {"cL0405", SceneVersion::CL0405},
         {"FIFA06", SceneVersion::FIFA06},     {"fifa06", SceneVersion::FIFA06},
-        {" fifa06", SceneVersion::None},      {"fifa06 ", SceneVersion::None},
-        {"UNKNOWN", SceneVersion::None},      {"", SceneVersion::None},
     };
     for (const auto& [type, version] : cases) {
         SCOPED_TRACE(std::string(type));
         EXPECT_EQ(read("<SceneFile><Layout Type=\"" + std::string(type) + "\"/></SceneFile>")->version, version);
     }
-    EXPECT_EQ(read("<SceneFile><Layout/></SceneFile>")->version, SceneVersion::None);
-    EXPECT_EQ(read("<SceneFile/>")->version, SceneVersion::None);
-    EXPECT_EQ(read("<Other><Layout Type=\"FIFA06\"/></Other>")->version, SceneVersion::None);
 }
 
-TEST(ReadSceneDocument, ReadsOnlyRenderSlotsWithoutAVersion)
+// A document that names no layout is refused: there is nothing to compile
+// it to. The reason says why, at the place of the name that is missing or
+// wrong, with the layout that a near miss stands for.
+TEST(ReadSceneDocument, RefusesDocumentsWithoutALayout)
 {
-    const auto scene = read(R"(<SceneFile><Layout Type="UNKNOWN" NumRenderSlots="4"/>
-        <SceneEntries><SceneEntry/></SceneEntries><SceneCalls><SceneCall/></SceneCalls>
-        <DebugEntries><DebugEntry/></DebugEntries>
-        <UnknownEntriesCL0405><UnknownAccessor>a</UnknownAccessor></UnknownEntriesCL0405></SceneFile>)");
-    EXPECT_EQ(scene->model.NumRenderSlots, 4u);
-    EXPECT_TRUE(scene->model.SceneEntries.empty());
-    EXPECT_TRUE(scene->model.SceneCalls.empty());
-    EXPECT_TRUE(scene->model.DebugEntries.empty());
-    EXPECT_TRUE(scene->model.UnknownAccessors.empty());
+    constexpr std::string_view kLayouts = "FIFA2003, FIFA2004, FIFA2005, CL0405, FIFA06";
+    const std::pair<std::string_view, std::string> cases[] = {
+        {R"(<SceneFile><Layout Type="UNKNOWN" NumRenderSlots="4"/></SceneFile>)",
+         ":1:20: no scene layout: Type \"UNKNOWN\" is not one of " + std::string(kLayouts)},
+        {R"(<SceneFile><Layout Type="FIFA2O05"/></SceneFile>)",
+         ":1:20: no scene layout: Type \"FIFA2O05\" is not one of " + std::string(kLayouts) + "; did you mean FIFA2005?"},
+        {R"(<SceneFile><Layout Type=" fifa06"/></SceneFile>)",
+         ":1:20: no scene layout: Type \" fifa06\" is not one of " + std::string(kLayouts) + "; did you mean FIFA06?"},
+        {R"(<SceneFile><Layout Type="fifa06 "/></SceneFile>)",
+         ":1:20: no scene layout: Type \"fifa06 \" is not one of " + std::string(kLayouts) + "; did you mean FIFA06?"},
+        {R"(<SceneFile><Layout Type=""/></SceneFile>)",
+         ":1:20: no scene layout: Type \"\" is not one of " + std::string(kLayouts)},
+        {"<SceneFile>\n  <Layout NumRenderSlots=\"4\"/>\n</SceneFile>", ":2:3: no scene layout: <Layout> has no Type"},
+        {R"(<SceneFile><Layout type="FIFA2005"/></SceneFile>)",
+         ":1:12: no scene layout: <Layout> has no Type; did you mean Type instead of type?"},
+        {"<SceneFile/>", ":1:1: no scene layout: <SceneFile> has no <Layout>"},
+        {R"(<SceneFile><Layuot Type="FIFA2005"/></SceneFile>)",
+         ":1:1: no scene layout: <SceneFile> has no <Layout>; did you mean <Layout> instead of <Layuot>?"},
+        {R"(<Other><Layout Type="FIFA06"/></Other>)", ":1:1: no scene layout: the root element is <Other>, not <SceneFile>"},
+    };
+    for (const auto& [document, failure] : cases) {
+        SCOPED_TRACE(std::string(document));
+        try {
+            read(document);
+            ADD_FAILURE() << "read";
+        } catch (const ConversionFailure& refused) {
+            EXPECT_EQ(refused.location + ": " + refused.what(), failure);
+        }
+    }
 }
 
 TEST(ReadSceneDocument, ReadsIntegerAttributes)
@@ -100,6 +119,18 @@ TEST(ReadSceneDocument, DecidesTheBoundingSphere)
         EXPECT_EQ(entry.BoundingCenter, c.center);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingRadius), c.radiusBits);
     }
+}
+
+// A NaN written with a payload keeps it, as strtof reads it: the quiet bit
+// 0x00400000 and the payload in the low bits.
+TEST(ReadSceneDocument, KeepsThePayloadOfANaN)
+{
+    const auto scene = readEntry("FIFA2005", R"x(BoundingCenter="nan(123),-nan(0x7),nan" BoundingRadius="nan(0x12345)")x");
+    const SceneEntry& entry = scene->model.SceneEntries[0];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[0]), 0x7FC0007Bu);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[1]), 0xFFC00007u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[2]), 0x7FC00000u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingRadius), 0x7FC12345u);
 }
 
 TEST(ReadSceneDocument, TakesAccessorTextsVerbatim)

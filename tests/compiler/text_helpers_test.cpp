@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -67,12 +68,61 @@ TEST(ToFloat, ReadsLikeStrtofAndFallsBackToZero)
         {"inf", 0x7F800000},       // an infinity that is written out is kept
         {"nan", 0x7FC00000},
         {"-nan", 0xFFC00000},
-        {"nan(0x12345)", 0x7FC00000},  // a NaN keeps its sign, not its payload
-        {"-nan(7)", 0xFFC00000},
+        {"nan(0x12345)", 0x7FC12345},  // a NaN keeps its sign and its payload (quiet bit 0x00400000)
+        {"-nan(7)", 0xFFC00007},
     };
     for (const auto& [text, bits] : cases) {
         SCOPED_TRACE(std::string(text));
         EXPECT_EQ(bitsOf(toFloat(text)), bits);
+    }
+}
+
+// How much of its text each reading used, for the reader's warnings.
+TEST(NumberReadings, TellWhetherTheWholeTextWasANumber)
+{
+    using F = NumberFit;
+    const std::tuple<std::string_view, std::uint32_t, NumberFit> integers[] = {
+        {"12", 12, F::Whole},          {" 0x10 ", 16, F::Whole},     {"-5", 0xFFFFFFFB, F::Whole},
+        {"", 0, F::Whole},             {"  ", 0, F::Whole},          {"12abc", 12, F::TextLeftOver},
+        {"abc", 0, F::TextLeftOver},   {"1O", 1, F::TextLeftOver},   {"1,5", 1, F::TextLeftOver},
+        {"0x", 0, F::TextLeftOver},    {"+", 0, F::TextLeftOver},    {"4294967295", 0xFFFFFFFF, F::Whole},
+        {"99999999999", 0xFFFFFFFF, F::OutOfRange},                  {"-2147483648", 0x80000000, F::Whole},
+        {"-99999999999", 0x80000000, F::OutOfRange},                 {"99999999999x", 0xFFFFFFFF, F::TextLeftOver},
+    };
+    for (const auto& [text, value, fit] : integers) {
+        SCOPED_TRACE(std::string(text));
+        const NumberReading<std::uint32_t> reading = readUnsignedInteger(text);
+        EXPECT_EQ(reading.value, value);
+        EXPECT_EQ(reading.fit, fit);
+    }
+    // Floats: strtof for readFloat, strtod narrowed for readDoubleAsFloat.
+    const std::tuple<std::string_view, std::uint32_t, NumberFit, std::uint32_t, NumberFit> floats[] = {
+        {"1.5", 0x3FC00000, F::Whole, 0x3FC00000, F::Whole},
+        {" 1e3 ", 0x447A0000, F::Whole, 0x447A0000, F::Whole},
+        {"1O", 0x3F800000, F::TextLeftOver, 0x3F800000, F::TextLeftOver},
+        {"abc", 0, F::TextLeftOver, 0, F::TextLeftOver},
+        {"", 0, F::Whole, 0, F::Whole},
+        {"1e39", 0, F::OutOfRange, 0x7F800000, F::OutOfRange},  // strtof's reading gives 0, the narrowed double inf
+        {"-1e39", 0, F::OutOfRange, 0xFF800000, F::OutOfRange},
+        {"inf", 0x7F800000, F::Whole, 0x7F800000, F::Whole},
+        {"1e-40", 0x000116C2, F::Whole, 0x000116C2, F::Whole},  // a subnormal is no overflow
+        {"nan(123)", 0x7FC0007B, F::Whole, 0x7FC0007B, F::Whole},  // the payload 123 = 0x7B is kept
+    };
+    for (const auto& [text, floatBits, floatFit, doubleBits, doubleFit] : floats) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(bitsOf(readFloat(text).value), floatBits);
+        EXPECT_EQ(readFloat(text).fit, floatFit);
+        EXPECT_EQ(bitsOf(readDoubleAsFloat(text).value), doubleBits);
+        EXPECT_EQ(readDoubleAsFloat(text).fit, doubleFit);
+    }
+    const std::tuple<std::string_view, std::optional<std::uint64_t>, NumberFit> wide[] = {
+        {"5", 5, F::Whole}, {" 5 ", 5, F::Whole}, {"five", std::nullopt, F::TextLeftOver},
+        {"12abc", 12, F::TextLeftOver}, {"99999999999999999999", std::nullopt, F::OutOfRange},
+    };
+    for (const auto& [text, value, fit] : wide) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(readUInt64(text).value, value);
+        EXPECT_EQ(readUInt64(text).fit, fit);
     }
 }
 

@@ -43,15 +43,14 @@ TEST(WriteScene, Fifa2004SceneWithNothingButRenderSlotsIsTheHeaderAlone)
     EXPECT_EQ(file, expected.bytes);
 }
 
-TEST(WriteScene, DocumentWithoutVersionIsThe48ByteHeader)
+TEST(WriteScene, ModelWithoutVersionIsThe48ByteHeader)
 {
-    // Everything but NumRenderSlots is ignored without a version.
-    const auto file = compileDocument(R"(<SceneFile>
-        <Layout Type="UNKNOWN" NumRenderSlots="4"/>
-        <SceneEntries><SceneEntry Name="a"><DrawStatusAccessor>x</DrawStatusAccessor></SceneEntry></SceneEntries>
-        <SceneCalls><SceneCall TargetEntry="a"/></SceneCalls>
-        <DebugEntries><DebugEntry VarName="v"/></DebugEntries>
-    </SceneFile>)");
+    // Kelppack refuses a document without a version; the writer still
+    // writes the header of no version for such a model.
+    SceneModel model;
+    model.NumRenderSlots = 4;
+    const BinaryBuffer written = writeScene(model, SceneVersion::None);
+    const std::vector<std::uint8_t> file(written.bytes().begin(), written.bytes().end());
     const auto expected = ByteBuilder()
                               .u32(kMagic)
                               .words({0})       // 4: reserved
@@ -62,9 +61,6 @@ TEST(WriteScene, DocumentWithoutVersionIsThe48ByteHeader)
                               .words({0, 48})   // 36: scene calls
                               .words({kHeaderEnd});
     EXPECT_EQ(file, expected.bytes);
-
-    const auto otherRoot = compileDocument(R"(<Scene><Layout Type="FIFA2004" NumRenderSlots="4"/></Scene>)");
-    EXPECT_EQ(otherRoot, ByteBuilder().u32(kMagic).words({0, 0, 48, 0, 48, 0, 0, 48, 0, 48, kHeaderEnd}).bytes);
 }
 
 // One entry with a texture block and a model block, a debug entry and two

@@ -1,4 +1,4 @@
-#include "scene_document.h"
+#include "print_scene_document.h"
 
 #include "decompilation.h"
 #include "file_warnings.h"

@@ -1,0 +1,225 @@
+#pragma once
+
+// The names of the XML scene document, one table per kind of element: each
+// attribute and child element that means something inside that element,
+// what kind of thing it is, and in which layouts it is read. Each row's item
+// is named after the field of the element's record that holds its value
+// (SceneEntryItem::DrawStatusAccessor is SceneEntry's DrawStatusAccessor),
+// and the rows are in the order in which the decompiler prints them.
+//
+// The compiler looks every name of a document up here, and suggests the
+// names of the same table for a name it does not know; the decompiler takes
+// the names of its accessor lines from here. Its start tags with several
+// attributes are fixed templates; a test checks that every name they print
+// is in the table of its place.
+
+#include "scene_version.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+enum class NameKind : std::uint8_t {
+    Attribute,     // an attribute of the element
+    Accessor,      // a child element whose text is an accessor
+    Element,       // a singular child element with elements of its own
+    List,          // a child element holding any number of `itemName` elements
+    AccessorList,  // a child element holding any number of `itemName` accessor elements
+};
+
+constexpr bool inEveryLayout(SceneVersion) { return true; }
+
+template <typename Item>
+struct DocumentName {
+    Item item;
+    std::string_view name;
+    NameKind kind;
+    std::string_view itemName{};                   // of a List or AccessorList: the name of its items
+    bool (*readIn)(SceneVersion) = inEveryLayout;  // the layouts that read it; the others ignore it
+};
+
+// The element every document is: the root.
+enum class DocumentItem : std::uint8_t { SceneFile };
+enum class SceneFileItem : std::uint8_t { Layout, SceneEntries, SceneCalls, DebugEntries, UnknownEntriesCL0405 };
+enum class LayoutItem : std::uint8_t { Type, NumRenderSlots, Version };
+enum class SceneEntryItem : std::uint8_t {
+    Name, PoolName, ObjectId, BoundingCenter, BoundingRadius, RenderSlot,
+    DrawStatusAccessor, TransformAccessor, ObjectDataAccessor, InitAccessor, PreRenderAccessor, PurgeAccessor,
+    ObjectIdAccessor, PoseAccessor, KValueAccessor, TexBlocks, ModelBlocks,
+};
+enum class TexBlockItem : std::uint8_t { Name, Textures, TextureAssignments };
+enum class TextureItem : std::uint8_t { NameFormat, FormatArguments };
+enum class TextureAssignmentItem : std::uint8_t { TargetTag, SourceTagAccessor };
+enum class ModelBlockItem : std::uint8_t {
+    NameFormat, RenderSlot, Order, LevelOfDetail, FormatArguments, NearClipAccessor, FarClipAccessor,
+    MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
+    ModelColorAccessor, LayerOptions, Variables, LightConfig,
+};
+enum class LayerOptionItem : std::uint8_t { LayerName, LayerStateAccessor };
+enum class VariableItem : std::uint8_t { Name, ValueAccessor };
+enum class LightConfigItem : std::uint8_t { Set1Accessor, Set2Accessor, InterpolateAccessor };
+enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
+enum class DebugEntryItem : std::uint8_t { VarName, LayerName, VarType, ValueAccessor };
+
+// Names that several elements use.
+namespace shared_names {
+inline constexpr std::string_view kName = "Name";
+inline constexpr std::string_view kRenderSlot = "RenderSlot";
+inline constexpr std::string_view kNameFormat = "NameFormat";
+inline constexpr std::string_view kFormatArguments = "FormatArguments";
+inline constexpr std::string_view kFormatArgumentAccessor = "FormatArgumentAccessor";
+inline constexpr std::string_view kLayerName = "LayerName";
+inline constexpr std::string_view kValueAccessor = "ValueAccessor";
+}  // namespace shared_names
+
+inline constexpr DocumentName<DocumentItem> kDocumentNames[] = {
+    {DocumentItem::SceneFile, "SceneFile", NameKind::Element},
+};
+
+inline constexpr DocumentName<SceneFileItem> kSceneFileNames[] = {
+    {SceneFileItem::Layout, "Layout", NameKind::Element},
+    {SceneFileItem::SceneEntries, "SceneEntries", NameKind::List, "SceneEntry"},
+    {SceneFileItem::SceneCalls, "SceneCalls", NameKind::List, "SceneCall"},
+    {SceneFileItem::DebugEntries, "DebugEntries", NameKind::List, "DebugEntry"},
+    {SceneFileItem::UnknownEntriesCL0405, "UnknownEntriesCL0405", NameKind::AccessorList, "UnknownAccessor",
+     hasUnknownEntries},
+};
+
+// Version is the version of the document form; it is not read.
+inline constexpr DocumentName<LayoutItem> kLayoutNames[] = {
+    {LayoutItem::Type, "Type", NameKind::Attribute},
+    {LayoutItem::NumRenderSlots, "NumRenderSlots", NameKind::Attribute},
+    {LayoutItem::Version, "Version", NameKind::Attribute},
+};
+
+inline constexpr DocumentName<SceneEntryItem> kSceneEntryNames[] = {
+    {SceneEntryItem::Name, shared_names::kName, NameKind::Attribute},
+    {SceneEntryItem::PoolName, "PoolName", NameKind::Attribute, {}, hasPoolName},
+    {SceneEntryItem::ObjectId, "ObjectId", NameKind::Attribute},
+    {SceneEntryItem::BoundingCenter, "BoundingCenter", NameKind::Attribute},
+    {SceneEntryItem::BoundingRadius, "BoundingRadius", NameKind::Attribute},
+    {SceneEntryItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute},
+    {SceneEntryItem::DrawStatusAccessor, "DrawStatusAccessor", NameKind::Accessor},
+    {SceneEntryItem::TransformAccessor, "TransformAccessor", NameKind::Accessor},
+    {SceneEntryItem::ObjectDataAccessor, "ObjectDataAccessor", NameKind::Accessor},
+    {SceneEntryItem::InitAccessor, "InitAccessor", NameKind::Accessor},
+    {SceneEntryItem::PreRenderAccessor, "PreRenderAccessor", NameKind::Accessor},
+    {SceneEntryItem::PurgeAccessor, "PurgeAccessor", NameKind::Accessor},
+    {SceneEntryItem::ObjectIdAccessor, "ObjectIdAccessor", NameKind::Accessor},
+    {SceneEntryItem::PoseAccessor, "PoseAccessor", NameKind::Accessor},
+    {SceneEntryItem::KValueAccessor, "KValueAccessor", NameKind::Accessor},
+    {SceneEntryItem::TexBlocks, "TexBlocks", NameKind::List, "TexBlock"},
+    {SceneEntryItem::ModelBlocks, "ModelBlocks", NameKind::List, "ModelBlock"},
+};
+
+inline constexpr DocumentName<TexBlockItem> kTexBlockNames[] = {
+    {TexBlockItem::Name, shared_names::kName, NameKind::Attribute},
+    {TexBlockItem::Textures, "Textures", NameKind::List, "Texture"},
+    {TexBlockItem::TextureAssignments, "TextureAssignments", NameKind::List, "TextureAssignment"},
+};
+
+inline constexpr DocumentName<TextureItem> kTextureNames[] = {
+    {TextureItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute},
+    {TextureItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList,
+     shared_names::kFormatArgumentAccessor},
+};
+
+inline constexpr DocumentName<TextureAssignmentItem> kTextureAssignmentNames[] = {
+    {TextureAssignmentItem::TargetTag, "TargetTag", NameKind::Attribute},
+    {TextureAssignmentItem::SourceTagAccessor, "SourceTagAccessor", NameKind::Accessor},
+};
+
+inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
+    {ModelBlockItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute},
+    {ModelBlockItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute},
+    {ModelBlockItem::Order, "Order", NameKind::Attribute},
+    {ModelBlockItem::LevelOfDetail, "LevelOfDetail", NameKind::Attribute},
+    {ModelBlockItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList,
+     shared_names::kFormatArgumentAccessor},
+    {ModelBlockItem::NearClipAccessor, "NearClipAccessor", NameKind::Accessor},
+    {ModelBlockItem::FarClipAccessor, "FarClipAccessor", NameKind::Accessor},
+    {ModelBlockItem::MorphWeightsAccessor, "MorphWeightsAccessor", NameKind::Accessor, {}, hasMorphAccessors},
+    {ModelBlockItem::MorphWeightsCountAccessor, "MorphWeightsCountAccessor", NameKind::Accessor, {}, hasMorphAccessors},
+    {ModelBlockItem::ModelTransformAccessor, "ModelTransformAccessor", NameKind::Accessor},
+    {ModelBlockItem::ModelDrawStatusAccessor, "ModelDrawStatusAccessor", NameKind::Accessor},
+    {ModelBlockItem::ModelColorAccessor, "ModelColorAccessor", NameKind::Accessor},
+    {ModelBlockItem::LayerOptions, "LayerOptions", NameKind::List, "LayerOption"},
+    {ModelBlockItem::Variables, "Variables", NameKind::List, "Variable"},
+    {ModelBlockItem::LightConfig, "LightConfig", NameKind::Element, {}, hasLightConfig},
+};
+
+inline constexpr DocumentName<LayerOptionItem> kLayerOptionNames[] = {
+    {LayerOptionItem::LayerName, shared_names::kLayerName, NameKind::Attribute},
+    {LayerOptionItem::LayerStateAccessor, "LayerStateAccessor", NameKind::Accessor},
+};
+
+inline constexpr DocumentName<VariableItem> kVariableNames[] = {
+    {VariableItem::Name, shared_names::kName, NameKind::Attribute},
+    {VariableItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor},
+};
+
+inline constexpr DocumentName<LightConfigItem> kLightConfigNames[] = {
+    {LightConfigItem::Set1Accessor, "Set1Accessor", NameKind::Accessor},
+    {LightConfigItem::Set2Accessor, "Set2Accessor", NameKind::Accessor},
+    {LightConfigItem::InterpolateAccessor, "InterpolateAccessor", NameKind::Accessor},
+};
+
+inline constexpr DocumentName<SceneCallItem> kSceneCallNames[] = {
+    {SceneCallItem::TargetEntry, "TargetEntry", NameKind::Attribute},
+    {SceneCallItem::CallbackAccessor, "CallbackAccessor", NameKind::Accessor},
+};
+
+inline constexpr DocumentName<DebugEntryItem> kDebugEntryNames[] = {
+    {DebugEntryItem::VarName, "VarName", NameKind::Attribute},
+    {DebugEntryItem::LayerName, shared_names::kLayerName, NameKind::Attribute},
+    {DebugEntryItem::VarType, "VarType", NameKind::Attribute},
+    {DebugEntryItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor},
+};
+
+// The row of `item`: the rows are in item order.
+template <typename Item, std::size_t N>
+constexpr const DocumentName<Item>& nameRow(const DocumentName<Item> (&names)[N], Item item)
+{
+    return names[static_cast<std::size_t>(item)];
+}
+
+// The name of `item`, as the document writes it.
+template <typename Item, std::size_t N>
+constexpr std::string_view nameOf(const DocumentName<Item> (&names)[N], Item item)
+{
+    return nameRow(names, item).name;
+}
+
+// The row named `name` among the attributes (`attribute`) or the child
+// elements of a table; none when the name means nothing there.
+template <typename Item>
+constexpr const DocumentName<Item>* findName(std::span<const DocumentName<Item>> names, std::string_view name,
+                                             bool attribute)
+{
+    for (const DocumentName<Item>& row : names) {
+        // The first byte first: most names that differ differ there.
+        if (row.name.size() == name.size() && row.name.front() == name.front() &&
+            (row.kind == NameKind::Attribute) == attribute && row.name == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Item, std::size_t N>
+constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        if (static_cast<std::size_t>(names[k].item) != k) return false;
+    }
+    return true;
+}
+
+static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
+              rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
+              rowsInItemOrder(kTextureNames) && rowsInItemOrder(kTextureAssignmentNames) &&
+              rowsInItemOrder(kModelBlockNames) && rowsInItemOrder(kLayerOptionNames) &&
+              rowsInItemOrder(kVariableNames) && rowsInItemOrder(kLightConfigNames) &&
+              rowsInItemOrder(kSceneCallNames) && rowsInItemOrder(kDebugEntryNames));

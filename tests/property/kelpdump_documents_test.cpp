@@ -1,0 +1,222 @@
+// Over generated scenes in every layout, with and without address comments:
+// every document Kelpdump writes compiles without a warning, except those
+// that report one of the format's own losses, and every element and
+// attribute it prints is one that the name table has at that place.
+
+#include "document_names.h"
+#include "scene_round_trip.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::uint64_t kSeeds = 60;
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The warnings that report what the format cannot hold: a call of an entry
+// whose name several entries have, or none (the marker Kelpdump prints for
+// a call past the entries), and list items that do not fit 32 bits.
+bool reportsAFormatLoss(const Warning& warning)
+{
+    return contains(warning.message, " scene entries; the first of them is called") ||
+           contains(warning.message, " names no scene entry; the call goes to the first entry") ||
+           (contains(warning.message, "VarType list item") && contains(warning.message, " does not fit 32 bits"));
+}
+
+// Kelpdump's documents of generated scenes: each layout, both kinds of
+// scenes (with and without the format's losses), with and without a base
+// address.
+template <typename UseDocument>
+void forEachKelpdumpDocument(SceneVersion version, UseDocument useDocument)
+{
+    const GameModule withComments{.ModuleName = "FIFA10.exe", .BaseAddress = 0x9C8868};
+    for (const bool avoidLosses : {true, false}) {
+        for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
+            GeneratedScene scene = generateScene(seed, version, {.avoidFormatLosses = avoidLosses});
+            const std::vector<std::uint8_t> compiled = compileModel(scene);
+            for (const GameModule& module : {GameModule{}, withComments}) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + (avoidLosses ? "" : ", with losses") +
+                             (module.BaseAddress != 0 ? ", with addresses" : ""));
+                useDocument(decompileToText(compiled, module));
+            }
+        }
+    }
+}
+
+class KelpdumpDocuments : public testing::TestWithParam<SceneVersion> {};
+
+TEST_P(KelpdumpDocuments, CompileWithoutWarningsButTheFormatsLosses)
+{
+    std::size_t documents = 0;
+    std::size_t commented = 0;
+    std::size_t losses = 0;
+    forEachKelpdumpDocument(GetParam(), [&](const std::string& document) {
+        Warnings warnings;
+        compileDocument(document, warnings);
+        for (const Warning& warning : warnings) {
+            if (reportsAFormatLoss(warning)) {
+                ++losses;
+            } else {
+                ADD_FAILURE() << warning.location << ": " << warning.message << "\n" << document;
+            }
+        }
+        ++documents;
+        if (contains(document, "<!--")) ++commented;
+    });
+    EXPECT_EQ(documents, 4 * kSeeds);
+    // Address comments come with FIFA06 only.
+    if (GetParam() == SceneVersion::FIFA06) {
+        EXPECT_GT(commented, 0u);
+    }
+    RecordProperty("documents", static_cast<int>(documents));
+    RecordProperty("lossWarnings", static_cast<int>(losses));
+}
+
+// Which names of the tables a walk over documents met, by "<table>/<name>".
+struct NamesMet {
+    std::set<std::string> met;
+    std::size_t count = 0;
+};
+
+template <typename Item, std::size_t N>
+void addNames(const DocumentName<Item> (&table)[N], std::string_view tableName, std::set<std::string>& names)
+{
+    for (const DocumentName<Item>& row : table) names.insert(std::string(tableName) + "/" + std::string(row.name));
+}
+
+void checkItemElement(pugi::xml_node element, NamesMet& names);
+
+// An element whose content is an accessor: a text, nothing else.
+void checkAccessorElement(pugi::xml_node element)
+{
+    EXPECT_FALSE(element.first_attribute()) << element.name();
+    for (pugi::xml_node child : element.children()) EXPECT_NE(child.type(), pugi::node_element) << element.name();
+}
+
+template <typename Item, std::size_t N>
+void checkElement(pugi::xml_node element, const DocumentName<Item> (&table)[N], std::string_view tableName,
+                  NamesMet& names)
+{
+    const std::span<const DocumentName<Item>> rows(table);
+    auto meet = [&](const DocumentName<Item>& row) {
+        names.met.insert(std::string(tableName) + "/" + std::string(row.name));
+        ++names.count;
+    };
+    for (pugi::xml_attribute attribute : element.attributes()) {
+        const DocumentName<Item>* row = findName(rows, attribute.name(), true);
+        if (!row) {
+            ADD_FAILURE() << "attribute " << attribute.name() << " of <" << element.name() << ">";
+            continue;
+        }
+        meet(*row);
+    }
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const DocumentName<Item>* row = findName(rows, child.name(), false);
+        if (!row) {
+            ADD_FAILURE() << "<" << child.name() << "> in <" << element.name() << ">";
+            continue;
+        }
+        meet(*row);
+        switch (row->kind) {
+        case NameKind::Attribute: break;
+        case NameKind::Accessor: checkAccessorElement(child); break;
+        case NameKind::Element: checkItemElement(child, names); break;
+        case NameKind::List:
+        case NameKind::AccessorList:
+            EXPECT_FALSE(child.first_attribute()) << child.name();
+            for (pugi::xml_node item : child.children()) {
+                if (item.type() != pugi::node_element) continue;
+                EXPECT_EQ(item.name(), row->itemName) << "in <" << child.name() << ">";
+                ++names.count;
+                if (row->kind == NameKind::List) {
+                    checkItemElement(item, names);
+                } else {
+                    checkAccessorElement(item);
+                }
+            }
+            break;
+        }
+    }
+}
+
+// The check of an element with a table of its own.
+template <typename Item, std::size_t N>
+std::function<void(pugi::xml_node, NamesMet&)> checkWith(const DocumentName<Item> (&table)[N],
+                                                         std::string_view tableName)
+{
+    return [&table, tableName](pugi::xml_node element, NamesMet& names) {
+        checkElement(element, table, tableName, names);
+    };
+}
+
+// An element with a table of its own, found by the name its parent's table
+// gives it.
+void checkItemElement(pugi::xml_node element, NamesMet& names)
+{
+    static const std::pair<std::string_view, std::function<void(pugi::xml_node, NamesMet&)>> kElements[] = {
+        {nameOf(kSceneFileNames, SceneFileItem::Layout), checkWith(kLayoutNames, "Layout")},
+        {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, checkWith(kSceneEntryNames, "SceneEntry")},
+        {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, checkWith(kTexBlockNames, "TexBlock")},
+        {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, checkWith(kTextureNames, "Texture")},
+        {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
+         checkWith(kTextureAssignmentNames, "TextureAssignment")},
+        {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith(kModelBlockNames, "ModelBlock")},
+        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kLayerOptionNames, "LayerOption")},
+        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kVariableNames, "Variable")},
+        {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith(kLightConfigNames, "LightConfig")},
+        {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith(kSceneCallNames, "SceneCall")},
+        {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, checkWith(kDebugEntryNames, "DebugEntry")},
+    };
+    for (const auto& [name, check] : kElements) {
+        if (element.name() == name) return check(element, names);
+    }
+    ADD_FAILURE() << "no table for <" << element.name() << ">";
+}
+
+// Every name the printer's templates write is in the table at its place,
+// and between them the documents of all layouts print every name of every
+// table.
+TEST(KelpdumpDocumentNames, AreTheNamesOfTheTableAtTheirPlace)
+{
+    NamesMet names;
+    for (const SceneVersion version : kAllSceneVersions) {
+        forEachKelpdumpDocument(version, [&](const std::string& document) {
+            pugi::xml_document xml;
+            ASSERT_TRUE(xml.load_string(document.c_str()));
+            const pugi::xml_node root = xml.document_element();
+            ASSERT_EQ(root.name(), nameOf(kDocumentNames, DocumentItem::SceneFile));
+            checkElement(root, kSceneFileNames, "SceneFile", names);
+        });
+    }
+    std::set<std::string> tableNames;
+    addNames(kSceneFileNames, "SceneFile", tableNames);
+    addNames(kLayoutNames, "Layout", tableNames);
+    addNames(kSceneEntryNames, "SceneEntry", tableNames);
+    addNames(kTexBlockNames, "TexBlock", tableNames);
+    addNames(kTextureNames, "Texture", tableNames);
+    addNames(kTextureAssignmentNames, "TextureAssignment", tableNames);
+    addNames(kModelBlockNames, "ModelBlock", tableNames);
+    addNames(kLayerOptionNames, "LayerOption", tableNames);
+    addNames(kVariableNames, "Variable", tableNames);
+    addNames(kLightConfigNames, "LightConfig", tableNames);
+    addNames(kSceneCallNames, "SceneCall", tableNames);
+    addNames(kDebugEntryNames, "DebugEntry", tableNames);
+    EXPECT_EQ(names.met, tableNames);
+    EXPECT_GT(names.count, 10000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLayouts, KelpdumpDocuments, testing::ValuesIn(kAllSceneVersions),
+                         [](const testing::TestParamInfo<SceneVersion>& info) {
+                             return std::string(versionName(info.param));
+                         });
+
+}  // namespace
