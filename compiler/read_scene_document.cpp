@@ -213,13 +213,21 @@ std::string ignoredInLayout(const ModelReading& reading)
 // warned about, and so is a name that this layout ignores.
 template <typename Item, std::size_t N>
 struct ElementItems {
-    std::array<xml_attribute, N> attributes{};
-    std::array<xml_node, N> children{};
+    // Only the places of the items found are set, and only they are read:
+    // most elements have a few of the items their table names.
+    std::array<pugi::xml_attribute_struct*, N> attributes;
+    std::array<pugi::xml_node_struct*, N> children;
     std::array<bool, N> found{};  // an attribute or a child of that name was met
 
     bool has(Item item) const { return found[static_cast<std::size_t>(item)]; }
-    xml_attribute attribute(Item item) const { return attributes[static_cast<std::size_t>(item)]; }
-    xml_node child(Item item) const { return children[static_cast<std::size_t>(item)]; }
+    xml_attribute attribute(Item item) const
+    {
+        return has(item) ? xml_attribute(attributes[static_cast<std::size_t>(item)]) : xml_attribute();
+    }
+    xml_node child(Item item) const
+    {
+        return has(item) ? xml_node(children[static_cast<std::size_t>(item)]) : xml_node();
+    }
 };
 
 template <typename Item>
@@ -231,9 +239,9 @@ bool readInEveryLayout(const DocumentName<Item>& row)
 // Keeps `node` (an attribute or a child element of `element`, named as
 // `row` says) as the first of its name, or warns that a second one is
 // ignored; warns too when the layout ignores the name.
-template <typename Item, std::size_t N, typename Node>
+template <typename Item, std::size_t N, typename Node, typename Place>
 void takeFirst(const ModelReading& reading, xml_node element, const DocumentName<Item>& row, Node node,
-               std::array<Node, N>& firsts, ElementItems<Item, N>& items)
+               std::array<Place, N>& firsts, ElementItems<Item, N>& items)
 {
     // "attribute X of <E>", "<X> in <E>"
     auto what = [&] {
@@ -246,19 +254,21 @@ void takeFirst(const ModelReading& reading, xml_node element, const DocumentName
         return;
     }
     items.found[k] = true;
-    firsts[k] = node;
+    firsts[k] = node.internal_object();
     if (!readInEveryLayout(row) && !row.readIn(reading.version)) {
         warn(reading, offsetOf(reading, node), [&] { return what() + ignoredInLayout(reading); });
     }
 }
 
-template <typename Item, std::size_t N>
-ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, const DocumentName<Item> (&table)[N])
+// The items of `element`, whose names are those of the table `Table`.
+template <const auto& Table>
+auto itemsOf(const ModelReading& reading, xml_node element)
 {
-    const std::span<const DocumentName<Item>> names(table);
-    ElementItems<Item, N> items;
+    using Item = decltype(Table[0].item);
+    const std::span<const DocumentName<Item>> names(Table);
+    ElementItems<Item, std::size(Table)> items;
     for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        const DocumentName<Item>* row = findName(names, attribute.name(), true);
+        const DocumentName<Item>* row = findNamed<Table>(attribute.name(), true);
         if (!row) {
             warnUnknownAttribute(reading, element, attribute, [&] { return namesOf(names, true); });
             continue;
@@ -267,7 +277,7 @@ ElementItems<Item, N> itemsOf(const ModelReading& reading, xml_node element, con
     }
     for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
         // Only elements have names, and every name of the table is one.
-        const DocumentName<Item>* row = findName(names, child.name(), false);
+        const DocumentName<Item>* row = findNamed<Table>(child.name(), false);
         if (!row) {
             if (child.type() == pugi::node_element) {
                 warnUnknownElement(reading, element, child, [&] { return namesOf(names, false); });
@@ -506,7 +516,7 @@ void readFormatArguments(const ModelReading& reading, xml_node container, std::s
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
     using I = TextureItem;
-    const auto items = itemsOf(reading, node, kTextureNames);
+    const auto items = itemsOf<kTextureNames>(reading, node);
     Texture texture{.FormatArguments = newList<AccessorText>(reading)};
     texture.NameFormat = textOf(reading, items.attribute(I::NameFormat));
     readFormatArguments(reading, items.child(I::FormatArguments), nameRow(kTextureNames, I::FormatArguments).itemName,
@@ -517,7 +527,7 @@ Texture readTexture(const ModelReading& reading, xml_node node)
 TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
 {
     using I = TextureAssignmentItem;
-    const auto items = itemsOf(reading, node, kTextureAssignmentNames);
+    const auto items = itemsOf<kTextureAssignmentNames>(reading, node);
     const xml_attribute targetTag = items.attribute(I::TargetTag);
     constexpr std::size_t kTagBytes = 4;
     if (std::string_view(targetTag.value()).size() > kTagBytes) {
@@ -532,7 +542,7 @@ TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node no
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 {
     using I = TexBlockItem;
-    const auto items = itemsOf(reading, node, kTexBlockNames);
+    const auto items = itemsOf<kTexBlockNames>(reading, node);
     block.Name = textOf(reading, items.attribute(I::Name));
     readListOf(reading, items.child(I::Textures), nameRow(kTexBlockNames, I::Textures), block.Textures, readTexture);
     readListOf(reading, items.child(I::TextureAssignments), nameRow(kTexBlockNames, I::TextureAssignments),
@@ -542,7 +552,7 @@ void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 LayerOption readLayerOption(const ModelReading& reading, xml_node node)
 {
     using I = LayerOptionItem;
-    const auto items = itemsOf(reading, node, kLayerOptionNames);
+    const auto items = itemsOf<kLayerOptionNames>(reading, node);
     LayerOption option;
     option.LayerName = textOf(reading, items.attribute(I::LayerName));
     option.LayerStateAccessor = accessorOf(reading, items, I::LayerStateAccessor);
@@ -552,7 +562,7 @@ LayerOption readLayerOption(const ModelReading& reading, xml_node node)
 Variable readVariable(const ModelReading& reading, xml_node node)
 {
     using I = VariableItem;
-    const auto items = itemsOf(reading, node, kVariableNames);
+    const auto items = itemsOf<kVariableNames>(reading, node);
     Variable variable;
     variable.Name = textOf(reading, items.attribute(I::Name));
     variable.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
@@ -562,7 +572,7 @@ Variable readVariable(const ModelReading& reading, xml_node node)
 void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
 {
     using I = ModelBlockItem;
-    const auto items = itemsOf(reading, node, kModelBlockNames);
+    const auto items = itemsOf<kModelBlockNames>(reading, node);
     block.NameFormat = textOf(reading, items.attribute(I::NameFormat));
     block.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
     block.Order = integerOf(reading, items.attribute(I::Order));
@@ -585,7 +595,7 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {
         using L = LightConfigItem;
-        const auto lightItems = itemsOf(reading, light, kLightConfigNames);
+        const auto lightItems = itemsOf<kLightConfigNames>(reading, light);
         block.HasLightConfig = true;
         block.LightConfig = {accessorOf(reading, lightItems, L::Set1Accessor),
                              accessorOf(reading, lightItems, L::Set2Accessor),
@@ -623,13 +633,13 @@ void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute
         const PointReading point = readPoint(center.value());
         centerRead = point.fieldCount == 3;
         if (centerRead) entry.BoundingCenter = point.point;
-        const std::string what = plain(center.name()) + " " + quoted(center.value());
+        const auto what = [&] { return plain(center.name()) + " " + quoted(center.value()); };
         if (!centerRead || point.fit == NumberFit::TextLeftOver) {
             warn(reading, offsetOf(reading, center),
-                 [&] { return what + " is not three numbers; read as " + pointText(entry.BoundingCenter); });
+                 [&] { return what() + " is not three numbers; read as " + pointText(entry.BoundingCenter); });
         } else if (point.fit == NumberFit::OutOfRange) {
             warn(reading, offsetOf(reading, center), [&] {
-                return what + " has a number too large for a float; read as " + pointText(entry.BoundingCenter);
+                return what() + " has a number too large for a float; read as " + pointText(entry.BoundingCenter);
             });
         }
     }
@@ -640,7 +650,7 @@ void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute
 void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
 {
     using I = SceneEntryItem;
-    const auto items = itemsOf(reading, node, kSceneEntryNames);
+    const auto items = itemsOf<kSceneEntryNames>(reading, node);
     entry.ObjectIdAccessor = accessorOf(reading, items, I::ObjectIdAccessor);
     entry.ObjectId = integerOf(reading, items.attribute(I::ObjectId));
     entry.DrawStatusAccessor = accessorOf(reading, items, I::DrawStatusAccessor);
@@ -666,7 +676,7 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
 SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 {
     using I = SceneCallItem;
-    const auto items = itemsOf(reading, node, kSceneCallNames);
+    const auto items = itemsOf<kSceneCallNames>(reading, node);
     SceneCall call;
     if (const xml_attribute target = items.attribute(I::TargetEntry)) {
         call.TargetEntry = textOf(reading, target);
@@ -680,18 +690,21 @@ void checkListItems(const ModelReading& reading, xml_attribute varType)
 {
     forEachListItem(varType.value(), [&](std::string_view item,
                                          const NumberReading<std::optional<std::uint64_t>>& number) {
-        const std::string what = plain(varType.name()) + " list item " + quoted(item);
+        const auto what = [&] { return plain(varType.name()) + " list item " + quoted(item); };
         if (!number.value) {
-            const std::string why = number.fit == NumberFit::OutOfRange ? " does not fit 64 bits" : " is not a number";
-            warn(reading, offsetOf(reading, varType), [&] { return what + why + "; it is left out"; });
+            const std::string_view why = number.fit == NumberFit::OutOfRange ? " does not fit 64 bits" : " is not a number";
+            warn(reading, offsetOf(reading, varType), [&] { return what() + std::string(why) + "; it is left out"; });
             return;
         }
-        const std::string stored = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
+        const auto stored = [&] {
+            return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
+        };
         if (!fitsListItem(*number.value)) {
             warn(reading, offsetOf(reading, varType),
-                 [&] { return what + " does not fit 32 bits; stored as " + stored; });
+                 [&] { return what() + " does not fit 32 bits; stored as " + stored(); });
         } else if (number.fit != NumberFit::Whole) {
-            warn(reading, offsetOf(reading, varType), [&] { return what + " is not a number; stored as " + stored; });
+            warn(reading, offsetOf(reading, varType),
+                 [&] { return what() + " is not a number; stored as " + stored(); });
         }
     });
 }
@@ -699,7 +712,7 @@ void checkListItems(const ModelReading& reading, xml_attribute varType)
 DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
 {
     using I = DebugEntryItem;
-    const auto items = itemsOf(reading, node, kDebugEntryNames);
+    const auto items = itemsOf<kDebugEntryNames>(reading, node);
     DebugEntry entry;
     entry.VarName = textOf(reading, items.attribute(I::VarName));
     entry.LayerName = textOf(reading, items.attribute(I::LayerName));
@@ -853,7 +866,7 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
         reading.parsedText = first.name() - first.offset_debug();
     }
 
-    const auto top = itemsOf(reading, xml, kDocumentNames);
+    const auto top = itemsOf<kDocumentNames>(reading, xml);
     const xml_node root = top.child(DocumentItem::SceneFile);
     xml_node layout;
     scene.version = layoutOf(reading, xml, root, layout);
@@ -861,9 +874,9 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
     reading.version = scene.version;
 
     using I = SceneFileItem;
-    const auto items = itemsOf(reading, root, kSceneFileNames);
+    const auto items = itemsOf<kSceneFileNames>(reading, root);
     using L = LayoutItem;
-    const auto layoutItems = itemsOf(reading, layout, kLayoutNames);
+    const auto layoutItems = itemsOf<kLayoutNames>(reading, layout);
     model.NumRenderSlots = integerOf(reading, layoutItems.attribute(L::NumRenderSlots));
 
     readListOf(reading, items.child(I::SceneEntries), nameRow(kSceneFileNames, I::SceneEntries), model.SceneEntries,

@@ -1,5 +1,7 @@
 #include "text_numbering.h"
 
+#include "same_bytes.h"
+
 #include <cstring>
 #include <random>
 
@@ -84,7 +86,9 @@ std::size_t TextNumbering::slotOf(std::string_view text, std::uint64_t hash) con
     for (;; index = (index + 1) & mask) {
         const Slot& slot = slots_[index];
         if (slot.numberPlusOne == 0) return index;
-        if (slot.hashHalf == hashHalf && std::string_view(slot.copy, slot.size) == text) return index;
+        if (slot.hashHalf == hashHalf && slot.size == text.size() && sameBytes(slot.copy, text.data(), text.size())) {
+            return index;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 // attributes are fixed templates; a test checks that every name they print
 // is in the table of its place.
 
+#include "same_bytes.h"
 #include "scene_version.h"
 
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 enum class NameKind : std::uint8_t {
     Attribute,     // an attribute of the element
@@ -206,6 +208,58 @@ constexpr const DocumentName<Item>* findName(std::span<const DocumentName<Item>>
         }
     }
     return nullptr;
+}
+
+// The rows of a table by the length and the first byte of their names, so
+// that a name is compared with one row, or at most a few.
+template <std::size_t N>
+struct NameIndex {
+    static constexpr std::uint8_t kNone = 0xFF;
+    static constexpr std::size_t kBuckets = 64;
+    std::uint8_t first[kBuckets]{};  // by bucket: the first row whose name falls in it
+    std::uint8_t next[N]{};          // by row: the next row whose name falls in its bucket
+
+    static constexpr std::size_t bucketOf(std::size_t size, char front)
+    {
+        return (size * 7 + static_cast<unsigned char>(front)) % kBuckets;
+    }
+};
+
+template <typename Item, std::size_t N>
+constexpr NameIndex<N> nameIndexOf(const DocumentName<Item> (&names)[N])
+{
+    static_assert(N < NameIndex<N>::kNone);
+    NameIndex<N> index;
+    for (std::uint8_t& row : index.first) row = NameIndex<N>::kNone;
+    for (std::size_t k = N; k-- > 0;) {
+        const std::size_t bucket = NameIndex<N>::bucketOf(names[k].name.size(), names[k].name.front());
+        index.next[k] = index.first[bucket];
+        index.first[bucket] = static_cast<std::uint8_t>(k);
+    }
+    return index;
+}
+
+template <const auto& Names>
+inline constexpr auto kNameIndex = nameIndexOf(Names);
+
+// The row of the table `Names` named `name` among its attributes
+// (`attribute`) or its child elements; none when the name means nothing
+// there. The same as findName, through the table's index.
+template <const auto& Names>
+const auto* findNamed(std::string_view name, bool attribute)
+{
+    constexpr auto& index = kNameIndex<Names>;
+    using Row = std::remove_cvref_t<decltype(Names[0])>;
+    if (name.empty()) return static_cast<const Row*>(nullptr);
+    for (std::uint8_t k = index.first[index.bucketOf(name.size(), name.front())]; k != index.kNone;
+         k = index.next[k]) {
+        const Row& row = Names[k];
+        if (row.name.size() == name.size() && (row.kind == NameKind::Attribute) == attribute &&
+            sameBytes(row.name.data(), name.data(), name.size())) {
+            return &row;
+        }
+    }
+    return static_cast<const Row*>(nullptr);
 }
 
 template <typename Item, std::size_t N>
