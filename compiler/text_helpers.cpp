@@ -226,6 +226,17 @@ std::uint32_t toUnsignedInteger(std::string_view text)
 
 NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text)
 {
+    // The usual text, a few decimal digits and nothing else, read at once.
+    constexpr std::size_t kDigitsThatFit = 9;
+    if (!text.empty() && text.size() <= kDigitsThatFit) {
+        std::uint32_t value = 0;
+        std::size_t digits = 0;
+        for (; digits < text.size() && isDecimalDigit(text[digits]); ++digits) {
+            value = value * 10 + static_cast<std::uint32_t>(text[digits] - '0');
+        }
+        if (digits == text.size()) return {value, NumberFit::Whole};
+    }
+
     std::size_t k = 0;
     while (k < text.size() && isTrimmed(text[k])) ++k;
     bool negative = false;

@@ -22,8 +22,26 @@ constexpr std::array<std::string_view, 256> escapeTable(bool blanks)
 constexpr std::array<std::string_view, 256> kEscapes = escapeTable(false);
 constexpr std::array<std::string_view, 256> kEscapesWithBlanks = escapeTable(true);
 
+// Whether `text` is printable ASCII (bytes 0x20 to 0x7F) without a byte
+// that markup uses: text that goes out as it is, with no further look. A
+// loop without branches, which the compiler makes wide.
+bool isPlainText(std::string_view text)
+{
+    unsigned char special = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        special |= static_cast<unsigned char>(static_cast<unsigned char>(byte - 0x20) >= 0x60) | (byte == '&') |
+                   (byte == '<') | (byte == '>') | (byte == '"');
+    }
+    return special == 0;
+}
+
 void putWithEscapes(TextSink& out, std::string_view text, const std::array<std::string_view, 256>& escapes)
 {
+    if (&escapes == &kEscapes && isPlainText(text)) {
+        out.put(text);
+        return;
+    }
     std::size_t runStart = 0;
     bool printableAscii = true;  // only bytes 0x20 to 0x7F, which need no further look
     for (std::size_t i = 0; i < text.size(); ++i) {
