@@ -36,6 +36,12 @@ TEST(FloatText, PrintsAsPercentGWhenThatReadsBackElseWithMoreDigits)
         {std::numeric_limits<float>::max(), "3.4028235e+38"},
         {std::numeric_limits<float>::denorm_min(), "1.4013e-45"},
         {std::bit_cast<float>(0x007FFFFFu), "1.1754942e-38"},  // the largest subnormal
+        {0.5f, "0.5"},
+        {-0.25f, "-0.25"},
+        {0.001234f, "0.001234"},
+        {0.0001f, "0.0001"},         // just below 1e-4, six digits round it up to it
+        {123456.5f, "123456.5"},     // %g rounds the tie to even, 123456, which is another float
+        {999999.5f, "999999.5"},     // %g rounds it to 1e+06
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -67,6 +73,20 @@ TEST(FloatText, AgreesWithTheCLibraryOnRandomBitPatterns)
     std::mt19937 random(20240601);
     for (int i = 0; i < 200000; ++i) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        ASSERT_EQ(formatFloat(value).view(), byTheCLibrary(value)) << std::bit_cast<std::uint32_t>(value);
+    }
+}
+
+// Floats of the magnitudes that documents mostly hold, 1e-5 to 2e6, where
+// most of them print with six digits.
+TEST(FloatText, AgreesWithTheCLibraryOnTheUsualMagnitudes)
+{
+    std::mt19937 random(20261222);
+    const auto least = std::bit_cast<std::uint32_t>(1e-5f);
+    const auto most = std::bit_cast<std::uint32_t>(2e6f);
+    std::uniform_int_distribution<std::uint32_t> bits(least, most);
+    for (int i = 0; i < 200000; ++i) {
+        const float value = std::bit_cast<float>(bits(random)) * (i % 2 == 0 ? 1.0f : -1.0f);
         ASSERT_EQ(formatFloat(value).view(), byTheCLibrary(value)) << std::bit_cast<std::uint32_t>(value);
     }
 }
