@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -22,18 +23,39 @@ constexpr std::array<std::string_view, 256> escapeTable(bool blanks)
 constexpr std::array<std::string_view, 256> kEscapes = escapeTable(false);
 constexpr std::array<std::string_view, 256> kEscapesWithBlanks = escapeTable(true);
 
+// Whether one of the eight bytes of `word` is below 0x20, 0x80 or above, or
+// one of the four that markup uses. A byte of zero is found by subtracting
+// one from every byte: only a zero (or a byte below it, which is one of
+// these already) borrows into its top bit.
+bool hasSpecialByte(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kTops = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+    const auto hasByte = [&](unsigned char c) { return hasZero(word ^ (kOnes * c)); };
+    const std::uint64_t below = (word - kOnes * 0x20) & ~word;
+    return ((word | below | hasByte('&') | hasByte('<') | hasByte('>') | hasByte('"')) & kTops) != 0;
+}
+
 // Whether `text` is printable ASCII (bytes 0x20 to 0x7F) without a byte
-// that markup uses: text that goes out as it is, with no further look. A
-// loop without branches, which the compiler makes wide.
+// that markup uses: text that goes out as it is, with no further look.
+// Looked at eight bytes at a time; a short text is padded with blanks.
 bool isPlainText(std::string_view text)
 {
-    unsigned char special = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        special |= static_cast<unsigned char>(static_cast<unsigned char>(byte - 0x20) >= 0x60) | (byte == '&') |
-                   (byte == '<') | (byte == '>') | (byte == '"');
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t word = 0x2020202020202020u;
+    if (size == 0) return true;
+    if (size < 8) {
+        std::memcpy(&word, bytes, size);
+        return !hasSpecialByte(word);
     }
-    return special == 0;
+    for (std::size_t k = 0; k + 8 < size; k += 8) {
+        std::memcpy(&word, bytes + k, 8);
+        if (hasSpecialByte(word)) return false;
+    }
+    std::memcpy(&word, bytes + size - 8, 8);
+    return !hasSpecialByte(word);
 }
 
 void putWithEscapes(TextSink& out, std::string_view text, const std::array<std::string_view, 256>& escapes)
