@@ -6,19 +6,28 @@
 #include "text_sink.h"
 #include "whole_file.h"
 
-#include <vector>
+#include <memory>
+#include <span>
 
 namespace {
 
-// The whole input in memory; the records are then read by offset.
-std::vector<std::uint8_t> readSceneFile(const std::filesystem::path& path)
+// The whole input in memory; the records are then read by offset. The
+// block is not cleared first: the file's bytes fill it.
+struct SceneFileBytes {
+    std::unique_ptr<std::uint8_t[]> block;
+    std::size_t size = 0;
+
+    std::span<const std::uint8_t> bytes() const { return {block.get(), size}; }
+};
+
+SceneFileBytes readSceneFile(const std::filesystem::path& path)
 {
-    std::vector<std::uint8_t> bytes;
-    bytes.resize(readWholeFile(path, [&](std::size_t size) {
-        bytes.resize(size);
-        return reinterpret_cast<char*>(bytes.data());
-    }));
-    return bytes;
+    SceneFileBytes file;
+    file.size = readWholeFile(path, [&](std::size_t size) {
+        file.block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        return reinterpret_cast<char*>(file.block.get());
+    });
+    return file;
 }
 
 }  // namespace
@@ -40,7 +49,8 @@ std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameM
 void decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
                     const GameModule& module, const ConversionOptions& options, Warnings& warnings)
 {
-    const std::vector<std::uint8_t> sceneFile = readSceneFile(input);
+    const SceneFileBytes inputBytes = readSceneFile(input);
+    const std::span<const std::uint8_t> sceneFile = inputBytes.bytes();
     const std::uint64_t limit = documentSizeLimit(sceneFile.size());
     if (!options.writeOutput) {
         TextSink nowhere(limit, TextSink::DropText::Yes);
