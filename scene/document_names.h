@@ -13,7 +13,7 @@
 // attributes are fixed templates; a test checks that every name they print
 // is in the table of its place.
 
-#include "scene_version.h"
+#include "scene/scene_version.h"
 
 #include <cstddef>
 #include <cstdint>
