@@ -2,7 +2,7 @@
 
 #include "accessor_names.h"
 #include "random_source.h"
-#include "scene_version.h"
+#include "scene/scene_version.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene_version.h"
+#include "scene/scene_version.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "atomic_output.h"
+#include "common/atomic_output.h"
 
-#include "conversion_failure.h"
-#include "pending_temporaries.h"
-#include "platform_files.h"
-#include "platform_text.h"
+#include "common/conversion_failure.h"
+#include "common/pending_temporaries.h"
+#include "common/platform_files.h"
+#include "common/platform_text.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform_files.h"
+#include "common/platform_files.h"
 
 #include <cstddef>
 #include <filesystem>

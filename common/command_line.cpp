@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "common/command_line.h"
 
-#include "ascii.h"
+#include "common/ascii.h"
 
 #include <cerrno>
 #include <cstdlib>

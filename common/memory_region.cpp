@@ -1,4 +1,4 @@
-#include "memory_region.h"
+#include "common/memory_region.h"
 
 #include <cstdint>
 

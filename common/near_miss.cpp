@@ -1,6 +1,6 @@
-#include "near_miss.h"
+#include "common/near_miss.h"
 
-#include "ascii.h"
+#include "common/ascii.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "pending_temporaries.h"
+#include "common/pending_temporaries.h"
 
-#include "platform_files.h"
+#include "common/platform_files.h"
 
 #include <array>
 #include <atomic>

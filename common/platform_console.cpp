@@ -1,7 +1,7 @@
-#include "platform_console.h"
+#include "common/platform_console.h"
 
 #ifdef _WIN32
-#include "platform_text.h"
+#include "common/platform_text.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-#include "platform_files.h"
+#include "common/platform_files.h"
 
 #include <cerrno>
 #include <csignal>

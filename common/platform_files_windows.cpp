@@ -1,6 +1,6 @@
-#include "platform_files.h"
+#include "common/platform_files.h"
 
-#include "platform_text.h"
+#include "common/platform_text.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform_text.h"
+#include "common/platform_text.h"
 
 #ifdef _WIN32
 #include <windows.h>

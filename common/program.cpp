@@ -1,8 +1,8 @@
-#include "program.h"
+#include "common/program.h"
 
-#include "ascii.h"
-#include "near_miss.h"
-#include "version.h"
+#include "common/ascii.h"
+#include "common/near_miss.h"
+#include "common/version.h"
 
 #include <exception>
 #include <iostream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command_line.h"
-#include "run_conversions.h"
+#include "common/command_line.h"
+#include "common/run_conversions.h"
 
 #include <functional>
 #include <initializer_list>

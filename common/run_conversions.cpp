@@ -1,8 +1,8 @@
-#include "run_conversions.h"
+#include "common/run_conversions.h"
 
-#include "ascii.h"
-#include "conversion_failure.h"
-#include "platform_text.h"
+#include "common/ascii.h"
+#include "common/conversion_failure.h"
+#include "common/platform_text.h"
 
 #include <algorithm>
 #include <ostream>

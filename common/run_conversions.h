@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command_line.h"
-#include "warnings.h"
+#include "common/command_line.h"
+#include "common/warnings.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "whole_file.h"
+#include "common/whole_file.h"
 
-#include "conversion_failure.h"
-#include "platform_files.h"
+#include "common/conversion_failure.h"
+#include "common/platform_files.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
-#include "binary_buffer.h"
+#include "compiler/binary_buffer.h"
 
-#include "atomic_output.h"
-#include "conversion_failure.h"
-#include "memory_region.h"
+#include "common/atomic_output.h"
+#include "common/conversion_failure.h"
+#include "common/memory_region.h"
 
 #include <algorithm>
 #include <cstring>

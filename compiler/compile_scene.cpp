@@ -1,7 +1,7 @@
-#include "compile_scene.h"
+#include "compiler/compile_scene.h"
 
-#include "read_scene_document.h"
-#include "write_scene.h"
+#include "compiler/read_scene_document.h"
+#include "compiler/write_scene.h"
 
 std::vector<std::uint8_t> compileDocument(std::string_view xmlText, Warnings& warnings)
 {

@@ -3,8 +3,8 @@
 // The compile step of Kelppack: an XML scene document becomes the binary
 // scene file of the layout its Layout/Type names.
 
-#include "run_conversions.h"
-#include "warnings.h"
+#include "common/run_conversions.h"
+#include "common/warnings.h"
 
 #include <cstdint>
 #include <filesystem>

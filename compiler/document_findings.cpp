@@ -1,7 +1,7 @@
-#include "document_findings.h"
+#include "compiler/document_findings.h"
 
-#include "conversion_failure.h"
-#include "text_position.h"
+#include "common/conversion_failure.h"
+#include "compiler/text_position.h"
 
 #include <algorithm>
 #include <numeric>

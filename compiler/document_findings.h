@@ -5,7 +5,7 @@
 // parsed text; once the reading is done, the offsets are turned into lines
 // and columns of the original text in one walk.
 
-#include "warnings.h"
+#include "common/warnings.h"
 
 #include <pugixml.hpp>
 

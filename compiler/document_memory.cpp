@@ -1,4 +1,4 @@
-#include "document_memory.h"
+#include "compiler/document_memory.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -18,7 +18,7 @@
 // or an overrun is one of its reports. In a region under the sanitizer, the
 // part not handed out is poisoned.
 
-#include "memory_region.h"
+#include "common/memory_region.h"
 
 #include <cstddef>
 #include <memory_resource>

@@ -1,6 +1,6 @@
-#include "compile_scene.h"
-#include "platform_console.h"
-#include "program.h"
+#include "common/platform_console.h"
+#include "common/program.h"
+#include "compiler/compile_scene.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "read_scene_document.h"
+#include "compiler/read_scene_document.h"
 
-#include "near_miss.h"
-#include "conversion_failure.h"
-#include "document_findings.h"
-#include "document_memory.h"
-#include "document_names.h"
-#include "text_helpers.h"
-#include "text_position.h"
-#include "value_syntax.h"
-#include "whole_file.h"
-#include "xml_tree_memory.h"
+#include "common/conversion_failure.h"
+#include "common/near_miss.h"
+#include "common/whole_file.h"
+#include "compiler/document_findings.h"
+#include "compiler/document_memory.h"
+#include "compiler/text_helpers.h"
+#include "compiler/text_position.h"
+#include "compiler/value_syntax.h"
+#include "compiler/xml_tree_memory.h"
+#include "scene/document_names.h"
 
 #include <pugixml.hpp>
 

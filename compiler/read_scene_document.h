@@ -9,12 +9,12 @@
 // first counts; each of these is told as a warning. Only a document that
 // cannot be loaded, or that names no scene layout, fails.
 
-#include "document_memory.h"
-#include "scene_model.h"
-#include "scene_version.h"
-#include "text_numbering.h"
-#include "text_pool.h"
-#include "warnings.h"
+#include "common/warnings.h"
+#include "compiler/document_memory.h"
+#include "compiler/scene_model.h"
+#include "compiler/text_numbering.h"
+#include "compiler/text_pool.h"
+#include "scene/scene_version.h"
 
 #include <pugixml.hpp>
 

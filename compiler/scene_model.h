@@ -29,7 +29,7 @@
 // numbers, false flags, empty lists and zero slots. Every field has a
 // default, so a designated initializer names only the fields it sets.
 
-#include "conversion_failure.h"
+#include "common/conversion_failure.h"
 
 #include <array>
 #include <cstdint>

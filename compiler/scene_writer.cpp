@@ -1,6 +1,6 @@
-#include "scene_writer.h"
+#include "compiler/scene_writer.h"
 
-#include "value_syntax.h"
+#include "compiler/value_syntax.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 // What the writer of one scene file keeps while it lays the file out, and
 // the small operations every part of the writer shares.
 
-#include "binary_buffer.h"
-#include "records.h"
-#include "scene_version.h"
-#include "scene_model.h"
-#include "text_numbering.h"
+#include "compiler/binary_buffer.h"
+#include "compiler/scene_model.h"
+#include "compiler/text_numbering.h"
+#include "scene/records.h"
+#include "scene/scene_version.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,7 @@
-#include "text_helpers.h"
+#include "compiler/text_helpers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -123,6 +124,7 @@ struct Conversion {
     bool read = false;        // a number was read
     bool whole = false;       // only white space follows it
     bool outOfRange = false;  // errno said ERANGE
+    std::size_t consumed = 0;  // the bytes the conversion read
 };
 
 // Calls `convert` (strtof or strtod) on a terminated copy of `text`; short
@@ -146,10 +148,38 @@ auto convertTerminated(std::string_view text, Convert convert)
     conversion.value = convert(terminated, &end);
     conversion.outOfRange = errno == ERANGE;
     conversion.read = end != terminated;
+    conversion.consumed = static_cast<std::size_t>(end - terminated);
     const char* rest = conversion.read ? end : terminated;
     while (*rest != '\0' && isCSpace(*rest)) ++rest;
     conversion.whole = rest == terminated + text.size();
     return conversion;
+}
+
+// The float that a NaN text read by strtof stands for: a quiet NaN of the
+// text's sign whose payload is the number in its parentheses ("nan(123)",
+// "nan(0x7b)"; decimal, 0x hexadecimal or 0 octal, saturated, its low 22
+// bits), or 0 when there are none or they hold no such number. C runtimes
+// differ here (some read the payload in hexadecimal, some leave the quiet bit
+// clear), so the bits are made from the text and a document compiles to the
+// same bytes everywhere. `consumed` is the part of the text strtof read.
+float nanOfText(std::string_view consumed)
+{
+    std::size_t k = 0;
+    while (k < consumed.size() && isCSpace(consumed[k])) ++k;
+    const bool negative = k < consumed.size() && consumed[k] == '-';
+    std::uint64_t payload = 0;
+    const std::size_t open = consumed.find('(');
+    if (open != std::string_view::npos && consumed.ends_with(')')) {
+        const std::string sequence(consumed.substr(open + 1, consumed.size() - open - 2));
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long number = std::strtoull(sequence.c_str(), &end, 0);
+        if (end == sequence.c_str() + sequence.size()) payload = errno == ERANGE ? std::numeric_limits<std::uint64_t>::max() : number;
+    }
+    constexpr std::uint32_t kQuietNaN = 0x7FC00000;
+    constexpr std::uint32_t kPayloadBits = 0x003FFFFF;
+    const std::uint32_t bits = (negative ? 0x80000000u : 0u) | kQuietNaN | (static_cast<std::uint32_t>(payload) & kPayloadBits);
+    return std::bit_cast<float>(bits);
 }
 
 bool isBlank(std::string_view text)
@@ -171,7 +201,8 @@ NumberReading<float> readFloat(std::string_view text)
     const auto number = convertTerminated(text, [](const char* t, char** e) { return std::strtof(t, e); });
     if (!number.read) return noNumber(text);
     if (number.outOfRange && std::isinf(number.value)) return {0, NumberFit::OutOfRange};
-    return {number.value, number.whole ? NumberFit::Whole : NumberFit::TextLeftOver};
+    const float value = std::isnan(number.value) ? nanOfText(text.substr(0, number.consumed)) : number.value;
+    return {value, number.whole ? NumberFit::Whole : NumberFit::TextLeftOver};
 }
 
 float toFloat(std::string_view text)

@@ -4,7 +4,7 @@
 // scene document. None of them fails outward: a text that is not a number
 // reads as the fallback its caller documents.
 
-#include "ascii.h"  // toLower
+#include "common/ascii.h"  // toLower
 
 #include <cstdint>
 #include <optional>

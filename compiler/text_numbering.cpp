@@ -1,6 +1,6 @@
-#include "text_numbering.h"
+#include "compiler/text_numbering.h"
 
-#include "same_bytes.h"
+#include "common/same_bytes.h"
 
 #include <cstring>
 #include <random>

@@ -12,7 +12,7 @@
 // total length; the table takes about 64 bytes per distinct text besides the
 // copies. The table and the copies lie in the memory the numbering is given.
 
-#include "text_pool.h"
+#include "compiler/text_pool.h"
 
 #include <cstddef>
 #include <cstdint>

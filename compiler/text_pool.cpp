@@ -1,4 +1,4 @@
-#include "text_pool.h"
+#include "compiler/text_pool.h"
 
 #include <algorithm>
 

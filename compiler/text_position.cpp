@@ -1,4 +1,4 @@
-#include "text_position.h"
+#include "compiler/text_position.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "value_syntax.h"
+#include "compiler/value_syntax.h"
 
-#include "records.h"
-#include "text_helpers.h"
+#include "compiler/text_helpers.h"
+#include "scene/records.h"
 
 #include <charconv>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // The conventions by which texts of an XML scene document stand for values
 // of the binary scene file.
 
-#include "text_helpers.h"
+#include "compiler/text_helpers.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "write_blocks.h"
+#include "compiler/write_blocks.h"
 
-#include "target_tag.h"
-#include "value_syntax.h"
+#include "compiler/value_syntax.h"
+#include "scene/target_tag.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // strings), then their contents, then the texture name formats, the texture
 // format arguments and (outside FIFA06) the layer and variable names.
 
-#include "scene_model.h"
-#include "scene_writer.h"
+#include "compiler/scene_model.h"
+#include "compiler/scene_writer.h"
 
 // Walk 1: points the entry's block offsets here and writes its TexBlock and
 // ModelBlock records.

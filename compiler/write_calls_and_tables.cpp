@@ -1,6 +1,6 @@
-#include "write_calls_and_tables.h"
+#include "compiler/write_calls_and_tables.h"
 
-#include "value_syntax.h"
+#include "compiler/value_syntax.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // of writeScene: the debug entries, the scene calls, the FIFA06 name tables,
 // the CL0405 unknown entries and the accessor name table.
 
-#include "scene_model.h"
-#include "scene_writer.h"
+#include "compiler/scene_model.h"
+#include "compiler/scene_writer.h"
 
 // The DebugEntry records, then for each its three padded strings (a "list"
 // type rewritten).

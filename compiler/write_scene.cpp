@@ -1,10 +1,10 @@
-#include "write_scene.h"
+#include "compiler/write_scene.h"
 
-#include "layout_signature.h"
-#include "records.h"
-#include "scene_writer.h"
-#include "write_blocks.h"
-#include "write_calls_and_tables.h"
+#include "compiler/scene_writer.h"
+#include "compiler/write_blocks.h"
+#include "compiler/write_calls_and_tables.h"
+#include "scene/layout_signature.h"
+#include "scene/records.h"
 
 #include <bit>
 

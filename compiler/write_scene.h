@@ -22,8 +22,8 @@
 // (a document without a version leaves the model's lists empty). Raises
 // ConversionFailure when the file would pass 4 GiB - 1 bytes.
 
-#include "binary_buffer.h"
-#include "scene_model.h"
-#include "scene_version.h"
+#include "compiler/binary_buffer.h"
+#include "compiler/scene_model.h"
+#include "scene/scene_version.h"
 
 BinaryBuffer writeScene(SceneModel& model, SceneVersion version);

@@ -1,4 +1,4 @@
-#include "xml_tree_memory.h"
+#include "compiler/xml_tree_memory.h"
 
 #include <new>
 

@@ -6,7 +6,7 @@
 // in its time must be destroyed in its time. Scopes nest; they are made and
 // ended on one thread, the one that loads the documents.
 
-#include "document_memory.h"
+#include "compiler/document_memory.h"
 
 #include <pugixml.hpp>
 

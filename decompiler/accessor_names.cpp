@@ -1,6 +1,6 @@
-#include "accessor_names.h"
+#include "decompiler/accessor_names.h"
 
-#include "record_arrays.h"
+#include "decompiler/record_arrays.h"
 
 #include <algorithm>
 #include <limits>

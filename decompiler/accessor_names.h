@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene_bytes.h"
+#include "scene/scene_bytes.h"
 
 #include <cstddef>
 #include <cstdint>

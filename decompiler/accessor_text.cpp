@@ -1,7 +1,7 @@
-#include "accessor_text.h"
+#include "decompiler/accessor_text.h"
 
-#include "number_text.h"
-#include "xml_escape.h"
+#include "decompiler/number_text.h"
+#include "decompiler/xml_escape.h"
 
 void putAccessorText(const Decompilation& scene, std::uint32_t ref)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "accessor_names.h"
-#include "file_findings.h"
-#include "game_module.h"
-#include "records.h"
-#include "scene_bytes.h"
-#include "scene_version.h"
-#include "text_sink.h"
+#include "decompiler/accessor_names.h"
+#include "decompiler/file_findings.h"
+#include "decompiler/game_module.h"
+#include "decompiler/text_sink.h"
+#include "scene/records.h"
+#include "scene/scene_bytes.h"
+#include "scene/scene_version.h"
 
 // Everything the record printers share while one file is decompiled. It
 // lives for one file, except the run's game module. The printers see it

@@ -1,10 +1,10 @@
-#include "decompile_scene.h"
+#include "decompiler/decompile_scene.h"
 
-#include "atomic_output.h"
-#include "conversion_failure.h"
-#include "print_scene_document.h"
-#include "text_sink.h"
-#include "whole_file.h"
+#include "common/atomic_output.h"
+#include "common/conversion_failure.h"
+#include "common/whole_file.h"
+#include "decompiler/print_scene_document.h"
+#include "decompiler/text_sink.h"
 
 #include <memory>
 #include <span>

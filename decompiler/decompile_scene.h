@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game_module.h"
-#include "run_conversions.h"
-#include "warnings.h"
+#include "common/run_conversions.h"
+#include "common/warnings.h"
+#include "decompiler/game_module.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "file_warnings.h"
+#include "decompiler/file_warnings.h"
 
 #include <string>
 #include <vector>

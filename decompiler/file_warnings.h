@@ -1,7 +1,7 @@
 #pragma once
 
-#include "decompilation.h"
-#include "warnings.h"
+#include "common/warnings.h"
+#include "decompiler/decompilation.h"
 
 // Adds the warnings of the file just printed, one per kind of finding: a
 // file that is not recognised; words read past the end of the file; end

@@ -1,6 +1,6 @@
-#include "game_module.h"
+#include "decompiler/game_module.h"
 
-#include "ascii.h"
+#include "common/ascii.h"
 
 #include <string_view>
 

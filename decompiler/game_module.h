@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command_line.h"
+#include "common/command_line.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "decompile_scene.h"
-#include "game_module.h"
-#include "platform_console.h"
-#include "program.h"
+#include "common/platform_console.h"
+#include "common/program.h"
+#include "decompiler/decompile_scene.h"
+#include "decompiler/game_module.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_sink.h"
+#include "decompiler/text_sink.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "accessor_text.h"
-#include "document_names.h"
-#include "number_text.h"
-#include "print_name_patterns.h"
-#include "record_arrays.h"
-#include "record_printers.h"
-#include "xml_escape.h"
+#include "decompiler/accessor_text.h"
+#include "decompiler/number_text.h"
+#include "decompiler/print_name_patterns.h"
+#include "decompiler/record_arrays.h"
+#include "decompiler/record_printers.h"
+#include "decompiler/xml_escape.h"
+#include "scene/document_names.h"
 
 namespace {
 

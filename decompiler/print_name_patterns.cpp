@@ -1,9 +1,9 @@
-#include "print_name_patterns.h"
+#include "decompiler/print_name_patterns.h"
 
-#include "accessor_text.h"
-#include "document_names.h"
-#include "record_arrays.h"
-#include "xml_escape.h"
+#include "decompiler/accessor_text.h"
+#include "decompiler/record_arrays.h"
+#include "decompiler/xml_escape.h"
+#include "scene/document_names.h"
 
 void putNameFormat(const Decompilation& scene, std::uint32_t nameFormatOffset)
 {

@@ -2,7 +2,7 @@
 
 // The name pattern of a texture or a model block.
 
-#include "decompilation.h"
+#include "decompiler/decompilation.h"
 
 #include <cstdint>
 

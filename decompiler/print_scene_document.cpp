@@ -1,10 +1,10 @@
-#include "print_scene_document.h"
+#include "decompiler/print_scene_document.h"
 
-#include "decompilation.h"
-#include "file_warnings.h"
-#include "number_text.h"
-#include "record_arrays.h"
-#include "record_printers.h"
+#include "decompiler/decompilation.h"
+#include "decompiler/file_warnings.h"
+#include "decompiler/number_text.h"
+#include "decompiler/record_arrays.h"
+#include "decompiler/record_printers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game_module.h"
-#include "scene_version.h"
-#include "text_sink.h"
-#include "warnings.h"
+#include "common/warnings.h"
+#include "decompiler/game_module.h"
+#include "decompiler/text_sink.h"
+#include "scene/scene_version.h"
 
 #include <cstdint>
 #include <span>

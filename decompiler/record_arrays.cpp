@@ -1,6 +1,6 @@
-#include "record_arrays.h"
+#include "decompiler/record_arrays.h"
 
-#include "conversion_failure.h"
+#include "common/conversion_failure.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "decompilation.h"
+#include "decompiler/decompilation.h"
 
 #include <cstdint>
 #include <span>

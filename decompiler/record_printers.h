@@ -4,7 +4,7 @@
 // absolute offset and writes their elements as soon as their values are
 // known; every count is checked against the file size before it is followed.
 
-#include "decompilation.h"
+#include "decompiler/decompilation.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "text_sink.h"
+#include "decompiler/text_sink.h"
 
-#include "atomic_output.h"
-#include "conversion_failure.h"
-#include "platform_text_files.h"
+#include "common/atomic_output.h"
+#include "common/conversion_failure.h"
+#include "common/platform_text_files.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "xml_escape.h"
+#include "decompiler/xml_escape.h"
 
 #include <array>
 #include <cstdint>

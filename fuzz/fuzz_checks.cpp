@@ -1,8 +1,8 @@
 #include "fuzz_checks.h"
 
-#include "compile_scene.h"
-#include "conversion_failure.h"
-#include "decompile_scene.h"
+#include "common/conversion_failure.h"
+#include "compiler/compile_scene.h"
+#include "decompiler/decompile_scene.h"
 
 #include <pugixml.hpp>
 

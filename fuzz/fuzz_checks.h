@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_module.h"
+#include "decompiler/game_module.h"
 
 #include <string_view>
 

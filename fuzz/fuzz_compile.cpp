@@ -4,12 +4,12 @@
 // The reader's parse options give the same model, or the same failure, as
 // the XML library's defaults.
 
-#include "compile_scene.h"
-#include "conversion_failure.h"
-#include "decompile_scene.h"
+#include "common/conversion_failure.h"
+#include "compiler/compile_scene.h"
+#include "compiler/read_scene_document.h"
+#include "decompiler/decompile_scene.h"
 #include "fuzz_checks.h"
 #include "model_description.h"
-#include "read_scene_document.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,24 +22,9 @@
 
 namespace {
 
-// The model read with `options`, described, and the reader's warnings; or
-// the failure and its place.
-std::string readWith(std::string_view xml, unsigned options)
-{
-    try {
-        Warnings warnings;
-        const std::unique_ptr<LoadedScene> scene = readSceneDocument(xml, warnings, options);
-        std::string description = "version " + std::to_string(static_cast<int>(scene->version)) + describeModel(scene->model);
-        for (const Warning& warning : warnings) description += "\nwarning" + warning.location + " " + warning.message;
-        return description;
-    } catch (const ConversionFailure& failure) {
-        return "not loaded" + failure.location + " " + failure.what();
-    }
-}
-
 void requireBothParseOptionsAgree(std::string_view xml)
 {
-    if (readWith(xml, pugi::parse_default) != readWith(xml, kSceneParseOptions)) {
+    if (describeReading(xml, pugi::parse_default) != describeReading(xml, kSceneParseOptions)) {
         std::fprintf(stderr, "the parse options give different models\n");
         std::abort();
     }

@@ -3,10 +3,10 @@
 // of a recognised file compiles, and the round trip from there settles
 // (Kelppack refuses the "UNKNOWN" document of any other file).
 
-#include "conversion_failure.h"
-#include "decompile_scene.h"
+#include "common/conversion_failure.h"
+#include "decompiler/decompile_scene.h"
 #include "fuzz_checks.h"
-#include "scene_bytes.h"
+#include "scene/scene_bytes.h"
 
 #include <cstddef>
 #include <cstdint>

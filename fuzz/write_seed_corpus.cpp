@@ -3,10 +3,10 @@
 // document (a seed of fuzz_compile). The example scenes are added beside
 // them by fuzz/make-corpus.sh.
 
-#include "decompile_scene.h"
+#include "compiler/write_scene.h"
+#include "decompiler/decompile_scene.h"
 #include "files.h"
 #include "scene_generator.h"
-#include "write_scene.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -13,8 +13,8 @@
 // attributes are fixed templates; a test checks that every name they print
 // is in the table of its place.
 
-#include "same_bytes.h"
-#include "scene_version.h"
+#include "common/same_bytes.h"
+#include "scene/scene_version.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "layout_signature.h"
+#include "scene/layout_signature.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "records.h"
+#include "scene/records.h"
 
-#include "layout_signature.h"
+#include "scene/layout_signature.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // read). The four-byte TargetTag of a texture assignment is read and
 // written as one little-endian word; see target_tag.h.
 
-#include "scene_version.h"
+#include "scene/scene_version.h"
 
 #include <array>
 #include <cstddef>

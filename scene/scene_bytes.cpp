@@ -1,6 +1,6 @@
-#include "scene_bytes.h"
+#include "scene/scene_bytes.h"
 
-#include "layout_signature.h"
+#include "scene/layout_signature.h"
 
 SceneVersion detectVersion(const SceneBytes& file)
 {

@@ -7,7 +7,7 @@
 // are counted, so that a reader can tell that the file was shorter than it
 // claims.
 
-#include "records.h"
+#include "scene/records.h"
 
 #include <bit>
 #include <cstdint>

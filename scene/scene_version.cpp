@@ -1,6 +1,6 @@
-#include "scene_version.h"
+#include "scene/scene_version.h"
 
-#include "ascii.h"
+#include "common/ascii.h"
 
 std::string_view versionName(SceneVersion version)
 {

@@ -1,8 +1,8 @@
-#include "atomic_output.h"
-#include "conversion_failure.h"
+#include "common/atomic_output.h"
+#include "common/conversion_failure.h"
+#include "common/platform_text.h"
 #include "failure_reason.h"
 #include "platform_differences.h"
-#include "platform_text.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

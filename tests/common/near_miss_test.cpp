@@ -1,4 +1,4 @@
-#include "near_miss.h"
+#include "common/near_miss.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "conversion_failure.h"
-#include "program.h"
+#include "common/conversion_failure.h"
+#include "common/program.h"
+#include "common/version.h"
 #include "temp_dir.h"
-#include "version.h"
 
 #include <gtest/gtest.h>
 

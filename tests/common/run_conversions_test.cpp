@@ -1,6 +1,6 @@
-#include "atomic_output.h"
-#include "conversion_failure.h"
-#include "run_conversions.h"
+#include "common/atomic_output.h"
+#include "common/conversion_failure.h"
+#include "common/run_conversions.h"
 #include "platform_differences.h"
 #include "temp_dir.h"
 #ifndef _WIN32

@@ -3,10 +3,10 @@
 // paths; a conversion through the ANSI code page would turn most of these
 // into question marks.
 
-#include "atomic_output.h"
-#include "conversion_failure.h"
-#include "platform_text.h"
-#include "run_conversions.h"
+#include "common/atomic_output.h"
+#include "common/conversion_failure.h"
+#include "common/platform_text.h"
+#include "common/run_conversions.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

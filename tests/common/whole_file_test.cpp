@@ -1,7 +1,7 @@
+#include "common/whole_file.h"
 #include "failure_reason.h"
 #include "platform_differences.h"
 #include "temp_dir.h"
-#include "whole_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "binary_buffer.h"
+#include "compiler/binary_buffer.h"
 
 #include "byte_builder.h"
-#include "conversion_failure.h"
+#include "common/conversion_failure.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

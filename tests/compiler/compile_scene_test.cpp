@@ -1,10 +1,10 @@
-#include "compile_scene.h"
+#include "compiler/compile_scene.h"
 
 #include "byte_builder.h"
-#include "command_line.h"
-#include "conversion_failure.h"
+#include "common/command_line.h"
+#include "common/conversion_failure.h"
+#include "common/run_conversions.h"
 #include "platform_differences.h"
-#include "run_conversions.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // library's allocation functions are its own again after a read, and under
 // AddressSanitizer a use of the model after its scene is gone is reported.
 
-#include "read_scene_document.h"
+#include "compiler/read_scene_document.h"
 
-#include "conversion_failure.h"
-#include "xml_tree_memory.h"
+#include "common/conversion_failure.h"
+#include "compiler/xml_tree_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // document gives the same model, or the same failure at the same place,
 // with that option as with the library's defaults.
 
-#include "compile_scene.h"
-#include "conversion_failure.h"
-#include "decompile_scene.h"
+#include "common/conversion_failure.h"
+#include "compiler/compile_scene.h"
+#include "compiler/read_scene_document.h"
+#include "compiler/write_scene.h"
+#include "decompiler/decompile_scene.h"
 #include "model_description.h"
-#include "read_scene_document.h"
 #include "scene_generator.h"
-#include "write_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +18,9 @@
 
 namespace {
 
-// The model read with `options`, described, and the reader's warnings; or
-// the failure and its place.
-std::string readWith(std::string_view xml, unsigned options)
-{
-    try {
-        Warnings warnings;
-        const std::unique_ptr<LoadedScene> scene = readSceneDocument(xml, warnings, options);
-        std::string description = "version " + std::to_string(static_cast<int>(scene->version)) + describeModel(scene->model);
-        for (const Warning& warning : warnings) description += "\nwarning" + warning.location + " " + warning.message;
-        return description;
-    } catch (const ConversionFailure& failure) {
-        return "not loaded" + failure.location + " " + failure.what();
-    }
-}
-
 void expectTheSameFromBoth(std::string_view xml)
 {
-    EXPECT_EQ(readWith(xml, pugi::parse_default), readWith(xml, kSceneParseOptions));
+    EXPECT_EQ(describeReading(xml, pugi::parse_default), describeReading(xml, kSceneParseOptions));
 }
 
 TEST(ParseOptions, ElementsKeepTheirFirstText)
@@ -57,9 +42,9 @@ TEST(ParseOptions, GeneratedDocumentsOfEveryLayoutGiveTheSameModel)
             const BinaryBuffer file = writeScene(scene.model, scene.version);
             const std::string document =
                 decompileToText({file.bytes().begin(), file.bytes().end()}, GameModule{});
-            const std::string model = readWith(document, kSceneParseOptions);
+            const std::string model = describeReading(document, kSceneParseOptions);
             withEntries += model.find("\nSceneEntry") != std::string::npos ? 1 : 0;
-            EXPECT_EQ(readWith(document, pugi::parse_default), model);
+            EXPECT_EQ(describeReading(document, pugi::parse_default), model);
         }
         EXPECT_GE(withEntries, 8) << versionName(version);  // most scenes have entries
     }

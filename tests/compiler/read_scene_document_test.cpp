@@ -1,6 +1,6 @@
-#include "read_scene_document.h"
+#include "compiler/read_scene_document.h"
 
-#include "conversion_failure.h"
+#include "common/conversion_failure.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // says so at the line and column of the name, and (where the reading itself
 // is the same as for a text without the slip) the file is the same.
 
-#include "compile_scene.h"
-#include "conversion_failure.h"
-#include "document_findings.h"
-#include "read_scene_document.h"
+#include "common/conversion_failure.h"
+#include "compiler/compile_scene.h"
+#include "compiler/document_findings.h"
+#include "compiler/read_scene_document.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A binary file that Kelppack wrote comes back byte for byte through
 // Kelpdump and Kelppack, in every layout.
 
-#include "compile_scene.h"
-#include "decompile_scene.h"
+#include "compiler/compile_scene.h"
+#include "decompiler/decompile_scene.h"
 
 #include <gtest/gtest.h>
 

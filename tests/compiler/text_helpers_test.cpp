@@ -1,5 +1,5 @@
-#include "text_helpers.h"
-#include "value_syntax.h"
+#include "compiler/text_helpers.h"
+#include "compiler/value_syntax.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,10 @@ TEST(ToFloat, ReadsLikeStrtofAndFallsBackToZero)
         {"-nan", 0xFFC00000},
         {"nan(0x12345)", 0x7FC12345},  // a NaN keeps its sign and its payload (quiet bit 0x00400000)
         {"-nan(7)", 0xFFC00007},
+        {"nan(0123)", 0x7FC00053},                   // the payload reads like a C literal: 0123 is octal 83
+        {"nan(abc)", 0x7FC00000},                    // no number in the parentheses: no payload
+        {"nan(4194305)", 0x7FC00001},                // 0x400001: only the low 22 bits are kept
+        {"nan(99999999999999999999999)", 0x7FFFFFFF},  // saturated, then cut to 22 bits
     };
     for (const auto& [text, bits] : cases) {
         SCOPED_TRACE(std::string(text));

@@ -1,4 +1,4 @@
-#include "text_numbering.h"
+#include "compiler/text_numbering.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Whole binary scene files, worked out by hand from the documents below. The
 // comments give the file offset of each run of words.
 
-#include "compile_scene.h"
-#include "write_scene.h"
+#include "compiler/compile_scene.h"
+#include "compiler/write_scene.h"
 
 #include "byte_builder.h"
-#include "scene_bytes.h"
+#include "scene/scene_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // small and larger scenes, with and without the format's losses.
 //   write_generated_scenes <folder>
 
+#include "compiler/write_scene.h"
 #include "scene_generator.h"
-#include "write_scene.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "conversion_failure.h"
+#include "common/conversion_failure.h"
 #include "failure_reason.h"
 #include "scene_image.h"
 

@@ -1,4 +1,4 @@
-#include "game_module.h"
+#include "decompiler/game_module.h"
 
 #include <gtest/gtest.h>
 

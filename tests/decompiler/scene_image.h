@@ -5,8 +5,8 @@
 // by field in the order of the format's offset tables.
 
 #include "byte_builder.h"
-#include "decompile_scene.h"
-#include "scene_version.h"
+#include "decompiler/decompile_scene.h"
+#include "scene/scene_version.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "atomic_output.h"
-#include "conversion_failure.h"
+#include "common/atomic_output.h"
+#include "common/conversion_failure.h"
+#include "decompiler/text_sink.h"
 #include "temp_dir.h"
-#include "text_sink.h"
 
 #include <gtest/gtest.h>
 

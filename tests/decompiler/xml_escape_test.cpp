@@ -1,6 +1,6 @@
+#include "decompiler/text_sink.h"
+#include "decompiler/xml_escape.h"
 #include "scene_image.h"
-#include "text_sink.h"
-#include "xml_escape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Inputs made to exhaust time, memory or disk end with a clear failure for
 // that file and leave nothing behind, or convert to something small.
 
-#include "compile_scene.h"
-#include "conversion_failure.h"
-#include "decompile_scene.h"
+#include "common/conversion_failure.h"
+#include "compiler/compile_scene.h"
+#include "decompiler/decompile_scene.h"
 #include "failure_reason.h"
 #include "hostile_inputs.h"
 #include "temp_dir.h"

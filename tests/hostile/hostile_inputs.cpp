@@ -1,7 +1,7 @@
 #include "hostile_inputs.h"
 
-#include "layout_signature.h"
-#include "records.h"
+#include "scene/layout_signature.h"
+#include "scene/records.h"
 
 #include <algorithm>
 #include <optional>

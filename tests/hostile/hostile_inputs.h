@@ -4,8 +4,8 @@
 // Shared by the hostile input tests and by the program that writes them out
 // for measuring (write_hostile_inputs.cpp).
 
-#include "records.h"
-#include "scene_version.h"
+#include "scene/records.h"
+#include "scene/scene_version.h"
 
 #include <cstdint>
 #include <string>

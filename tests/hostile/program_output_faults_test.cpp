@@ -2,6 +2,7 @@
 // status, the one line on standard error, and the existing output intact.
 
 #include "hostile_inputs.h"
+#include "program_run.h"
 #include "temp_dir.h"
 #include "unprivileged.h"
 
@@ -9,36 +10,21 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/mount.h>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string standardError;
-};
-
-// Runs `program` with the option "i" and, unless `output` is empty, "o";
-// standard output must stay empty, so it is dropped. The inputs' warnings
-// (Kelpdump's input names accessors its table lacks) are not wanted here.
+// Runs `program` with the option "i" and, unless `output` is empty, "o".
+// The inputs' warnings (Kelpdump's input names accessors its table lacks)
+// are not wanted here.
 ProgramRun runProgram(const std::string& program, const fs::path& input, const fs::path& output)
 {
-    std::string command = "'" + program + "' -q -i '" + input.string() + "'";
-    if (!output.empty()) command += " -o '" + output.string() + "'";
-    command += " 2>&1 >/dev/null";
-    ProgramRun result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char chunk[512];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.standardError.append(chunk, got);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    std::vector<std::string> arguments = {"-q", "-i", input.string()};
+    if (!output.empty()) arguments.insert(arguments.end(), {"-o", output.string()});
+    return runProgramIn({}, program, arguments);
 }
 
 std::vector<std::string> sorted(std::vector<std::string> names)

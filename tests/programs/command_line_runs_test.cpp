@@ -2,50 +2,19 @@
 // that used to destroy files were typed: what each run prints, its exit
 // status, and every file of the folder afterwards.
 
+#include "program_run.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kExamples = KELP_EXAMPLES_DIR;
-
-struct ProgramRun {
-    int status = -1;
-    std::string standardOutput, standardError;
-};
-
-std::string shellQuoted(std::string_view text)
-{
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
-// Runs `program` with `arguments` in the folder `directory`.
-ProgramRun runIn(const fs::path& directory, const std::string& program, const std::vector<std::string>& arguments)
-{
-    const TempDir capture;  // standard error, outside the folder under test
-    std::string command = "cd " + shellQuoted(directory.string()) + " && " + shellQuoted(program);
-    for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
-    command += " 2>" + shellQuoted((capture / "stderr").string());
-    ProgramRun result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char chunk[512];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.standardOutput.append(chunk, got);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.standardError = readFile(capture / "stderr");
-    return result;
-}
 
 // Every file of the folder (not below it) with its bytes.
 std::map<std::string, std::string> filesOf(const fs::path& directory)
@@ -94,7 +63,7 @@ TEST(CommandLineRuns, MistypedOptionsConvertNothing)
     for (const Case& c : cases) {
         EditedFolder folder;
         const auto before = filesOf(folder.dir.path());
-        const ProgramRun run = runIn(folder.dir.path(), c.program, c.arguments);
+        const ProgramRun run = runProgramIn(folder.dir.path(), c.program, c.arguments);
         EXPECT_EQ(run.status, 2) << c.standardError;
         EXPECT_EQ(run.standardError, c.standardError);
         EXPECT_EQ(run.standardOutput, "");
@@ -110,14 +79,14 @@ TEST(CommandLineRuns, VersionAndHelpAnswerAndConvertNothing)
     for (const char* option : {"-V", "-version", "--version", "-v"}) {
         EditedFolder folder;
         const auto before = filesOf(folder.dir.path());
-        const ProgramRun run = runIn(folder.dir.path(), KELPPACK_PROGRAM, {option});
+        const ProgramRun run = runProgramIn(folder.dir.path(), KELPPACK_PROGRAM, {option});
         EXPECT_EQ(run.status, 0) << option;
         EXPECT_EQ(run.standardOutput, versionText) << option;
         EXPECT_EQ(run.standardError, "") << option;
         EXPECT_EQ(filesOf(folder.dir.path()), before) << option;
     }
     EditedFolder folder;
-    const ProgramRun help = runIn(folder.dir.path(), KELPDUMP_PROGRAM, {"-h"});
+    const ProgramRun help = runProgramIn(folder.dir.path(), KELPDUMP_PROGRAM, {"-h"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.standardOutput.rfind("Usage: Kelpdump [options] [<input>...]\n", 0), 0u) << help.standardOutput;
 }
@@ -126,12 +95,12 @@ TEST(CommandLineRuns, BareWordsAreInputs)
 {
     EditedFolder folder;
     fs::create_directories(folder.dir / "out");
-    const ProgramRun one = runIn(folder.dir.path(), KELPDUMP_PROGRAM, {"kits.cs"});
+    const ProgramRun one = runProgramIn(folder.dir.path(), KELPDUMP_PROGRAM, {"kits.cs"});
     EXPECT_EQ(one.status, 0) << one.standardError;
     EXPECT_EQ(readFile(folder.dir / "kits.xml"), exampleBytes("source/kits_fifa2004.xml"));
     EXPECT_EQ(readFile(folder.dir / "pitch.xml"), "<SceneFile>more edits</SceneFile>");
 
-    const ProgramRun two = runIn(folder.dir.path(), KELPDUMP_PROGRAM, {"pitch.cs", "-i", "kits.cs", "-o", "out"});
+    const ProgramRun two = runProgramIn(folder.dir.path(), KELPDUMP_PROGRAM, {"pitch.cs", "-i", "kits.cs", "-o", "out"});
     EXPECT_EQ(two.status, 0) << two.standardError;
     EXPECT_EQ(filesOf(folder.dir / "out"),
               (std::map<std::string, std::string>{{"kits.xml", exampleBytes("source/kits_fifa2004.xml")},
@@ -145,16 +114,16 @@ TEST(CommandLineRuns, ACutFileIsToldAndCheckWritesNothing)
     writeFile(dir / "cut.cs", whole.substr(0, 990));
     const std::string warning = "Kelpdump: cut.cs: warning: the file ends at byte 990; 1 text runs past its end and is cut there\n";
 
-    const ProgramRun check = runIn(dir.path(), KELPDUMP_PROGRAM, {"-check", "cut.cs"});
+    const ProgramRun check = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-check", "cut.cs"});
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.standardError, warning);
     EXPECT_EQ(filesOf(dir.path()).size(), 1u);  // not even a temporary
 
-    const ProgramRun quietCheck = runIn(dir.path(), KELPDUMP_PROGRAM, {"-check", "-q", "cut.cs"});
+    const ProgramRun quietCheck = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-check", "-q", "cut.cs"});
     EXPECT_EQ(quietCheck.status, 1);
     EXPECT_EQ(quietCheck.standardError, "");
 
-    const ProgramRun written = runIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "cut.cs"});
+    const ProgramRun written = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "cut.cs"});
     EXPECT_EQ(written.status, 0);
     EXPECT_EQ(written.standardError, warning);
     // The document is the whole file's, but for the callback whose name was
@@ -165,7 +134,7 @@ TEST(CommandLineRuns, ACutFileIsToldAndCheckWritesNothing)
     expected.replace(expected.find(lost), lost.size(), "<CallbackAccessor></CallbackAccessor>");
     EXPECT_EQ(readFile(dir / "cut.xml"), expected);
 
-    const ProgramRun quiet = runIn(dir.path(), KELPDUMP_PROGRAM, {"-q", "-i", "cut.cs", "-o", "quiet.xml"});
+    const ProgramRun quiet = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-q", "-i", "cut.cs", "-o", "quiet.xml"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.standardError, "");
     EXPECT_EQ(readFile(dir / "quiet.xml"), expected);
@@ -179,19 +148,19 @@ TEST(CommandLineRuns, KelppackCheckAndStrictOnSoundDocuments)
         writeFile(dir / "mods" / (std::string(name) + ".xml"), exampleBytes(std::string("source/") + name + ".xml"));
     }
     const auto before = filesOf(dir / "mods");
-    const ProgramRun check = runIn(dir.path(), KELPPACK_PROGRAM, {"-check", "-i", "mods"});
+    const ProgramRun check = runProgramIn(dir.path(), KELPPACK_PROGRAM, {"-check", "-i", "mods"});
     EXPECT_EQ(check.status, 0) << check.standardError;
     EXPECT_EQ(check.standardError, "");
     EXPECT_EQ(filesOf(dir / "mods"), before);
 
     writeFile(dir / "mods" / "broken.xml", "<SceneFile>\n<Layout>\n</SceneFile>");
-    const ProgramRun broken = runIn(dir.path(), KELPPACK_PROGRAM, {"-check", "mods"});
+    const ProgramRun broken = runProgramIn(dir.path(), KELPPACK_PROGRAM, {"-check", "mods"});
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.standardError, "Kelppack: mods/broken.xml:3:3: Start-end tags mismatch\n");
     EXPECT_EQ(filesOf(dir / "mods").size(), 4u);
 
     fs::remove(dir / "mods" / "broken.xml");
-    const ProgramRun strict = runIn(dir.path(), KELPPACK_PROGRAM, {"-strict", "mods"});
+    const ProgramRun strict = runProgramIn(dir.path(), KELPPACK_PROGRAM, {"-strict", "mods"});
     EXPECT_EQ(strict.status, 0) << strict.standardError;
     EXPECT_EQ(readFile(dir / "mods" / "kits_fifa2004.cs"), exampleBytes("kits_fifa2004.cs"));
     EXPECT_EQ(readFile(dir / "mods" / "league_cl0405.cs"), exampleBytes("league_cl0405.cs"));
@@ -203,11 +172,11 @@ TEST(CommandLineRuns, DirectoryModeSaysWhatItDidNotDo)
     TempDir dir;
     fs::create_directories(dir / "empty");
     writeFile(dir / "kits.cs", exampleBytes("kits_fifa2004.cs"));
-    const ProgramRun empty = runIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "empty"});
+    const ProgramRun empty = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "empty"});
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.standardError, "Kelpdump: empty: warning: no file with the extension .cs in this directory\n");
 
-    const ProgramRun dropped = runIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "kits.cs", "-o", "empty"});
+    const ProgramRun dropped = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "kits.cs", "-o", "empty"});
     EXPECT_EQ(dropped.status, 0);
     EXPECT_EQ(dropped.standardError, "Kelpdump: empty: warning: -o is dropped because it names a directory while the "
                                      "input kits.cs is a file; the output goes beside it, as kits.xml\n");

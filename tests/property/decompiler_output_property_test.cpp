@@ -1,9 +1,9 @@
 // Whatever the bytes, the decompiler writes a document that loads as XML,
 // or reports the file as malformed; it never writes something else.
 
-#include "conversion_failure.h"
-#include "layout_signature.h"
-#include "records.h"
+#include "common/conversion_failure.h"
+#include "scene/layout_signature.h"
+#include "scene/records.h"
 #include "scene_round_trip.h"
 
 #include <gtest/gtest.h>

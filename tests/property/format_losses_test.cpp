@@ -2,7 +2,7 @@
 // compile, each behaving as documented: the document settles after one
 // round, with the value changed in the documented way.
 
-#include "scene_bytes.h"
+#include "scene/scene_bytes.h"
 #include "scene_round_trip.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // that report one of the format's own losses, and every element and
 // attribute it prints is one that the name table has at that place.
 
-#include "document_names.h"
+#include "scene/document_names.h"
 #include "scene_round_trip.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 // The steps of a round trip, shared by the property and loss tests.
 
-#include "compile_scene.h"
-#include "decompile_scene.h"
+#include "compiler/compile_scene.h"
+#include "compiler/write_scene.h"
+#include "decompiler/decompile_scene.h"
 #include "scene_generator.h"
-#include "write_scene.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "byte_builder.h"
-#include "layout_signature.h"
-#include "records.h"
-#include "scene_bytes.h"
-#include "target_tag.h"
+#include "scene/layout_signature.h"
+#include "scene/records.h"
+#include "scene/scene_bytes.h"
+#include "scene/target_tag.h"
 
 #include <gtest/gtest.h>
 

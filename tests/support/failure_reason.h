@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion_failure.h"
+#include "common/conversion_failure.h"
 
 #include <functional>
 #include <string>

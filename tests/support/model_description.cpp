@@ -1,5 +1,8 @@
 #include "model_description.h"
 
+#include "common/conversion_failure.h"
+#include "compiler/read_scene_document.h"
+
 #include <bit>
 #include <cstdio>
 
@@ -119,4 +122,17 @@ std::string describeModel(const SceneModel& model)
             .field("ValueAccessor", entry.ValueAccessor);
     }
     return out.text;
+}
+
+std::string describeReading(std::string_view xml, unsigned parseOptions)
+{
+    try {
+        Warnings warnings;
+        const std::unique_ptr<LoadedScene> scene = readSceneDocument(xml, warnings, parseOptions);
+        std::string description = "version " + std::to_string(static_cast<int>(scene->version)) + describeModel(scene->model);
+        for (const Warning& warning : warnings) description += "\nwarning" + warning.location + " " + warning.message;
+        return description;
+    } catch (const ConversionFailure& failure) {
+        return "not loaded" + failure.location + " " + failure.what();
+    }
 }

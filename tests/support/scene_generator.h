@@ -12,8 +12,8 @@
 //
 // The same seed and layout always give the same model.
 
-#include "scene_model.h"
-#include "scene_version.h"
+#include "compiler/scene_model.h"
+#include "scene/scene_version.h"
 
 #include <cstdint>
 #include <deque>
