@@ -2,6 +2,7 @@
 
 #include "common/atomic_output.h"
 #include "common/conversion_failure.h"
+#include "common/memory_region.h"
 #include "common/whole_file.h"
 #include "decompiler/print_scene_document.h"
 #include "decompiler/text_sink.h"
@@ -12,7 +13,8 @@
 namespace {
 
 // The whole input in memory; the records are then read by offset. The
-// block is not cleared first: the file's bytes fill it.
+// block is not cleared first: the file's bytes fill it, on huge pages where
+// the system has them.
 struct SceneFileBytes {
     std::unique_ptr<std::uint8_t[]> block;
     std::size_t size = 0;
@@ -25,6 +27,7 @@ SceneFileBytes readSceneFile(const std::filesystem::path& path)
     SceneFileBytes file;
     file.size = readWholeFile(path, [&](std::size_t size) {
         file.block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        adviseHugePages(file.block.get(), size);
         return reinterpret_cast<char*>(file.block.get());
     });
     return file;
