@@ -1,0 +1,50 @@
+#include "scene/document_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The reader's lookup through a table's index finds every row by its name
+// and kind, and nothing for a name that differs in its length or in any
+// byte, or for the name of an attribute among the child elements.
+template <const auto& Table>
+void expectEveryRowFoundAndNoNearMiss()
+{
+    for (const auto& row : Table) {
+        SCOPED_TRACE(std::string(row.name));
+        const bool attribute = row.kind == NameKind::Attribute;
+        const std::string name(row.name);
+        EXPECT_EQ(findNamed<Table>(name, attribute), &row);
+        EXPECT_EQ(findNamed<Table>(name, !attribute), nullptr);
+        EXPECT_EQ(findNamed<Table>(name + "s", attribute), nullptr);
+        EXPECT_EQ(findNamed<Table>(name.substr(0, name.size() - 1), attribute), nullptr);
+        for (std::size_t k = 0; k < name.size(); ++k) {
+            std::string changed = name;
+            changed[k] = static_cast<char>(changed[k] ^ 0x20);  // the other letter case
+            EXPECT_EQ(findNamed<Table>(changed, attribute), nullptr) << changed;
+        }
+    }
+    EXPECT_EQ(findNamed<Table>("", true), nullptr);
+    EXPECT_EQ(findNamed<Table>("", false), nullptr);
+}
+
+TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
+{
+    expectEveryRowFoundAndNoNearMiss<kDocumentNames>();
+    expectEveryRowFoundAndNoNearMiss<kSceneFileNames>();
+    expectEveryRowFoundAndNoNearMiss<kLayoutNames>();
+    expectEveryRowFoundAndNoNearMiss<kSceneEntryNames>();
+    expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
+    expectEveryRowFoundAndNoNearMiss<kTextureNames>();
+    expectEveryRowFoundAndNoNearMiss<kTextureAssignmentNames>();
+    expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
+    expectEveryRowFoundAndNoNearMiss<kLayerOptionNames>();
+    expectEveryRowFoundAndNoNearMiss<kVariableNames>();
+    expectEveryRowFoundAndNoNearMiss<kLightConfigNames>();
+    expectEveryRowFoundAndNoNearMiss<kSceneCallNames>();
+    expectEveryRowFoundAndNoNearMiss<kDebugEntryNames>();
+}
+
+}  // namespace
