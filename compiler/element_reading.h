@@ -1,0 +1,211 @@
+#pragma once
+
+// Reading one element of a scene document against the table of its names,
+// and noting each place where the reading departs from the text: a name
+// that means nothing there or that this layout ignores, a second singular
+// item, a text where none is read. The record readers of
+// read_scene_document.cpp are built on it.
+
+#include "common/near_miss.h"
+#include "compiler/document_findings.h"
+#include "compiler/text_numbering.h"
+#include "compiler/text_pool.h"
+#include "scene/document_names.h"
+#include "scene/scene_version.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <cstddef>
+#include <memory_resource>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What every part of reading one document needs to know.
+struct ModelReading {
+    SceneVersion version = SceneVersion::None;
+    std::pmr::memory_resource* memory = nullptr;  // where the model's lists go
+    TextPool* copies = nullptr;                   // where texts are copied; none when they stay in the document's text
+    TextNumbering* accessorTexts = nullptr;       // one copy of each distinct accessor text
+    DocumentFindings* findings = nullptr;         // what departs from the text
+    const char* parsedText = nullptr;             // where the offsets of the findings count from
+};
+
+// Offsets into the parsed text, where findings are placed: of a byte, of an
+// element's "<", of an attribute's name.
+std::size_t offsetOf(const ModelReading& reading, const char* at);
+std::size_t offsetOf(const ModelReading& reading, pugi::xml_node element);
+std::size_t offsetOf(const ModelReading& reading, pugi::xml_attribute attribute);
+
+// Pieces of the warnings' texts: a text in double quotes, a name as a tag
+// ("<Name>"), a name as it stands.
+std::string quoted(std::string_view text);
+std::string tag(std::string_view name);
+std::string plain(std::string_view name);
+
+// No names to suggest, where nothing is meaningful.
+std::vector<std::string_view> noCandidates();
+
+// "in <E>", or outside the root.
+std::string placeIn(pugi::xml_node element);
+
+// Whether `node` is a text (plain or CDATA).
+bool isText(pugi::xml_node node);
+
+// A text of `element` that is not read, placed at its first byte that is
+// not white space.
+void warnText(const ModelReading& reading, pugi::xml_node element, std::string_view text);
+
+// The parse keeps the first text of an element in the element itself when
+// it comes before any child (or in a text node of its own, with other
+// options): a text of an element that reads none.
+void warnOwnText(const ModelReading& reading, pugi::xml_node element);
+
+// " is ignored in the <layout> layout", of the layout being read.
+std::string ignoredInLayout(const ModelReading& reading);
+
+// Notes the finding that `make` builds, unless the findings are full: a
+// document can hold millions of slips, and only their number is kept then.
+template <typename MakeFinding>
+void note(const ModelReading& reading, MakeFinding make)
+{
+    if (reading.findings->full()) {
+        ++reading.findings->unlisted;
+    } else {
+        reading.findings->warnings.push_back(make());
+    }
+}
+
+// A warning at `offset` whose message `message` builds.
+template <typename MakeMessage>
+void warn(const ModelReading& reading, std::size_t offset, MakeMessage message)
+{
+    note(reading, [&] { return DocumentFinding{offset, message()}; });
+}
+
+// "; did you mean X?" with the name that `typed` most likely stands for
+// among `candidates`, each written by `spell`; nothing when none is close.
+template <typename Spell>
+std::string didYouMean(std::string_view typed, const std::vector<std::string_view>& candidates, Spell spell)
+{
+    const std::optional<std::string_view> closest = nearMiss(typed, candidates);
+    return closest ? "; did you mean " + spell(*closest) + "?" : std::string();
+}
+
+// The names of a table's attributes (`attributes`) or child elements.
+template <typename Item>
+std::vector<std::string_view> namesOf(std::span<const DocumentName<Item>> names, bool attributes)
+{
+    std::vector<std::string_view> found;
+    for (const DocumentName<Item>& row : names) {
+        if ((row.kind == NameKind::Attribute) == attributes) found.push_back(row.name);
+    }
+    return found;
+}
+
+// `candidates` gives the names meant at that place, for the hint.
+template <typename Candidates>
+void warnUnknownAttribute(const ModelReading& reading, pugi::xml_node element, pugi::xml_attribute attribute,
+                          Candidates candidates)
+{
+    warn(reading, offsetOf(reading, attribute), [&] {
+        return "unknown attribute " + plain(attribute.name()) + " of " + tag(element.name()) +
+               didYouMean(attribute.name(), candidates(), plain);
+    });
+}
+
+template <typename Candidates>
+void warnUnknownElement(const ModelReading& reading, pugi::xml_node element, pugi::xml_node child, Candidates candidates)
+{
+    warn(reading, offsetOf(reading, child), [&] {
+        return "unknown element " + tag(child.name()) + " " + placeIn(element) +
+               didYouMean(child.name(), candidates(), tag);
+    });
+}
+
+// The attributes and child elements of one element that its table names,
+// the first of each; every other attribute, element and text in it is
+// warned about, and so is a name that this layout ignores.
+template <typename Item, std::size_t N>
+struct ElementItems {
+    // Only the places of the items found are set, and only they are read:
+    // most elements have a few of the items their table names.
+    std::array<pugi::xml_attribute_struct*, N> attributes;
+    std::array<pugi::xml_node_struct*, N> children;
+    std::array<bool, N> found{};  // an attribute or a child of that name was met
+
+    bool has(Item item) const { return found[static_cast<std::size_t>(item)]; }
+    pugi::xml_attribute attribute(Item item) const
+    {
+        return has(item) ? pugi::xml_attribute(attributes[static_cast<std::size_t>(item)]) : pugi::xml_attribute();
+    }
+    pugi::xml_node child(Item item) const
+    {
+        return has(item) ? pugi::xml_node(children[static_cast<std::size_t>(item)]) : pugi::xml_node();
+    }
+};
+
+template <typename Item>
+bool readInEveryLayout(const DocumentName<Item>& row)
+{
+    return row.readIn == inEveryLayout;
+}
+
+// Keeps `node` (an attribute or a child element of `element`, named as
+// `row` says) as the first of its name, or warns that a second one is
+// ignored; warns too when the layout ignores the name.
+template <typename Item, std::size_t N, typename Node, typename Place>
+void takeFirst(const ModelReading& reading, pugi::xml_node element, const DocumentName<Item>& row, Node node,
+               std::array<Place, N>& firsts, ElementItems<Item, N>& items)
+{
+    // "attribute X of <E>", "<X> in <E>"
+    auto what = [&] {
+        return (row.kind == NameKind::Attribute ? "attribute " + plain(row.name) + " of " : tag(row.name) + " in ") +
+               tag(element.name());
+    };
+    const auto k = static_cast<std::size_t>(row.item);
+    if (items.found[k]) {
+        warn(reading, offsetOf(reading, node), [&] { return "second " + what() + " is ignored"; });
+        return;
+    }
+    items.found[k] = true;
+    firsts[k] = node.internal_object();
+    if (!readInEveryLayout(row) && !row.readIn(reading.version)) {
+        warn(reading, offsetOf(reading, node), [&] { return what() + ignoredInLayout(reading); });
+    }
+}
+
+// The items of `element`, whose names are those of the table `Table`.
+template <const auto& Table>
+auto itemsOf(const ModelReading& reading, pugi::xml_node element)
+{
+    using Item = decltype(Table[0].item);
+    const std::span<const DocumentName<Item>> names(Table);
+    ElementItems<Item, std::size(Table)> items;
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const DocumentName<Item>* row = findNamed<Table>(attribute.name(), true);
+        if (!row) {
+            warnUnknownAttribute(reading, element, attribute, [&] { return namesOf(names, true); });
+            continue;
+        }
+        takeFirst(reading, element, *row, attribute, items.attributes, items);
+    }
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        // Only elements have names, and every name of the table is one.
+        const DocumentName<Item>* row = findNamed<Table>(child.name(), false);
+        if (!row) {
+            if (child.type() == pugi::node_element) {
+                warnUnknownElement(reading, element, child, [&] { return namesOf(names, false); });
+            } else if (isText(child)) {
+                warnText(reading, element, child.value());
+            }
+            continue;
+        }
+        takeFirst(reading, element, *row, child, items.children, items);
+    }
+    warnOwnText(reading, element);
+    return items;
+}
