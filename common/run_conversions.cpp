@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -31,6 +33,12 @@ std::string countOf(std::size_t count, std::string_view singular, std::string_vi
     return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
 }
 
+// An output that this run wrote, and the input it was made from.
+struct WrittenOutput {
+    fs::path output;
+    fs::path input;
+};
+
 struct FileRunner {
     const FileKinds& kinds;
     const Converter& convert;
@@ -38,6 +46,26 @@ struct FileRunner {
     std::string_view programName;
     std::ostream& diagnostics;
     ConversionSummary summary;
+    // By the output's file name in lower case: only outputs whose names
+    // could name the same file are compared.
+    std::unordered_multimap<std::string, WrittenOutput> written;
+
+    static std::string writtenKey(const fs::path& output) { return toLower(utf8Text(output.filename())); }
+
+    // The earlier output of this run that `output` names, when it was made
+    // from another input than `input`: two inputs of one name given with
+    // one -o directory, or names that differ only in letter case. Writing
+    // `output` would replace what that input made.
+    const WrittenOutput* earlierOutputAt(const fs::path& input, const fs::path& output) const
+    {
+        const auto [first, last] = written.equal_range(writtenKey(output));
+        for (auto it = first; it != last; ++it) {
+            if (namesSameFile(it->second.output, output) && !namesSameFile(it->second.input, input)) {
+                return &it->second;
+            }
+        }
+        return nullptr;
+    }
 
     void warn(const fs::path& subject, const Warning& warning)
     {
@@ -64,7 +92,12 @@ struct FileRunner {
             if (namesSameFile(input, output)) {
                 throw ConversionFailure("the output " + utf8Text(output) + " is the input file itself; it is left unchanged");
             }
+            if (const WrittenOutput* earlier = earlierOutputAt(input, output)) {
+                throw ConversionFailure("the output " + utf8Text(output) + " was written from " +
+                                        utf8Text(earlier->input) + " earlier in this run; it is left unchanged");
+            }
             convert(input, output, request.options, warnings);
+            if (request.options.writeOutput) written.emplace(writtenKey(output), WrittenOutput{output, input});
             warnAll(input, warnings);
             ++summary.converted;
         } catch (const ConversionFailure& failure) {
@@ -170,7 +203,7 @@ ConversionSummary runConversions(const RunRequest& request, const FileKinds& kin
     if (inputs.empty()) inputs.push_back(fs::current_path());
     const fs::path output = request.output ? pathFromUtf8(*request.output) : fs::path();
 
-    FileRunner run{kinds, convert, request, programName, diagnostics, {}};
+    FileRunner run{kinds, convert, request, programName, diagnostics, {}, {}};
     if (inputs.size() == 1) {
         run.convertOnly(inputs.front(), output);
         return run.summary;

@@ -255,6 +255,49 @@ TEST(RunConversions, SeveralInputsWriteIntoTheOutputDirectory)
     EXPECT_EQ(readFile(dir / "scenes" / "s.cs"), "converted s");
 }
 
+TEST(RunConversions, NeverWritesOverWhatAnotherInputOfTheRunMade)
+{
+    TempDir dir;
+    fs::create_directories(dir / "one");
+    fs::create_directories(dir / "two");
+    fs::create_directories(dir / "out");
+    writeFile(dir / "one" / "x.xml", "one");
+    writeFile(dir / "two" / "x.xml", "two");
+    RecordingConverter recorder;
+    const std::string one = (dir / "one" / "x.xml").string(), two = (dir / "two" / "x.xml").string(),
+                      out = (dir / "out").string();
+
+    // Two inputs of one name into one -o directory: the second is refused.
+    const RunResult sameName = run({one.c_str(), two.c_str(), "-o", out.c_str()}, recorder);
+    EXPECT_EQ(sameName.summary.converted, 1u);
+    EXPECT_EQ(sameName.summary.failed, 1u);
+    EXPECT_EQ(sameName.diagnostics, "Kelppack: " + two + ": the output " + (dir / "out" / "x.cs").string() +
+                                        " was written from " + one + " earlier in this run; it is left unchanged\n");
+    EXPECT_EQ(readFile(dir / "out" / "x.cs"), "converted one");
+
+    // The same input given twice is converted twice, as asked.
+    const RunResult twice = run({one.c_str(), one.c_str(), "-o", out.c_str()}, recorder);
+    EXPECT_EQ(twice.summary.converted, 2u);
+    EXPECT_EQ(twice.summary.failed, 0u);
+    EXPECT_EQ(twice.diagnostics, "");
+
+    // Names that differ only in the letter case of the extension, where the
+    // file system tells them apart: both have the output s.cs.
+    fs::create_directories(dir / "cases");
+    writeFile(dir / "cases" / "s.xml", "lower");
+    writeFile(dir / "cases" / "s.XML", "upper");
+    if (namesIn(dir / "cases").size() == 2) {
+        const std::string cases = (dir / "cases").string();
+        const RunResult folded = run({"-i", cases.c_str()}, recorder);
+        EXPECT_EQ(folded.summary.converted, 1u);
+        EXPECT_EQ(folded.summary.failed, 1u);
+        EXPECT_NE(folded.diagnostics.find("earlier in this run; it is left unchanged\n"), std::string::npos)
+            << folded.diagnostics;
+        const std::string made = readFile(dir / "cases" / "s.cs");
+        EXPECT_TRUE(made == "converted lower" || made == "converted upper") << made;
+    }
+}
+
 TEST(RunConversions, SeveralInputsWithAnOutputThatIsNoDirectoryConvertNothing)
 {
     TempDir dir;
