@@ -181,27 +181,28 @@ void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_
     }
 }
 
-// Digits with an optional minus sign, too few to overflow: what Kelpdump
-// writes for an accessor number, told without reading the number.
+// Digits with an optional minus sign, too few to leave 32 bits: what
+// Kelpdump writes for an accessor number, told without reading the number.
 bool isShortDecimal(std::string_view text)
 {
     if (text.starts_with('-')) text.remove_prefix(1);
-    constexpr std::size_t kMostDigits = 10;
+    constexpr std::size_t kMostDigits = 9;
     if (text.empty() || text.size() > kMostDigits) return false;
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// In FIFA06 an accessor is a number; NULL stands for none, as Kelpdump
-// writes it.
+// In FIFA06 an accessor is a number, stored as its low 32 bits; NULL stands
+// for none, as Kelpdump writes it.
 void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
 {
     if (isShortDecimal(text) || text == "NULL") return;
     const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
-    if (number.fit == NumberFit::Whole) return;
+    if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value)) return;
     const std::string value =
         number.value ? std::to_string(static_cast<std::int32_t>(accessorNumber(text))) : std::string("no accessor");
+    const std::string_view why = number.fit == NumberFit::Whole ? " does not fit 32 bits" : " is not a number";
     warn(reading, offsetOf(reading, element),
-         [&] { return tag(element.name()) + " " + quoted(text) + " is not a number; read as " + value; });
+         [&] { return tag(element.name()) + " " + quoted(text) + std::string(why) + "; read as " + value; });
 }
 
 // The text of an accessor element: its first text or CDATA child, empty

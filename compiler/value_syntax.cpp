@@ -90,3 +90,9 @@ bool fitsListItem(std::uint64_t number)
     const auto value = static_cast<std::int64_t>(number);
     return value >= INT32_MIN && value <= INT32_MAX;
 }
+
+bool fitsAccessorNumber(std::uint64_t number)
+{
+    const auto value = static_cast<std::int64_t>(number);
+    return value >= INT32_MIN && value <= UINT32_MAX;
+}

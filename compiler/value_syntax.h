@@ -51,6 +51,11 @@ void forEachListItem(std::string_view varType, UseItem useItem);
 // signed 32-bit number (the item is stored as its low 32 bits).
 bool fitsListItem(std::uint64_t number);
 
+// True when a FIFA06 accessor number, as toUInt64 reads it, is stored
+// unchanged: one from -2147483648 (read as its two's complement) to
+// 4294967295 (the accessor is stored as its low 32 bits).
+bool fitsAccessorNumber(std::uint64_t number);
+
 // Implementation of forEachListItem.
 template <typename UseItem>
 void forEachListItem(std::string_view varType, UseItem useItem)
