@@ -40,9 +40,13 @@ AtomicOutputFile::AtomicOutputFile(const fs::path& target) : target_(target)
         return;
     }
     target_ = followLinks(target);
-    file_ = createTemporaryBeside(target_, temporary_);
+    {
+        // The temporary is in the table before an interrupt can clean up.
+        const InterruptsHeld held;
+        file_ = createTemporaryBeside(target_, temporary_);
+        if (file_ != kNoFile) pendingSlot_ = enterPendingTemporary(temporary_);
+    }
     if (file_ == kNoFile) throw ConversionFailure(systemReason("cannot create output file", target_));
-    pendingSlot_ = enterPendingTemporary(temporary_);
 }
 
 AtomicOutputFile::~AtomicOutputFile()

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <compare>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // The file operations where POSIX systems and Windows differ, for the input
@@ -38,6 +40,20 @@ bool writeAll(NativeFile file, const char* bytes, std::size_t size);
 // Closes the file; false when data could not be written out.
 bool closeFile(NativeFile file);
 
+// What tells one file from another: two paths name the same file when the
+// identities of their files are equal. Sees through what a path cannot
+// show, such as symbolic links, hard links and the letter case of a name
+// on a file system that ignores it.
+struct FileIdentity {
+    std::uint64_t volume = 0;  // the device or volume
+    std::uint64_t file = 0;    // the file on it
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file that `path` names, links followed; none when
+// there is no such file or it cannot be looked at.
+std::optional<FileIdentity> fileIdentityOf(const std::filesystem::path& path);
+
 // True when `path` names something that exists and cannot be replaced by
 // renaming onto it, but is written into: a device (/dev/null, NUL) or a
 // FIFO.
@@ -56,14 +72,34 @@ NativeFile createTemporaryBeside(const std::filesystem::path& target, std::files
 bool flushFile(NativeFile file);
 
 // Moves `temporary` over `target` in one step: a reader sees the old file
-// or the new one, never a mixture.
+// or the new one, never a mixture. A `target` that this user may not write
+// (a read-only file) is not replaced: false, with the reason "Permission
+// denied".
 bool replaceFile(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
 // Removes a file; safe in a signal handler (Windows: in a console handler).
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept;
 
+// While one lives, an interrupt waits: it is handled, and its cleanup runs,
+// only once the holder ends. Creating a temporary and entering it into the
+// table that the cleanup reads is one step for an interrupt this way, so an
+// interrupt in between cannot leave the temporary behind. POSIX: the
+// interrupt signals are blocked meanwhile; Windows: the console handler
+// waits for the holder. Not to be nested.
+class InterruptsHeld {
+public:
+    InterruptsHeld() noexcept;
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    unsigned heldBefore_ = 0;  // POSIX: which of the signals were blocked already
+};
+
 // Calls `cleanup` when the run is interrupted (POSIX: SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT; Windows: Ctrl+C, Ctrl+Break, the console closing), then
-// ends the run as the interrupt would have. An interrupt the caller chose
+// ends the run as the interrupt would have (on Windows with the status
+// STATUS_CONTROL_C_EXIT, whichever the event). An interrupt the caller chose
 // to ignore stays ignored. Installed once per process.
 void installInterruptCleanup(void (*cleanup)() noexcept);

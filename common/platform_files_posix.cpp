@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -54,6 +56,13 @@ bool writeAll(NativeFile file, const char* bytes, std::size_t size)
 bool closeFile(NativeFile file)
 {
     return ::close(static_cast<int>(file)) == 0;
+}
+
+std::optional<FileIdentity> fileIdentityOf(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 bool isWrittenInPlace(const fs::path& path)
@@ -107,6 +116,11 @@ bool flushFile(NativeFile)
 
 bool replaceFile(const fs::path& temporary, const fs::path& target)
 {
+    // A rename would replace a file that its owner made read-only as
+    // readily as any other (only the folder's write access counts); a file
+    // that this user may not write is refused, as writing into it would be
+    // and as Windows does.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) return false;
     return ::rename(temporary.c_str(), target.c_str()) == 0;
 }
 
@@ -116,6 +130,8 @@ void removeFileNow(const char* path) noexcept
 }
 
 namespace {
+
+constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void (*interruptCleanup)() noexcept = nullptr;
 
@@ -128,10 +144,35 @@ extern "C" void cleanUpAndStop(int signalNumber)
 
 }  // namespace
 
+InterruptsHeld::InterruptsHeld() noexcept
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signalNumber : kInterruptSignals) sigaddset(&signals, signalNumber);
+    sigset_t before;
+    if (::pthread_sigmask(SIG_BLOCK, &signals, &before) != 0) return;
+    for (std::size_t k = 0; k < std::size(kInterruptSignals); ++k) {
+        if (sigismember(&before, kInterruptSignals[k]) == 1) heldBefore_ |= 1u << k;
+    }
+}
+
+// An interrupt that came meanwhile is delivered here, its cleanup included.
+InterruptsHeld::~InterruptsHeld()
+{
+    const int savedError = errno;  // a failure being reported keeps its reason
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (std::size_t k = 0; k < std::size(kInterruptSignals); ++k) {
+        if ((heldBefore_ & (1u << k)) == 0) sigaddset(&signals, kInterruptSignals[k]);
+    }
+    ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    errno = savedError;
+}
+
 void installInterruptCleanup(void (*cleanup)() noexcept)
 {
     interruptCleanup = cleanup;
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int signalNumber : kInterruptSignals) {
         struct sigaction action {};
         action.sa_handler = cleanUpAndStop;
         sigemptyset(&action.sa_mask);

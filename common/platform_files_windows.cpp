@@ -125,6 +125,20 @@ bool closeFile(NativeFile file)
     return ::CloseHandle(handleOf(file)) != 0;
 }
 
+std::optional<FileIdentity> fileIdentityOf(const fs::path& path)
+{
+    // Opened for no access at all, only to ask; a folder opens too.
+    const HANDLE handle = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+    ::CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
 bool isWrittenInPlace(const fs::path& path)
 {
     const HANDLE handle = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -205,8 +219,16 @@ namespace {
 
 void (*interruptCleanup)() noexcept = nullptr;
 
-// Runs on a thread of its own. Returning FALSE passes the event on to the
-// default handler, which ends the process.
+// Held by an InterruptsHeld, and by the console handler from the moment it
+// starts until the process ends.
+SRWLOCK interruptLock = SRWLOCK_INIT;
+
+// The status Windows gives a process that Ctrl+C ends.
+constexpr UINT kInterruptedStatus = 0xC000013Au;
+
+// Runs on a thread of its own while the program goes on. It waits for any
+// holder to end, removes the temporaries, and ends the process while still
+// holding the lock, so that no temporary is made after the cleanup.
 BOOL WINAPI cleanUpOnConsoleEvent(DWORD event)
 {
     switch (event) {
@@ -215,15 +237,28 @@ BOOL WINAPI cleanUpOnConsoleEvent(DWORD event)
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
+        ::AcquireSRWLockExclusive(&interruptLock);
         if (interruptCleanup) interruptCleanup();
-        break;
+        ::TerminateProcess(::GetCurrentProcess(), kInterruptedStatus);
+        return TRUE;
     default:
-        break;
+        return FALSE;
     }
-    return FALSE;
 }
 
 }  // namespace
+
+InterruptsHeld::InterruptsHeld() noexcept
+{
+    ::AcquireSRWLockExclusive(&interruptLock);
+}
+
+InterruptsHeld::~InterruptsHeld()
+{
+    const DWORD savedError = ::GetLastError();  // a failure being reported keeps its reason
+    ::ReleaseSRWLockExclusive(&interruptLock);
+    ::SetLastError(savedError);
+}
 
 void installInterruptCleanup(void (*cleanup)() noexcept)
 {

@@ -79,13 +79,21 @@ void refuseUnusableArguments(const CommandLine& commandLine, const ProgramInfo& 
 int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
                const std::function<Converter(const CommandLine&)>& makeConverter)
 {
+    // The help and version texts go to standard output; where it cannot
+    // take them (a full disk, a closed pipe), the run says so and ends as
+    // an error of the run.
+    const auto printed = [&](std::string_view what) {
+        if (std::cout) return 0;
+        std::cerr << program.name << ": cannot write the " << what << " to standard output\n";
+        return 2;
+    };
     switch (findInfoRequest(argc, argv)) {
     case InfoRequest::Help:
         std::cout << program.usage << std::flush;
-        return std::cout ? 0 : 1;
+        return printed("help");
     case InfoRequest::Version:
         std::cout << program.name << ' ' << kKelpVersion << '\n' << kKelpLicenceLine << std::endl;
-        return std::cout ? 0 : 1;
+        return printed("version");
     case InfoRequest::None:
         break;
     }

@@ -2,12 +2,14 @@
 
 #include "common/ascii.h"
 #include "common/conversion_failure.h"
+#include "common/platform_files.h"
 #include "common/platform_text.h"
 
 #include <algorithm>
 #include <ostream>
 #include <string>
-#include <unordered_map>
+#include <map>
+#include <optional>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -33,8 +35,8 @@ std::string countOf(std::size_t count, std::string_view singular, std::string_vi
     return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
 }
 
-// An output that this run wrote, and the input it was made from.
-struct WrittenOutput {
+// An output of this run, and the input it was made from.
+struct EarlierOutput {
     fs::path output;
     fs::path input;
 };
@@ -46,25 +48,42 @@ struct FileRunner {
     std::string_view programName;
     std::ostream& diagnostics;
     ConversionSummary summary;
-    // By the output's file name in lower case: only outputs whose names
-    // could name the same file are compared.
-    std::unordered_multimap<std::string, WrittenOutput> written;
+    // The outputs of this run so far, by their absolute paths and by the
+    // identities of their files (once they exist): a path can name the
+    // file of another in ways only the file system knows (letter case,
+    // links).
+    std::map<fs::path, EarlierOutput> outputsByPath;
+    std::map<FileIdentity, EarlierOutput> outputsByFile;
 
-    static std::string writtenKey(const fs::path& output) { return toLower(utf8Text(output.filename())); }
+    static fs::path pathKey(const fs::path& output)
+    {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(output, error);
+        return (error ? output : absolute).lexically_normal();
+    }
 
     // The earlier output of this run that `output` names, when it was made
     // from another input than `input`: two inputs of one name given with
     // one -o directory, or names that differ only in letter case. Writing
-    // `output` would replace what that input made.
-    const WrittenOutput* earlierOutputAt(const fs::path& input, const fs::path& output) const
+    // `output` would replace what that input made. (The same input given
+    // twice is converted twice, as asked.)
+    const EarlierOutput* earlierOutputAt(const fs::path& input, const fs::path& output) const
     {
-        const auto [first, last] = written.equal_range(writtenKey(output));
-        for (auto it = first; it != last; ++it) {
-            if (namesSameFile(it->second.output, output) && !namesSameFile(it->second.input, input)) {
-                return &it->second;
-            }
+        const EarlierOutput* earlier = nullptr;
+        if (const auto byPath = outputsByPath.find(pathKey(output)); byPath != outputsByPath.end()) {
+            earlier = &byPath->second;
+        } else if (const std::optional<FileIdentity> file = fileIdentityOf(output)) {
+            if (const auto byFile = outputsByFile.find(*file); byFile != outputsByFile.end()) earlier = &byFile->second;
         }
-        return nullptr;
+        if (earlier && namesSameFile(earlier->input, input)) return nullptr;
+        return earlier;
+    }
+
+    void noteOutput(const fs::path& input, const fs::path& output)
+    {
+        const EarlierOutput made{output, input};
+        outputsByPath.try_emplace(pathKey(output), made);
+        if (const std::optional<FileIdentity> file = fileIdentityOf(output)) outputsByFile.try_emplace(*file, made);
     }
 
     void warn(const fs::path& subject, const Warning& warning)
@@ -92,12 +111,15 @@ struct FileRunner {
             if (namesSameFile(input, output)) {
                 throw ConversionFailure("the output " + utf8Text(output) + " is the input file itself; it is left unchanged");
             }
-            if (const WrittenOutput* earlier = earlierOutputAt(input, output)) {
-                throw ConversionFailure("the output " + utf8Text(output) + " was written from " +
-                                        utf8Text(earlier->input) + " earlier in this run; it is left unchanged");
+            if (const EarlierOutput* earlier = earlierOutputAt(input, output)) {
+                // Under -check nothing is written, but the run it checks would refuse this file.
+                const bool writes = request.options.writeOutput;
+                throw ConversionFailure("the output " + utf8Text(output) + (writes ? " was" : " would be") +
+                                        " written from " + utf8Text(earlier->input) + " earlier in this run; it " +
+                                        (writes ? "is" : "would be") + " left unchanged");
             }
             convert(input, output, request.options, warnings);
-            if (request.options.writeOutput) written.emplace(writtenKey(output), WrittenOutput{output, input});
+            noteOutput(input, output);
             warnAll(input, warnings);
             ++summary.converted;
         } catch (const ConversionFailure& failure) {
@@ -203,7 +225,7 @@ ConversionSummary runConversions(const RunRequest& request, const FileKinds& kin
     if (inputs.empty()) inputs.push_back(fs::current_path());
     const fs::path output = request.output ? pathFromUtf8(*request.output) : fs::path();
 
-    FileRunner run{kinds, convert, request, programName, diagnostics, {}, {}};
+    FileRunner run{kinds, convert, request, programName, diagnostics, {}, {}, {}};
     if (inputs.size() == 1) {
         run.convertOnly(inputs.front(), output);
         return run.summary;

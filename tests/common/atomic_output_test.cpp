@@ -1,5 +1,6 @@
 #include "common/atomic_output.h"
 #include "common/conversion_failure.h"
+#include "common/platform_files.h"
 #include "common/platform_text.h"
 #include "failure_reason.h"
 #include "platform_differences.h"
@@ -188,6 +189,34 @@ TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
 #endif
 }
 
+// A read-only output in a folder that may be written: renaming over it
+// would work, but the file is kept as writing into it would keep it.
+TEST(AtomicOutput, AReadOnlyOutputFailsAndStaysIntact)
+{
+    SKIP_ON_WINDOWS("file modes (WindowsOutputs has its read-only case)");
+#ifndef _WIN32
+    TempDir dir;
+    fs::create_directories(dir / "open");
+    writeFile(dir / "open" / "out.xml", "kept");
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(dir / "open", fs::perms(0777));
+    fs::permissions(dir / "open" / "out.xml", fs::perms(0444));
+
+    const UnprivilegedResult result = runUnprivileged(
+        {{dir / "open", W_OK | X_OK}, {dir / "open" / "out.xml", W_OK, false}}, [&]() -> std::string {
+            const std::string reason = failureOf([&] { writeAtomically(dir / "open" / "out.xml", "new"); });
+            if (reason != "cannot replace output file " + (dir / "open" / "out.xml").string() + ": Permission denied") {
+                return "the write did not fail as it should: " + reason;
+            }
+            return "";
+        });
+    if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(readFile(dir / "open" / "out.xml"), "kept");
+    EXPECT_EQ(namesIn(dir / "open"), (std::vector<std::string>{"out.xml"}));
+#endif
+}
+
 // A full disk: a tiny tmpfs that cannot hold the new output.
 TEST(AtomicOutput, AFullDiskFailsAndKeepsTheOutput)
 {
@@ -213,20 +242,33 @@ namespace {
 
 constexpr int kNotInterrupted = 3;
 
-// Stops this process as an interrupt from the user would: SIGINT on POSIX
-// systems, Ctrl+C on Windows (in a console of the process's own, so that
-// no other process gets the event).
-[[noreturn]] void interruptThisProcess()
+// Sends this process the interrupt a user would: SIGINT on POSIX systems,
+// Ctrl+C on Windows (in a console of the process's own, so that no other
+// process gets the event).
+void sendInterrupt()
 {
 #ifdef _WIN32
     ::FreeConsole();
     ::AllocConsole();
     ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-    ::Sleep(20000);  // the console handler ends the process meanwhile
 #else
     ::raise(SIGINT);
 #endif
+}
+
+// Waits for a sent interrupt to end the process.
+[[noreturn]] void awaitInterrupt()
+{
+#ifdef _WIN32
+    ::Sleep(20000);  // the console handler ends the process meanwhile
+#endif
     std::_Exit(kNotInterrupted);
+}
+
+[[noreturn]] void interruptThisProcess()
+{
+    sendInterrupt();
+    awaitInterrupt();
 }
 
 bool stoppedByInterrupt(int status)
@@ -289,6 +331,41 @@ TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
     EXPECT_EQ(readFile(folder / "first.xml"), "first before");
     EXPECT_EQ(readFile(folder / "second.cs"), "second before");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"first.xml", "second.cs"}));
+}
+
+// An interrupt that comes while the creation of a temporary and its entry
+// into the cleanup's table are under way waits until both are done.
+TEST(AtomicOutputDeathTest, AnInterruptWaitsWhileInterruptsAreHeld)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* handedDown = std::getenv(kInterruptedFolder);
+    std::optional<TempDir> own;
+    fs::path folder;
+    if (handedDown != nullptr && *handedDown != '\0') {
+        folder = handedDown;
+    } else {
+        own.emplace();
+        folder = own->path();
+        setEnvironment(kInterruptedFolder, folder.string());
+    }
+
+    EXPECT_EXIT(
+        {
+            AtomicOutputFile output(folder / "out.xml");
+            {
+                const InterruptsHeld held;
+                sendInterrupt();
+#ifdef _WIN32
+                ::Sleep(200);  // the console handler has started and waits
+#endif
+                writeFile(folder / "done while held", "");
+            }
+            awaitInterrupt();
+        },
+        stoppedByInterrupt, "");
+    setEnvironment(kInterruptedFolder, "");
+
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"done while held"}));
 }
 
 #ifdef _WIN32

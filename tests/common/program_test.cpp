@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <vector>
 
@@ -74,6 +75,20 @@ TEST(RunProgram, HelpAndVersionAnswerWithoutConverting)
         EXPECT_EQ(run.standardOutput, c.output) << shown(c.arguments);
         EXPECT_EQ(run.standardError, "") << shown(c.arguments);
         EXPECT_FALSE(run.converterMade) << shown(c.arguments);
+    }
+}
+
+// Standard output that takes nothing (a full disk, a closed pipe): the run
+// says so and ends as an error of the run, not as a failed file.
+TEST(RunProgram, HelpAndVersionThatCannotBeWrittenEndTheRunWithAReason)
+{
+    const std::pair<const char*, std::string> cases[] = {{"-h", "help"}, {"--version", "version"}};
+    for (const auto& [option, what] : cases) {
+        std::cout.setstate(std::ios::badbit);
+        const ProgramRun run = runWith({option}, kSucceeds);
+        std::cout.clear();
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_EQ(run.standardError, "Kelptest: cannot write the " + what + " to standard output\n") << option;
     }
 }
 

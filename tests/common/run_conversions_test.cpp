@@ -275,6 +275,15 @@ TEST(RunConversions, NeverWritesOverWhatAnotherInputOfTheRunMade)
                                         " was written from " + one + " earlier in this run; it is left unchanged\n");
     EXPECT_EQ(readFile(dir / "out" / "x.cs"), "converted one");
 
+    // -check tells of the same refusal, and writes nothing.
+    fs::remove(dir / "out" / "x.cs");
+    const RunResult checked = run({one.c_str(), two.c_str(), "-o", out.c_str(), "-check"}, recorder);
+    EXPECT_EQ(checked.summary.failed, 1u);
+    EXPECT_EQ(checked.diagnostics, "Kelppack: " + two + ": the output " + (dir / "out" / "x.cs").string() +
+                                       " would be written from " + one +
+                                       " earlier in this run; it would be left unchanged\n");
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+
     // The same input given twice is converted twice, as asked.
     const RunResult twice = run({one.c_str(), one.c_str(), "-o", out.c_str()}, recorder);
     EXPECT_EQ(twice.summary.converted, 2u);
@@ -295,6 +304,20 @@ TEST(RunConversions, NeverWritesOverWhatAnotherInputOfTheRunMade)
             << folded.diagnostics;
         const std::string made = readFile(dir / "cases" / "s.cs");
         EXPECT_TRUE(made == "converted lower" || made == "converted upper") << made;
+    }
+
+    // An output that is a link to another output of the run: only the file
+    // system knows they are one file.
+    fs::create_directories(dir / "linked");
+    writeFile(dir / "y.xml", "y");
+    std::error_code linkError;
+    fs::create_symlink("x.cs", dir / "linked" / "y.cs", linkError);
+    if (!linkError) {
+        const std::string y = (dir / "y.xml").string(), linked = (dir / "linked").string();
+        const RunResult throughLink = run({two.c_str(), y.c_str(), "-o", linked.c_str()}, recorder);
+        EXPECT_EQ(throughLink.summary.converted, 1u);
+        EXPECT_EQ(throughLink.summary.failed, 1u);
+        EXPECT_EQ(readFile(dir / "linked" / "x.cs"), "converted two");
     }
 }
 
