@@ -46,13 +46,19 @@ std::uint32_t nextCharacter(std::string_view text, std::size_t& k, pugi::xml_enc
     }
 }
 
+// The bytes the character `c` becomes in the UTF-8 text that is parsed.
+// pugixml drops a UTF-16 surrogate that is not part of a pair (nextCharacter
+// returns such a unit as it stands, and a pair as the character above
+// U+FFFF): it takes no byte. A UTF-32 code point in the surrogate range is
+// written as three bytes, like any other below U+10000.
 std::size_t utf8Length(std::uint32_t c, pugi::xml_encoding encoding, std::size_t bytesRead)
 {
-    if (encoding != pugi::encoding_utf16_le && encoding != pugi::encoding_utf16_be &&
-        encoding != pugi::encoding_utf32_le && encoding != pugi::encoding_utf32_be &&
+    const bool utf16 = encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf16_be;
+    if (!utf16 && encoding != pugi::encoding_utf32_le && encoding != pugi::encoding_utf32_be &&
         encoding != pugi::encoding_latin1) {
         return bytesRead;  // already UTF-8
     }
+    if (utf16 && c >= 0xD800 && c < 0xE000) return 0;
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 

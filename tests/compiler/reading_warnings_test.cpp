@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -243,27 +244,29 @@ TEST(ReadingWarnings, AFileIsPlacedAsItsTextStands)
                                       ":5:13: unknown element <Kind> in <SceneEntry>\n");
 }
 
-// A document in UTF-16 is placed by its characters, as load errors are.
+// A document in UTF-16 is placed by its characters, as load errors are. A
+// surrogate that is not part of a pair is a character of the text, though
+// the parse drops it.
 TEST(ReadingWarnings, ADocumentInUtf16IsPlacedByCharacters)
 {
     const std::string document =
-        documentOf("FIFA2005", entryBody(" PoolName=\"\xC3\xA9\" Colour=\"red\"", "            <Kind/>\n"));
-    std::string utf16 = "\xFF\xFE";  // byte-order mark, little-endian
-    for (std::size_t k = 0; k < document.size(); ++k) {
-        if (document.compare(k, 2, "\xC3\xA9") == 0) {
-            utf16 += "\xE9";  // U+00E9
-            utf16 += '\0';
-            ++k;
-            continue;
+        documentOf("FIFA2005", entryBody(" PoolName=\"@\" Colour=\"red\"", "            <Kind/>\n"));
+    // U+00E9 (two bytes in UTF-8), a lone high and a lone low surrogate
+    // (none).
+    for (const std::uint16_t unit : {0x00E9, 0xD800, 0xDC00}) {
+        SCOPED_TRACE(unit);
+        std::string utf16 = "\xFF\xFE";  // byte-order mark, little-endian
+        for (const char c : document) {
+            const std::uint16_t written = c == '@' ? unit : static_cast<std::uint16_t>(c);
+            utf16 += static_cast<char>(written & 0xFF);
+            utf16 += static_cast<char>(written >> 8);
         }
-        utf16 += document[k];
-        utf16 += '\0';
+        Warnings warnings;
+        compileDocument(utf16, warnings);
+        // PoolName="@" and a blank are 13 characters.
+        EXPECT_EQ(warningLines(warnings), ":4:47: unknown attribute Colour of <SceneEntry>\n"
+                                          ":5:13: unknown element <Kind> in <SceneEntry>\n");
     }
-    Warnings warnings;
-    compileDocument(utf16, warnings);
-    // PoolName="é" and a blank are 13 characters (14 bytes in UTF-8).
-    EXPECT_EQ(warningLines(warnings), ":4:47: unknown attribute Colour of <SceneEntry>\n"
-                                      ":5:13: unknown element <Kind> in <SceneEntry>\n");
 }
 
 // A document of very many slips keeps the first ones and counts the rest,
