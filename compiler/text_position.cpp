@@ -72,6 +72,7 @@ std::vector<TextPlace> textPlaces(std::string_view original, pugi::xml_encoding 
     std::size_t next = 0;             // the first offset not yet reached
     std::size_t awaitingCharacter = 0;  // places from here to `next` wait for a character that is not blank
     std::size_t awaitingMarkup = 0;     // places from here to `next` wait for their "<"
+    std::size_t awaitingFirst = 0;      // places from here to `next` wait for a character that is not white space
     TextPosition position;
     std::size_t converted = 0;  // bytes of UTF-8 before the character at k
     std::size_t k = 0;
@@ -84,6 +85,11 @@ std::vector<TextPlace> textPlaces(std::string_view original, pugi::xml_encoding 
         for (; next < offsets.size() && converted + length > offsets[next]; ++next) places[next].position = position;
         if (!isBlank(c)) {
             for (; awaitingCharacter < next; ++awaitingCharacter) places[awaitingCharacter].character = c;
+        }
+        // A "<" settles these places too, so the walk, which goes on until
+        // every place has its "<", goes on until they have their character.
+        if (!isBlank(c) && c != '\r' && c != '\n') {
+            for (; awaitingFirst < next; ++awaitingFirst) places[awaitingFirst].firstCharacter = position;
         }
         if (c == '<') {
             for (; awaitingMarkup < next; ++awaitingMarkup) places[awaitingMarkup].lastBeforeMarkup = lastNotBlank;
@@ -101,6 +107,7 @@ std::vector<TextPlace> textPlaces(std::string_view original, pugi::xml_encoding 
         if (!isBlank(c)) lastNotBlank = c;
     }
     for (; next < offsets.size(); ++next) places[next].position = position;
+    for (; awaitingFirst < offsets.size(); ++awaitingFirst) places[awaitingFirst].firstCharacter = position;
     return places;
 }
 

@@ -167,6 +167,14 @@ std::vector<WarningCase> warningCases()
          ":4:54: VarType list item \"4294967296\" does not fit 32 bits; stored as 0"},
         // Text where none is read, and line breaks typed into accessor names.
         {"FIFA2005", entryBody("", "            stray\n"), entryBody("", ""), ":5:13: text in <SceneEntry> is ignored"},
+        // A text is placed at its first character as it stands, after CR LF
+        // line ends and before a character reference.
+        {"FIFA2005", entryBody("", "\r\n            stray\r\n"), entryBody("", ""),
+         ":6:13: text in <SceneEntry> is ignored"},
+        {"FIFA2005", "    <SceneEntries>\r\n\r\n\r\n        junk\r\n    </SceneEntries>\r\n",
+         "    <SceneEntries>\n    </SceneEntries>\n", ":6:9: text in <SceneEntries> is ignored"},
+        {"FIFA2005", entryBody("", "            &#32;stray\n"), entryBody("", ""),
+         ":5:13: text in <SceneEntry> is ignored"},
         {"FIFA2005", entryBody("", "            <TransformAccessor>\nXFORM</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>&#10;XFORM</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> text begins with a line break, which is part of the accessor name"},
@@ -235,13 +243,15 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
 TEST(ReadingWarnings, AFileIsPlacedAsItsTextStands)
 {
     const TempDir dir;
-    std::string document = documentOf("FIFA2005", entryBody(" Colour=\"red\"", "            <Kind/>\n"));
+    std::string document =
+        documentOf("FIFA2005", entryBody(" Colour=\"red\"", "            <Kind/>\n            stray\n"));
     for (std::size_t at = 0; (at = document.find('\n', at)) != std::string::npos; at += 2) document.insert(at, "\r");
     writeFile(dir / "scene.xml", document);
     Warnings warnings;
     readSceneDocument(dir / "scene.xml", warnings);
     EXPECT_EQ(warningLines(warnings), ":4:34: unknown attribute Colour of <SceneEntry>\n"
-                                      ":5:13: unknown element <Kind> in <SceneEntry>\n");
+                                      ":5:13: unknown element <Kind> in <SceneEntry>\n"
+                                      ":6:13: text in <SceneEntry> is ignored\n");
 }
 
 // A document in UTF-16 is placed by its characters, as load errors are. A
