@@ -445,7 +445,8 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
-// one; otherwise it calls its CallbackAccessor.
+// one; otherwise it calls its CallbackAccessor. A CallbackAccessor beside a
+// TargetEntry is not read.
 SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 {
     using I = SceneCallItem;
@@ -453,6 +454,12 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
     SceneCall call;
     if (const xml_attribute target = items.attribute(I::TargetEntry)) {
         call.TargetEntry = textOf(reading, target);
+        if (const xml_node callback = items.child(I::CallbackAccessor)) {
+            warn(reading, offsetOf(reading, callback), [&] {
+                return tag(callback.name()) + " in " + tag(node.name()) + " is ignored, because the call has a " +
+                       plain(target.name()) + " attribute";
+            });
+        }
     } else {
         call.CallbackAccessor = accessorOf(reading, items, I::CallbackAccessor);
     }

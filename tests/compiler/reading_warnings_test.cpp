@@ -158,6 +158,17 @@ std::vector<WarningCase> warningCases()
                   "</SceneEntries>\n",
                   "goal"),
          std::nullopt, ":8:20: TargetEntry \"goal\" names 2 scene entries; the first of them is called"},
+        // A callback beside a TargetEntry.
+        {"FIFA2005",
+         "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"><CallbackAccessor>bar</CallbackAccessor></SceneCall>\n"
+         "    </SceneCalls>\n",
+         "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"></SceneCall>\n    </SceneCalls>\n",
+         ":4:35: <CallbackAccessor> in <SceneCall> is ignored, because the call has a TargetEntry attribute"},
+        {"FIFA2005",
+         noCalls + "    <SceneCalls>\n        <SceneCall TargetEntry=\"crowd\">\n"
+                   "            <CallbackAccessor>bar</CallbackAccessor>\n        </SceneCall>\n    </SceneCalls>\n",
+         withCall(noCalls, "crowd"),
+         ":9:13: <CallbackAccessor> in <SceneCall> is ignored, because the call has a TargetEntry attribute"},
         // Tags and list types that do not fit.
         {"FIFA2005", withTag("DIFFS"), withTag("DIFF"),
          ":8:44: TargetTag \"DIFFS\" is longer than four bytes; only \"DIFF\" is stored"},
@@ -229,6 +240,8 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
          "    <DebugEntries>\n        <DebugEntry VarName=\"v\" LayerName=\"\" VarType=\"list { 1,-2,2147483647 }\">\n"
          "            <ValueAccessor>NULL</ValueAccessor>\n        </DebugEntry>\n    </DebugEntries>\n"},
         {"FIFA2005", "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"></SceneCall>\n    </SceneCalls>\n"},
+        {"FIFA2005", "    <SceneCalls>\n        <SceneCall>\n            <CallbackAccessor>CB</CallbackAccessor>\n"
+                     "        </SceneCall>\n    </SceneCalls>\n"},
     };
     for (const auto& [type, body] : cases) {
         SCOPED_TRACE(body);
