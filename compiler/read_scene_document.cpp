@@ -94,13 +94,12 @@ std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
 {
     const NumberReading<std::uint32_t> number = readUnsignedInteger(attribute.value());
     if (number.fit != NumberFit::Whole) {
-        const bool negative = std::string_view(attribute.value()).find('-') != std::string_view::npos;
         const std::string what =
             number.fit == NumberFit::OutOfRange
                 ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
                 : notANumber(attribute);
         warn(reading, offsetOf(reading, attribute),
-             [&] { return what + "; read as " + numberText(number.value, negative); });
+             [&] { return what + "; read as " + numberText(number.value, number.negative); });
     }
     return number.value;
 }
@@ -197,10 +196,12 @@ void checkAccessorNumber(const ModelReading& reading, xml_node element, std::str
 {
     if (isShortDecimal(text) || text == "NULL") return;
     const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
-    if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value)) return;
+    if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value, number.negative)) return;
     const std::string value =
         number.value ? std::to_string(static_cast<std::int32_t>(accessorNumber(text))) : std::string("no accessor");
-    const std::string_view why = number.fit == NumberFit::Whole ? " does not fit 32 bits" : " is not a number";
+    const std::string_view why = number.fit == NumberFit::Whole        ? " does not fit 32 bits"
+                                 : number.fit == NumberFit::OutOfRange ? " does not fit 64 bits"
+                                                                       : " is not a number";
     warn(reading, offsetOf(reading, element),
          [&] { return tag(element.name()) + " " + quoted(text) + std::string(why) + "; read as " + value; });
 }
@@ -479,7 +480,7 @@ void checkListItems(const ModelReading& reading, xml_attribute varType)
         const auto stored = [&] {
             return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
         };
-        if (!fitsListItem(*number.value)) {
+        if (!fitsListItem(*number.value, number.negative)) {
             warn(reading, offsetOf(reading, varType),
                  [&] { return what() + " does not fit 32 bits; stored as " + stored(); });
         } else if (number.fit != NumberFit::Whole) {

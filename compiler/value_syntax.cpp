@@ -85,14 +85,25 @@ std::string storedVarType(std::string_view varType)
     return stored;
 }
 
-bool fitsListItem(std::uint64_t number)
+namespace {
+
+// The magnitude of the number the text says: a minus sign negated the value
+// modulo 2^64, and negating it again gives the digits' number back.
+std::uint64_t magnitudeOf(std::uint64_t value, bool negative)
 {
-    const auto value = static_cast<std::int64_t>(number);
-    return value >= INT32_MIN && value <= INT32_MAX;
+    return negative ? 0 - value : value;
 }
 
-bool fitsAccessorNumber(std::uint64_t number)
+constexpr std::uint64_t kLargestNegativeMagnitude = std::uint64_t{1} << 31;  // of -2147483648
+
+}  // namespace
+
+bool fitsListItem(std::uint64_t value, bool negative)
 {
-    const auto value = static_cast<std::int64_t>(number);
-    return value >= INT32_MIN && value <= UINT32_MAX;
+    return magnitudeOf(value, negative) <= (negative ? kLargestNegativeMagnitude : std::uint64_t{INT32_MAX});
+}
+
+bool fitsAccessorNumber(std::uint64_t value, bool negative)
+{
+    return magnitudeOf(value, negative) <= (negative ? kLargestNegativeMagnitude : std::uint64_t{UINT32_MAX});
 }

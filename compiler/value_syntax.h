@@ -47,14 +47,18 @@ std::string storedVarType(std::string_view varType);
 template <typename UseItem>
 void forEachListItem(std::string_view varType, UseItem useItem);
 
-// True when a list item's number is stored unchanged: one that fits a
-// signed 32-bit number (the item is stored as its low 32 bits).
-bool fitsListItem(std::uint64_t number);
+// True when a list item's number, as readUInt64 reads it (its value and
+// whether its text has a minus sign), is stored unchanged: one that fits a
+// signed 32-bit number (the item is stored as its low 32 bits). The number
+// the text says is judged, not the value after the minus sign has wrapped
+// it: "18446744073709551615" and "-18446744073709551615" do not fit.
+bool fitsListItem(std::uint64_t value, bool negative);
 
-// True when a FIFA06 accessor number, as toUInt64 reads it, is stored
-// unchanged: one from -2147483648 (read as its two's complement) to
-// 4294967295 (the accessor is stored as its low 32 bits).
-bool fitsAccessorNumber(std::uint64_t number);
+// True when a FIFA06 accessor number, as readUInt64 reads it, is stored
+// unchanged: one from -2147483648 (stored as its two's complement) to
+// 4294967295 (the accessor is stored as its low 32 bits), judged by the
+// number the text says, as fitsListItem does.
+bool fitsAccessorNumber(std::uint64_t value, bool negative);
 
 // Implementation of forEachListItem.
 template <typename UseItem>

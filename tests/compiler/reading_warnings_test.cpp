@@ -125,6 +125,8 @@ std::vector<WarningCase> warningCases()
          ":4:34: ObjectId \"99999999999\" does not fit 32 bits; read as 4294967295"},
         {"FIFA2005", entryBody(" ObjectId=\"-99999999999\"", ""), entryBody(" ObjectId=\"-2147483648\"", ""),
          ":4:34: ObjectId \"-99999999999\" does not fit 32 bits; read as -2147483648"},
+        {"FIFA2005", entryBody(" ObjectId=\"4294967295-\"", ""), entryBody(" ObjectId=\"4294967295\"", ""),
+         ":4:34: ObjectId \"4294967295-\" is not a number; read as 4294967295"},
         {"FIFA2005", entryBody(" BoundingRadius=\"1O\"", ""), entryBody(" BoundingRadius=\"1\"", ""),
          ":4:34: BoundingRadius \"1O\" is not a number; read as 1"},
         {"FIFA2005", entryBody(" BoundingRadius=\"1e39\"", ""), entryBody(" BoundingRadius=\"inf\"", ""),
@@ -150,6 +152,14 @@ std::vector<WarningCase> warningCases()
         {"FIFA06", entryBody("", "            <TransformAccessor>-2147483649</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>2147483647</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> \"-2147483649\" does not fit 32 bits; read as 2147483647"},
+        {"FIFA06", entryBody("", "            <DrawStatusAccessor>18446744073709551615</DrawStatusAccessor>\n"),
+         entryBody("", "            <DrawStatusAccessor>4294967295</DrawStatusAccessor>\n"),
+         ":5:13: <DrawStatusAccessor> \"18446744073709551615\" does not fit 32 bits; read as -1"},
+        {"FIFA06", entryBody("", "            <TransformAccessor>-18446744073709551615</TransformAccessor>\n"),
+         entryBody("", "            <TransformAccessor>1</TransformAccessor>\n"),
+         ":5:13: <TransformAccessor> \"-18446744073709551615\" does not fit 32 bits; read as 1"},
+        {"FIFA06", entryBody("", "            <PoseAccessor>99999999999999999999</PoseAccessor>\n"), entryBody("", ""),
+         ":5:13: <PoseAccessor> \"99999999999999999999\" does not fit 64 bits; read as no accessor"},
         // Calls of entries by name.
         {"FIFA2005", withCall(noCalls, "gaol"), withCall(noCalls, "crowd"),
          ":8:20: TargetEntry \"gaol\" names no scene entry; the call goes to the first entry"},
@@ -176,6 +186,9 @@ std::vector<WarningCase> warningCases()
          ":4:54: VarType list item \"x\" is not a number; it is left out"},
         {"FIFA2005", withVarType("list{4294967296}"), withVarType("list{0}"),
          ":4:54: VarType list item \"4294967296\" does not fit 32 bits; stored as 0"},
+        {"FIFA2005", withVarType("list { 18446744073709551615,-18446744073709551615 }"), withVarType("list { -1,1 }"),
+         ":4:54: VarType list item \"18446744073709551615\" does not fit 32 bits; stored as -1\n"
+         ":4:54: VarType list item \"-18446744073709551615\" does not fit 32 bits; stored as 1"},
         // Text where none is read, and line breaks typed into accessor names.
         {"FIFA2005", entryBody("", "            stray\n"), entryBody("", ""), ":5:13: text in <SceneEntry> is ignored"},
         // A text is placed at its first character as it stands, after CR LF
