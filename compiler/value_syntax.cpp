@@ -27,6 +27,14 @@ std::optional<std::array<float, 3>> plainPoint(std::string_view text)
     return point;
 }
 
+// True when anything but white space follows the first line break of
+// `text`: the splitting stops there and leaves it out.
+bool hasTextAfterLineBreak(std::string_view text)
+{
+    const std::size_t lineBreak = text.find_first_of("\r\n");
+    return lineBreak != std::string_view::npos && !trim(text.substr(lineBreak)).empty();
+}
+
 }  // namespace
 
 PointReading readPoint(std::string_view text)
@@ -35,18 +43,20 @@ PointReading readPoint(std::string_view text)
     PointReading reading;
     std::array<float, 3> point{};
     std::string scratch;
+    const auto worsen = [&](NumberFit fit) {
+        if (fit != NumberFit::Whole && reading.fit != NumberFit::OutOfRange) reading.fit = fit;
+    };
     reading.fieldCount = forEachField(text, EmptyFields::Keep, QuoteGrouping::On, scratch,
                                       [&, k = std::size_t{0}](std::string_view field) mutable {
                                           if (k < point.size()) {
                                               const NumberReading<float> number = readFloat(field);
                                               point[k] = number.value;
-                                              if (number.fit != NumberFit::Whole &&
-                                                  reading.fit != NumberFit::OutOfRange) {
-                                                  reading.fit = number.fit;
-                                              }
+                                              // An empty field reads as 0 without a number.
+                                              worsen(field.empty() ? NumberFit::TextLeftOver : number.fit);
                                           }
                                           ++k;
                                       });
+    if (hasTextAfterLineBreak(text)) worsen(NumberFit::TextLeftOver);
     if (reading.fieldCount == point.size()) reading.point = point;
     return reading;
 }

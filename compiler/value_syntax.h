@@ -18,7 +18,8 @@ std::optional<std::array<float, 3>> toPoint(std::string_view text);
 
 // The same with how the text read: the number of fields, and of the
 // fields' numbers the worst fit (TextLeftOver when one is not a number in
-// full, OutOfRange when one is too large for a float). `point` is
+// full or is empty, or when text follows the line break that ends the
+// splitting; OutOfRange when one is too large for a float). `point` is
 // (0, 0, 0) unless there are three fields.
 struct PointReading {
     std::array<float, 3> point{};

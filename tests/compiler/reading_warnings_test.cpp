@@ -137,6 +137,10 @@ std::vector<WarningCase> warningCases()
          ":4:34: BoundingCenter \"1,abc,3\" is not three numbers; read as 1,0,3"},
         {"FIFA2005", entryBody(" BoundingCenter=\"1e39,2,3\"", ""), entryBody(" BoundingCenter=\"0,2,3\"", ""),
          ":4:34: BoundingCenter \"1e39,2,3\" has a number too large for a float; read as 0,2,3"},
+        {"FIFA2005", entryBody(" BoundingCenter=\"1,,3\"", ""), entryBody(" BoundingCenter=\"1,0,3\"", ""),
+         ":4:34: BoundingCenter \"1,,3\" is not three numbers; read as 1,0,3"},
+        {"FIFA2005", entryBody(" BoundingCenter=\"1,2,3&#10;4\"", ""), entryBody(" BoundingCenter=\"1,2,3\"", ""),
+         ":4:34: BoundingCenter \"1,2,3\n4\" is not three numbers; read as 1,2,3"},
         // FIFA06 accessors are numbers.
         {"FIFA06", entryBody("", "            <TransformAccessor>five</TransformAccessor>\n"), entryBody("", ""),
          ":5:13: <TransformAccessor> \"five\" is not a number; read as no accessor"},
