@@ -469,6 +469,14 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 
 void checkListItems(const ModelReading& reading, xml_attribute varType)
 {
+    const ListLeftOvers leftOvers = listLeftOvers(varType.value());
+    const auto warnLeftOver = [&](std::string_view text, std::string_view where) {
+        if (text.empty()) return;
+        warn(reading, offsetOf(reading, varType),
+             [&] { return plain(varType.name()) + " text " + quoted(text) + " " + std::string(where); });
+    };
+    warnLeftOver(leftOvers.beforeOpen,
+                 leftOvers.hasOpen ? "before the list's \"{\" is left out" : "is left out: the list has no \"{\"");
     forEachListItem(varType.value(), [&](std::string_view item,
                                          const NumberReading<std::optional<std::uint64_t>>& number) {
         const auto what = [&] { return plain(varType.name()) + " list item " + quoted(item); };
@@ -488,6 +496,8 @@ void checkListItems(const ModelReading& reading, xml_attribute varType)
                  [&] { return what() + " is not a number; stored as " + stored(); });
         }
     });
+    warnLeftOver(leftOvers.afterLineBreak, "after a line break in the list is left out");
+    warnLeftOver(leftOvers.afterClose, "after the list's \"}\" is left out");
 }
 
 DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)

@@ -95,6 +95,26 @@ std::string storedVarType(std::string_view varType)
     return stored;
 }
 
+ListLeftOvers listLeftOvers(std::string_view varType)
+{
+    ListLeftOvers leftOvers;
+    constexpr std::string_view kList = "list";
+    if (!varType.starts_with(kList)) return leftOvers;
+    const std::size_t open = varType.find('{');
+    leftOvers.hasOpen = open != std::string_view::npos;
+    leftOvers.beforeOpen = trim(varType.substr(kList.size(), leftOvers.hasOpen ? open - kList.size() : varType.npos));
+    if (!leftOvers.hasOpen) return leftOvers;
+    std::string_view inner = varType.substr(open + 1);
+    if (const std::size_t close = inner.find('}'); close != std::string_view::npos) {
+        leftOvers.afterClose = trim(inner.substr(close + 1));
+        inner = inner.substr(0, close);
+    }
+    if (const std::size_t lineBreak = inner.find_first_of("\r\n"); lineBreak != std::string_view::npos) {
+        leftOvers.afterLineBreak = trim(inner.substr(lineBreak));
+    }
+    return leftOvers;
+}
+
 namespace {
 
 // The magnitude of the number the text says: a minus sign negated the value

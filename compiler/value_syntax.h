@@ -48,6 +48,20 @@ std::string storedVarType(std::string_view varType);
 template <typename UseItem>
 void forEachListItem(std::string_view varType, UseItem useItem);
 
+// The texts of a "list" VarType that storedVarType leaves out besides the
+// parts that are not numbers, each without the white space around it (empty
+// when there is nothing but white space): what stands between "list" and the
+// first "{" (all that follows "list" when there is no "{"), what follows a
+// line break between the braces (a line break ends the items), and what
+// follows the "}" that ends the items. All empty for any other type.
+struct ListLeftOvers {
+    bool hasOpen = false;  // there is a "{"
+    std::string_view beforeOpen;
+    std::string_view afterLineBreak;
+    std::string_view afterClose;
+};
+ListLeftOvers listLeftOvers(std::string_view varType);
+
 // True when a list item's number, as readUInt64 reads it (its value and
 // whether its text has a minus sign), is stored unchanged: one that fits a
 // signed 32-bit number (the item is stored as its low 32 bits). The number

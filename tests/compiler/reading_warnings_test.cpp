@@ -193,6 +193,14 @@ std::vector<WarningCase> warningCases()
         {"FIFA2005", withVarType("list { 18446744073709551615,-18446744073709551615 }"), withVarType("list { -1,1 }"),
          ":4:54: VarType list item \"18446744073709551615\" does not fit 32 bits; stored as -1\n"
          ":4:54: VarType list item \"-18446744073709551615\" does not fit 32 bits; stored as 1"},
+        {"FIFA2005", withVarType("list [1,2,3]"), withVarType("list {  }"),
+         ":4:54: VarType text \"[1,2,3]\" is left out: the list has no \"{\""},
+        {"FIFA2005", withVarType("listx{1}"), withVarType("list{1}"),
+         ":4:54: VarType text \"x\" before the list's \"{\" is left out"},
+        {"FIFA2005", withVarType("list {1,2} {3}"), withVarType("list {1,2}"),
+         ":4:54: VarType text \"{3}\" after the list's \"}\" is left out"},
+        {"FIFA2005", withVarType("list {1,2&#10;,3}"), withVarType("list {1,2}"),
+         ":4:54: VarType text \",3\" after a line break in the list is left out"},
         // Text where none is read, and line breaks typed into accessor names.
         {"FIFA2005", entryBody("", "            stray\n"), entryBody("", ""), ":5:13: text in <SceneEntry> is ignored"},
         // A text is placed at its first character as it stands, after CR LF
@@ -259,6 +267,9 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
         {"FIFA2005", "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"></SceneCall>\n    </SceneCalls>\n"},
         {"FIFA2005", "    <SceneCalls>\n        <SceneCall>\n            <CallbackAccessor>CB</CallbackAccessor>\n"
                      "        </SceneCall>\n    </SceneCalls>\n"},
+        {"FIFA2005",
+         "    <DebugEntries>\n        <DebugEntry VarName=\"v\" LayerName=\"\" VarType=\"list {  }\">\n"
+         "            <ValueAccessor>NULL</ValueAccessor>\n        </DebugEntry>\n    </DebugEntries>\n"},
     };
     for (const auto& [type, body] : cases) {
         SCOPED_TRACE(body);
