@@ -49,7 +49,10 @@ void reportFindings(const DocumentFindings& findings, std::optional<std::string_
             const std::uint32_t c = finding.check == LineBreakCheck::At ? check.character : check.lastBeforeMarkup;
             if (!original || !isLineBreak(c)) continue;
         }
-        const std::string location = original ? locationText(places[2 * k].position) : std::string();
+        const TextPlace& place = places[2 * k];
+        const TextPosition position =
+            finding.place == FindingPlace::AtFirstCharacter ? place.firstCharacter : place.position;
+        const std::string location = original ? locationText(position) : std::string();
         if (&finding == (findings.refusal ? &*findings.refusal : nullptr)) {
             refusal.emplace(finding.message, location);
         } else {

@@ -22,11 +22,19 @@
 // blanks and tabs aside.
 enum class LineBreakCheck : std::uint8_t { None, At, BeforeMarkup };
 
+// Where a finding is reported: at its offset, or at the first character
+// from there on that is not a blank, a tab, a CR or an LF. A text is placed
+// so, from its start: the parse made each of its CR LF line ends one LF and
+// each character reference one character, so only the original text tells
+// where its first character stands.
+enum class FindingPlace : std::uint8_t { AtOffset, AtFirstCharacter };
+
 struct DocumentFinding {
     std::size_t offset = 0;  // where it is reported
     std::string message;
     LineBreakCheck check = LineBreakCheck::None;
     std::size_t checkOffset = 0;
+    FindingPlace place = FindingPlace::AtOffset;
 };
 
 // The findings of one document. Only the first kMostListed warnings are

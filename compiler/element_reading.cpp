@@ -1,7 +1,5 @@
 #include "compiler/element_reading.h"
 
-#include <algorithm>
-
 using pugi::xml_attribute;
 using pugi::xml_node;
 
@@ -59,8 +57,11 @@ bool isText(xml_node node)
 
 void warnText(const ModelReading& reading, xml_node element, std::string_view text)
 {
-    const std::size_t first = std::min(text.find_first_not_of(" \t\n\r"), text.size());
-    warn(reading, offsetOf(reading, text.data() + first), [&] { return "text " + placeIn(element) + " is ignored"; });
+    note(reading, [&] {
+        return DocumentFinding{.offset = offsetOf(reading, text.data()),
+                               .message = "text " + placeIn(element) + " is ignored",
+                               .place = FindingPlace::AtFirstCharacter};
+    });
 }
 
 void warnOwnText(const ModelReading& reading, xml_node element)

@@ -55,8 +55,8 @@ std::string placeIn(pugi::xml_node element);
 // Whether `node` is a text (plain or CDATA).
 bool isText(pugi::xml_node node);
 
-// A text of `element` that is not read, placed at its first byte that is
-// not white space.
+// A text of `element` that is not read, placed at its first character that
+// is not white space in the original text.
 void warnText(const ModelReading& reading, pugi::xml_node element, std::string_view text);
 
 // The parse keeps the first text of an element in the element itself when

@@ -94,13 +94,12 @@ std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
 {
     const NumberReading<std::uint32_t> number = readUnsignedInteger(attribute.value());
     if (number.fit != NumberFit::Whole) {
-        const bool negative = std::string_view(attribute.value()).find('-') != std::string_view::npos;
         const std::string what =
             number.fit == NumberFit::OutOfRange
                 ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
                 : notANumber(attribute);
         warn(reading, offsetOf(reading, attribute),
-             [&] { return what + "; read as " + numberText(number.value, negative); });
+             [&] { return what + "; read as " + numberText(number.value, number.negative); });
     }
     return number.value;
 }
@@ -197,10 +196,12 @@ void checkAccessorNumber(const ModelReading& reading, xml_node element, std::str
 {
     if (isShortDecimal(text) || text == "NULL") return;
     const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
-    if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value)) return;
+    if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value, number.negative)) return;
     const std::string value =
         number.value ? std::to_string(static_cast<std::int32_t>(accessorNumber(text))) : std::string("no accessor");
-    const std::string_view why = number.fit == NumberFit::Whole ? " does not fit 32 bits" : " is not a number";
+    const std::string_view why = number.fit == NumberFit::Whole        ? " does not fit 32 bits"
+                                 : number.fit == NumberFit::OutOfRange ? " does not fit 64 bits"
+                                                                       : " is not a number";
     warn(reading, offsetOf(reading, element),
          [&] { return tag(element.name()) + " " + quoted(text) + std::string(why) + "; read as " + value; });
 }
@@ -445,7 +446,8 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
-// one; otherwise it calls its CallbackAccessor.
+// one; otherwise it calls its CallbackAccessor. A CallbackAccessor beside a
+// TargetEntry is not read.
 SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 {
     using I = SceneCallItem;
@@ -453,6 +455,12 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
     SceneCall call;
     if (const xml_attribute target = items.attribute(I::TargetEntry)) {
         call.TargetEntry = textOf(reading, target);
+        if (const xml_node callback = items.child(I::CallbackAccessor)) {
+            warn(reading, offsetOf(reading, callback), [&] {
+                return tag(callback.name()) + " in " + tag(node.name()) + " is ignored, because the call has a " +
+                       plain(target.name()) + " attribute";
+            });
+        }
     } else {
         call.CallbackAccessor = accessorOf(reading, items, I::CallbackAccessor);
     }
@@ -461,6 +469,14 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
 
 void checkListItems(const ModelReading& reading, xml_attribute varType)
 {
+    const ListLeftOvers leftOvers = listLeftOvers(varType.value());
+    const auto warnLeftOver = [&](std::string_view text, std::string_view where) {
+        if (text.empty()) return;
+        warn(reading, offsetOf(reading, varType),
+             [&] { return plain(varType.name()) + " text " + quoted(text) + " " + std::string(where); });
+    };
+    warnLeftOver(leftOvers.beforeOpen,
+                 leftOvers.hasOpen ? "before the list's \"{\" is left out" : "is left out: the list has no \"{\"");
     forEachListItem(varType.value(), [&](std::string_view item,
                                          const NumberReading<std::optional<std::uint64_t>>& number) {
         const auto what = [&] { return plain(varType.name()) + " list item " + quoted(item); };
@@ -472,7 +488,7 @@ void checkListItems(const ModelReading& reading, xml_attribute varType)
         const auto stored = [&] {
             return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
         };
-        if (!fitsListItem(*number.value)) {
+        if (!fitsListItem(*number.value, number.negative)) {
             warn(reading, offsetOf(reading, varType),
                  [&] { return what() + " does not fit 32 bits; stored as " + stored(); });
         } else if (number.fit != NumberFit::Whole) {
@@ -480,6 +496,8 @@ void checkListItems(const ModelReading& reading, xml_attribute varType)
                  [&] { return what() + " is not a number; stored as " + stored(); });
         }
     });
+    warnLeftOver(leftOvers.afterLineBreak, "after a line break in the list is left out");
+    warnLeftOver(leftOvers.afterClose, "after the list's \"}\" is left out");
 }
 
 DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)

@@ -231,18 +231,20 @@ NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text)
     while (k < text.size() && isCSpace(text[k])) ++k;
     bool negative = false;
     if (k < text.size() && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
-    if (k == text.size() || !isDecimalDigit(text[k])) return {std::nullopt, NumberFit::TextLeftOver};
+    if (k == text.size() || !isDecimalDigit(text[k])) return {std::nullopt, NumberFit::TextLeftOver, negative};
 
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     constexpr std::size_t kDigitsThatFit = 19;  // every number of 19 digits fits in 64 bits
     std::uint64_t value = 0;
     for (const std::size_t first = k; k < text.size() && isDecimalDigit(text[k]); ++k) {
         const auto digit = static_cast<std::uint64_t>(text[k] - '0');
-        if (k - first >= kDigitsThatFit && value > (kMax - digit) / 10) return {std::nullopt, NumberFit::OutOfRange};
+        if (k - first >= kDigitsThatFit && value > (kMax - digit) / 10) {
+            return {std::nullopt, NumberFit::OutOfRange, negative};
+        }
         value = value * 10 + digit;
     }
     const bool whole = isBlank(text.substr(k));
-    return {negative ? 0 - value : value, whole ? NumberFit::Whole : NumberFit::TextLeftOver};
+    return {negative ? 0 - value : value, whole ? NumberFit::Whole : NumberFit::TextLeftOver, negative};
 }
 
 std::optional<std::uint64_t> toUInt64(std::string_view text)
@@ -297,7 +299,7 @@ NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text)
     const std::uint64_t largest = negative ? kLargestNegative : 0xFFFFFFFF;
     if (magnitude > largest) {
         const auto saturated = static_cast<std::uint32_t>(negative ? 0 - kLargestNegative : largest);
-        return {saturated, fit == NumberFit::Whole ? NumberFit::OutOfRange : fit};
+        return {saturated, fit == NumberFit::Whole ? NumberFit::OutOfRange : fit, negative};
     }
-    return {static_cast<std::uint32_t>(negative ? 0 - magnitude : magnitude), fit};
+    return {static_cast<std::uint32_t>(negative ? 0 - magnitude : magnitude), fit, negative};
 }

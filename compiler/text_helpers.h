@@ -52,6 +52,7 @@ template <typename Value>
 struct NumberReading {
     Value value{};
     NumberFit fit = NumberFit::Whole;
+    bool negative = false;  // the integer readings: the number's text has a minus sign
 };
 
 // The text as strtof reads it: leading white space, a number, trailing text
@@ -70,7 +71,8 @@ NumberReading<float> readDoubleAsFloat(std::string_view text);
 // A decimal number as strtoull reads it in base 10: leading white space, one
 // optional sign (a minus negates modulo 2^64, so -1 is the largest value),
 // digits, trailing text ignored. No value when there is no digit or the
-// number does not fit in 64 bits.
+// number does not fit in 64 bits. The reading tells whether the sign was a
+// minus, so that the number the text says can be told from its value.
 std::optional<std::uint64_t> toUInt64(std::string_view text);
 NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text);
 
@@ -81,7 +83,8 @@ NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text);
 // 4294967295. With a minus sign the number is read as a signed 32-bit value
 // clamped to -2147483648 and stored in two's complement, so "-5" gives
 // 0xFFFFFFFB and "-99999999999" gives 0x80000000. An empty or blank text
-// reads as 0 and counts as whole.
+// reads as 0 and counts as whole. The reading tells whether the sign was a
+// minus.
 std::uint32_t toUnsignedInteger(std::string_view text);
 NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text);
 

@@ -46,13 +46,19 @@ std::uint32_t nextCharacter(std::string_view text, std::size_t& k, pugi::xml_enc
     }
 }
 
+// The bytes the character `c` becomes in the UTF-8 text that is parsed.
+// pugixml drops a UTF-16 surrogate that is not part of a pair (nextCharacter
+// returns such a unit as it stands, and a pair as the character above
+// U+FFFF): it takes no byte. A UTF-32 code point in the surrogate range is
+// written as three bytes, like any other below U+10000.
 std::size_t utf8Length(std::uint32_t c, pugi::xml_encoding encoding, std::size_t bytesRead)
 {
-    if (encoding != pugi::encoding_utf16_le && encoding != pugi::encoding_utf16_be &&
-        encoding != pugi::encoding_utf32_le && encoding != pugi::encoding_utf32_be &&
+    const bool utf16 = encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf16_be;
+    if (!utf16 && encoding != pugi::encoding_utf32_le && encoding != pugi::encoding_utf32_be &&
         encoding != pugi::encoding_latin1) {
         return bytesRead;  // already UTF-8
     }
+    if (utf16 && c >= 0xD800 && c < 0xE000) return 0;
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
@@ -66,6 +72,7 @@ std::vector<TextPlace> textPlaces(std::string_view original, pugi::xml_encoding 
     std::size_t next = 0;             // the first offset not yet reached
     std::size_t awaitingCharacter = 0;  // places from here to `next` wait for a character that is not blank
     std::size_t awaitingMarkup = 0;     // places from here to `next` wait for their "<"
+    std::size_t awaitingFirst = 0;      // places from here to `next` wait for a character that is not white space
     TextPosition position;
     std::size_t converted = 0;  // bytes of UTF-8 before the character at k
     std::size_t k = 0;
@@ -78,6 +85,11 @@ std::vector<TextPlace> textPlaces(std::string_view original, pugi::xml_encoding 
         for (; next < offsets.size() && converted + length > offsets[next]; ++next) places[next].position = position;
         if (!isBlank(c)) {
             for (; awaitingCharacter < next; ++awaitingCharacter) places[awaitingCharacter].character = c;
+        }
+        // A "<" settles these places too, so the walk, which goes on until
+        // every place has its "<", goes on until they have their character.
+        if (!isBlank(c) && c != '\r' && c != '\n') {
+            for (; awaitingFirst < next; ++awaitingFirst) places[awaitingFirst].firstCharacter = position;
         }
         if (c == '<') {
             for (; awaitingMarkup < next; ++awaitingMarkup) places[awaitingMarkup].lastBeforeMarkup = lastNotBlank;
@@ -95,6 +107,7 @@ std::vector<TextPlace> textPlaces(std::string_view original, pugi::xml_encoding 
         if (!isBlank(c)) lastNotBlank = c;
     }
     for (; next < offsets.size(); ++next) places[next].position = position;
+    for (; awaitingFirst < offsets.size(); ++awaitingFirst) places[awaitingFirst].firstCharacter = position;
     return places;
 }
 

@@ -22,12 +22,15 @@ struct TextPosition {
 TextPosition textPosition(std::string_view original, pugi::xml_encoding encoding, std::size_t offset);
 
 // What the text holds at one offset of its UTF-8 form: the position, the
-// first character from there on that is not a blank or a tab, and the last
-// such character before the next "<" from there on (0 when there is none).
+// first character from there on that is not a blank or a tab, the last such
+// character before the next "<" from there on (0 when there is none), and
+// the position of the first character from there on that is not a blank, a
+// tab, a CR or an LF (the end of the text when there is none).
 struct TextPlace {
     TextPosition position;
     std::uint32_t character = 0;
     std::uint32_t lastBeforeMarkup = 0;
+    TextPosition firstCharacter;
 };
 
 // The places of `offsets` (ascending), found in one walk over `original`.

@@ -27,6 +27,14 @@ std::optional<std::array<float, 3>> plainPoint(std::string_view text)
     return point;
 }
 
+// True when anything but white space follows the first line break of
+// `text`: the splitting stops there and leaves it out.
+bool hasTextAfterLineBreak(std::string_view text)
+{
+    const std::size_t lineBreak = text.find_first_of("\r\n");
+    return lineBreak != std::string_view::npos && !trim(text.substr(lineBreak)).empty();
+}
+
 }  // namespace
 
 PointReading readPoint(std::string_view text)
@@ -35,18 +43,20 @@ PointReading readPoint(std::string_view text)
     PointReading reading;
     std::array<float, 3> point{};
     std::string scratch;
+    const auto worsen = [&](NumberFit fit) {
+        if (fit != NumberFit::Whole && reading.fit != NumberFit::OutOfRange) reading.fit = fit;
+    };
     reading.fieldCount = forEachField(text, EmptyFields::Keep, QuoteGrouping::On, scratch,
                                       [&, k = std::size_t{0}](std::string_view field) mutable {
                                           if (k < point.size()) {
                                               const NumberReading<float> number = readFloat(field);
                                               point[k] = number.value;
-                                              if (number.fit != NumberFit::Whole &&
-                                                  reading.fit != NumberFit::OutOfRange) {
-                                                  reading.fit = number.fit;
-                                              }
+                                              // An empty field reads as 0 without a number.
+                                              worsen(field.empty() ? NumberFit::TextLeftOver : number.fit);
                                           }
                                           ++k;
                                       });
+    if (hasTextAfterLineBreak(text)) worsen(NumberFit::TextLeftOver);
     if (reading.fieldCount == point.size()) reading.point = point;
     return reading;
 }
@@ -85,14 +95,45 @@ std::string storedVarType(std::string_view varType)
     return stored;
 }
 
-bool fitsListItem(std::uint64_t number)
+ListLeftOvers listLeftOvers(std::string_view varType)
 {
-    const auto value = static_cast<std::int64_t>(number);
-    return value >= INT32_MIN && value <= INT32_MAX;
+    ListLeftOvers leftOvers;
+    constexpr std::string_view kList = "list";
+    if (!varType.starts_with(kList)) return leftOvers;
+    const std::size_t open = varType.find('{');
+    leftOvers.hasOpen = open != std::string_view::npos;
+    leftOvers.beforeOpen = trim(varType.substr(kList.size(), leftOvers.hasOpen ? open - kList.size() : varType.npos));
+    if (!leftOvers.hasOpen) return leftOvers;
+    std::string_view inner = varType.substr(open + 1);
+    if (const std::size_t close = inner.find('}'); close != std::string_view::npos) {
+        leftOvers.afterClose = trim(inner.substr(close + 1));
+        inner = inner.substr(0, close);
+    }
+    if (const std::size_t lineBreak = inner.find_first_of("\r\n"); lineBreak != std::string_view::npos) {
+        leftOvers.afterLineBreak = trim(inner.substr(lineBreak));
+    }
+    return leftOvers;
 }
 
-bool fitsAccessorNumber(std::uint64_t number)
+namespace {
+
+// The magnitude of the number the text says: a minus sign negated the value
+// modulo 2^64, and negating it again gives the digits' number back.
+std::uint64_t magnitudeOf(std::uint64_t value, bool negative)
 {
-    const auto value = static_cast<std::int64_t>(number);
-    return value >= INT32_MIN && value <= UINT32_MAX;
+    return negative ? 0 - value : value;
+}
+
+constexpr std::uint64_t kLargestNegativeMagnitude = std::uint64_t{1} << 31;  // of -2147483648
+
+}  // namespace
+
+bool fitsListItem(std::uint64_t value, bool negative)
+{
+    return magnitudeOf(value, negative) <= (negative ? kLargestNegativeMagnitude : std::uint64_t{INT32_MAX});
+}
+
+bool fitsAccessorNumber(std::uint64_t value, bool negative)
+{
+    return magnitudeOf(value, negative) <= (negative ? kLargestNegativeMagnitude : std::uint64_t{UINT32_MAX});
 }

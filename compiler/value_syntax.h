@@ -18,7 +18,8 @@ std::optional<std::array<float, 3>> toPoint(std::string_view text);
 
 // The same with how the text read: the number of fields, and of the
 // fields' numbers the worst fit (TextLeftOver when one is not a number in
-// full, OutOfRange when one is too large for a float). `point` is
+// full or is empty, or when text follows the line break that ends the
+// splitting; OutOfRange when one is too large for a float). `point` is
 // (0, 0, 0) unless there are three fields.
 struct PointReading {
     std::array<float, 3> point{};
@@ -47,14 +48,32 @@ std::string storedVarType(std::string_view varType);
 template <typename UseItem>
 void forEachListItem(std::string_view varType, UseItem useItem);
 
-// True when a list item's number is stored unchanged: one that fits a
-// signed 32-bit number (the item is stored as its low 32 bits).
-bool fitsListItem(std::uint64_t number);
+// The texts of a "list" VarType that storedVarType leaves out besides the
+// parts that are not numbers, each without the white space around it (empty
+// when there is nothing but white space): what stands between "list" and the
+// first "{" (all that follows "list" when there is no "{"), what follows a
+// line break between the braces (a line break ends the items), and what
+// follows the "}" that ends the items. All empty for any other type.
+struct ListLeftOvers {
+    bool hasOpen = false;  // there is a "{"
+    std::string_view beforeOpen;
+    std::string_view afterLineBreak;
+    std::string_view afterClose;
+};
+ListLeftOvers listLeftOvers(std::string_view varType);
 
-// True when a FIFA06 accessor number, as toUInt64 reads it, is stored
-// unchanged: one from -2147483648 (read as its two's complement) to
-// 4294967295 (the accessor is stored as its low 32 bits).
-bool fitsAccessorNumber(std::uint64_t number);
+// True when a list item's number, as readUInt64 reads it (its value and
+// whether its text has a minus sign), is stored unchanged: one that fits a
+// signed 32-bit number (the item is stored as its low 32 bits). The number
+// the text says is judged, not the value after the minus sign has wrapped
+// it: "18446744073709551615" and "-18446744073709551615" do not fit.
+bool fitsListItem(std::uint64_t value, bool negative);
+
+// True when a FIFA06 accessor number, as readUInt64 reads it, is stored
+// unchanged: one from -2147483648 (stored as its two's complement) to
+// 4294967295 (the accessor is stored as its low 32 bits), judged by the
+// number the text says, as fitsListItem does.
+bool fitsAccessorNumber(std::uint64_t value, bool negative);
 
 // Implementation of forEachListItem.
 template <typename UseItem>

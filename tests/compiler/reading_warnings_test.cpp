@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +125,8 @@ std::vector<WarningCase> warningCases()
          ":4:34: ObjectId \"99999999999\" does not fit 32 bits; read as 4294967295"},
         {"FIFA2005", entryBody(" ObjectId=\"-99999999999\"", ""), entryBody(" ObjectId=\"-2147483648\"", ""),
          ":4:34: ObjectId \"-99999999999\" does not fit 32 bits; read as -2147483648"},
+        {"FIFA2005", entryBody(" ObjectId=\"4294967295-\"", ""), entryBody(" ObjectId=\"4294967295\"", ""),
+         ":4:34: ObjectId \"4294967295-\" is not a number; read as 4294967295"},
         {"FIFA2005", entryBody(" BoundingRadius=\"1O\"", ""), entryBody(" BoundingRadius=\"1\"", ""),
          ":4:34: BoundingRadius \"1O\" is not a number; read as 1"},
         {"FIFA2005", entryBody(" BoundingRadius=\"1e39\"", ""), entryBody(" BoundingRadius=\"inf\"", ""),
@@ -134,6 +137,10 @@ std::vector<WarningCase> warningCases()
          ":4:34: BoundingCenter \"1,abc,3\" is not three numbers; read as 1,0,3"},
         {"FIFA2005", entryBody(" BoundingCenter=\"1e39,2,3\"", ""), entryBody(" BoundingCenter=\"0,2,3\"", ""),
          ":4:34: BoundingCenter \"1e39,2,3\" has a number too large for a float; read as 0,2,3"},
+        {"FIFA2005", entryBody(" BoundingCenter=\"1,,3\"", ""), entryBody(" BoundingCenter=\"1,0,3\"", ""),
+         ":4:34: BoundingCenter \"1,,3\" is not three numbers; read as 1,0,3"},
+        {"FIFA2005", entryBody(" BoundingCenter=\"1,2,3&#10;4\"", ""), entryBody(" BoundingCenter=\"1,2,3\"", ""),
+         ":4:34: BoundingCenter \"1,2,3\n4\" is not three numbers; read as 1,2,3"},
         // FIFA06 accessors are numbers.
         {"FIFA06", entryBody("", "            <TransformAccessor>five</TransformAccessor>\n"), entryBody("", ""),
          ":5:13: <TransformAccessor> \"five\" is not a number; read as no accessor"},
@@ -149,6 +156,14 @@ std::vector<WarningCase> warningCases()
         {"FIFA06", entryBody("", "            <TransformAccessor>-2147483649</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>2147483647</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> \"-2147483649\" does not fit 32 bits; read as 2147483647"},
+        {"FIFA06", entryBody("", "            <DrawStatusAccessor>18446744073709551615</DrawStatusAccessor>\n"),
+         entryBody("", "            <DrawStatusAccessor>4294967295</DrawStatusAccessor>\n"),
+         ":5:13: <DrawStatusAccessor> \"18446744073709551615\" does not fit 32 bits; read as -1"},
+        {"FIFA06", entryBody("", "            <TransformAccessor>-18446744073709551615</TransformAccessor>\n"),
+         entryBody("", "            <TransformAccessor>1</TransformAccessor>\n"),
+         ":5:13: <TransformAccessor> \"-18446744073709551615\" does not fit 32 bits; read as 1"},
+        {"FIFA06", entryBody("", "            <PoseAccessor>99999999999999999999</PoseAccessor>\n"), entryBody("", ""),
+         ":5:13: <PoseAccessor> \"99999999999999999999\" does not fit 64 bits; read as no accessor"},
         // Calls of entries by name.
         {"FIFA2005", withCall(noCalls, "gaol"), withCall(noCalls, "crowd"),
          ":8:20: TargetEntry \"gaol\" names no scene entry; the call goes to the first entry"},
@@ -157,6 +172,17 @@ std::vector<WarningCase> warningCases()
                   "</SceneEntries>\n",
                   "goal"),
          std::nullopt, ":8:20: TargetEntry \"goal\" names 2 scene entries; the first of them is called"},
+        // A callback beside a TargetEntry.
+        {"FIFA2005",
+         "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"><CallbackAccessor>bar</CallbackAccessor></SceneCall>\n"
+         "    </SceneCalls>\n",
+         "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"></SceneCall>\n    </SceneCalls>\n",
+         ":4:35: <CallbackAccessor> in <SceneCall> is ignored, because the call has a TargetEntry attribute"},
+        {"FIFA2005",
+         noCalls + "    <SceneCalls>\n        <SceneCall TargetEntry=\"crowd\">\n"
+                   "            <CallbackAccessor>bar</CallbackAccessor>\n        </SceneCall>\n    </SceneCalls>\n",
+         withCall(noCalls, "crowd"),
+         ":9:13: <CallbackAccessor> in <SceneCall> is ignored, because the call has a TargetEntry attribute"},
         // Tags and list types that do not fit.
         {"FIFA2005", withTag("DIFFS"), withTag("DIFF"),
          ":8:44: TargetTag \"DIFFS\" is longer than four bytes; only \"DIFF\" is stored"},
@@ -164,8 +190,27 @@ std::vector<WarningCase> warningCases()
          ":4:54: VarType list item \"x\" is not a number; it is left out"},
         {"FIFA2005", withVarType("list{4294967296}"), withVarType("list{0}"),
          ":4:54: VarType list item \"4294967296\" does not fit 32 bits; stored as 0"},
+        {"FIFA2005", withVarType("list { 18446744073709551615,-18446744073709551615 }"), withVarType("list { -1,1 }"),
+         ":4:54: VarType list item \"18446744073709551615\" does not fit 32 bits; stored as -1\n"
+         ":4:54: VarType list item \"-18446744073709551615\" does not fit 32 bits; stored as 1"},
+        {"FIFA2005", withVarType("list [1,2,3]"), withVarType("list {  }"),
+         ":4:54: VarType text \"[1,2,3]\" is left out: the list has no \"{\""},
+        {"FIFA2005", withVarType("listx{1}"), withVarType("list{1}"),
+         ":4:54: VarType text \"x\" before the list's \"{\" is left out"},
+        {"FIFA2005", withVarType("list {1,2} {3}"), withVarType("list {1,2}"),
+         ":4:54: VarType text \"{3}\" after the list's \"}\" is left out"},
+        {"FIFA2005", withVarType("list {1,2&#10;,3}"), withVarType("list {1,2}"),
+         ":4:54: VarType text \",3\" after a line break in the list is left out"},
         // Text where none is read, and line breaks typed into accessor names.
         {"FIFA2005", entryBody("", "            stray\n"), entryBody("", ""), ":5:13: text in <SceneEntry> is ignored"},
+        // A text is placed at its first character as it stands, after CR LF
+        // line ends and before a character reference.
+        {"FIFA2005", entryBody("", "\r\n            stray\r\n"), entryBody("", ""),
+         ":6:13: text in <SceneEntry> is ignored"},
+        {"FIFA2005", "    <SceneEntries>\r\n\r\n\r\n        junk\r\n    </SceneEntries>\r\n",
+         "    <SceneEntries>\n    </SceneEntries>\n", ":6:9: text in <SceneEntries> is ignored"},
+        {"FIFA2005", entryBody("", "            &#32;stray\n"), entryBody("", ""),
+         ":5:13: text in <SceneEntry> is ignored"},
         {"FIFA2005", entryBody("", "            <TransformAccessor>\nXFORM</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>&#10;XFORM</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> text begins with a line break, which is part of the accessor name"},
@@ -220,6 +265,11 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
          "    <DebugEntries>\n        <DebugEntry VarName=\"v\" LayerName=\"\" VarType=\"list { 1,-2,2147483647 }\">\n"
          "            <ValueAccessor>NULL</ValueAccessor>\n        </DebugEntry>\n    </DebugEntries>\n"},
         {"FIFA2005", "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"></SceneCall>\n    </SceneCalls>\n"},
+        {"FIFA2005", "    <SceneCalls>\n        <SceneCall>\n            <CallbackAccessor>CB</CallbackAccessor>\n"
+                     "        </SceneCall>\n    </SceneCalls>\n"},
+        {"FIFA2005",
+         "    <DebugEntries>\n        <DebugEntry VarName=\"v\" LayerName=\"\" VarType=\"list {  }\">\n"
+         "            <ValueAccessor>NULL</ValueAccessor>\n        </DebugEntry>\n    </DebugEntries>\n"},
     };
     for (const auto& [type, body] : cases) {
         SCOPED_TRACE(body);
@@ -234,36 +284,40 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
 TEST(ReadingWarnings, AFileIsPlacedAsItsTextStands)
 {
     const TempDir dir;
-    std::string document = documentOf("FIFA2005", entryBody(" Colour=\"red\"", "            <Kind/>\n"));
+    std::string document =
+        documentOf("FIFA2005", entryBody(" Colour=\"red\"", "            <Kind/>\n            stray\n"));
     for (std::size_t at = 0; (at = document.find('\n', at)) != std::string::npos; at += 2) document.insert(at, "\r");
     writeFile(dir / "scene.xml", document);
     Warnings warnings;
     readSceneDocument(dir / "scene.xml", warnings);
     EXPECT_EQ(warningLines(warnings), ":4:34: unknown attribute Colour of <SceneEntry>\n"
-                                      ":5:13: unknown element <Kind> in <SceneEntry>\n");
+                                      ":5:13: unknown element <Kind> in <SceneEntry>\n"
+                                      ":6:13: text in <SceneEntry> is ignored\n");
 }
 
-// A document in UTF-16 is placed by its characters, as load errors are.
+// A document in UTF-16 is placed by its characters, as load errors are. A
+// surrogate that is not part of a pair is a character of the text, though
+// the parse drops it.
 TEST(ReadingWarnings, ADocumentInUtf16IsPlacedByCharacters)
 {
     const std::string document =
-        documentOf("FIFA2005", entryBody(" PoolName=\"\xC3\xA9\" Colour=\"red\"", "            <Kind/>\n"));
-    std::string utf16 = "\xFF\xFE";  // byte-order mark, little-endian
-    for (std::size_t k = 0; k < document.size(); ++k) {
-        if (document.compare(k, 2, "\xC3\xA9") == 0) {
-            utf16 += "\xE9";  // U+00E9
-            utf16 += '\0';
-            ++k;
-            continue;
+        documentOf("FIFA2005", entryBody(" PoolName=\"@\" Colour=\"red\"", "            <Kind/>\n"));
+    // U+00E9 (two bytes in UTF-8), a lone high and a lone low surrogate
+    // (none).
+    for (const std::uint16_t unit : {0x00E9, 0xD800, 0xDC00}) {
+        SCOPED_TRACE(unit);
+        std::string utf16 = "\xFF\xFE";  // byte-order mark, little-endian
+        for (const char c : document) {
+            const std::uint16_t written = c == '@' ? unit : static_cast<std::uint16_t>(c);
+            utf16 += static_cast<char>(written & 0xFF);
+            utf16 += static_cast<char>(written >> 8);
         }
-        utf16 += document[k];
-        utf16 += '\0';
+        Warnings warnings;
+        compileDocument(utf16, warnings);
+        // PoolName="@" and a blank are 13 characters.
+        EXPECT_EQ(warningLines(warnings), ":4:47: unknown attribute Colour of <SceneEntry>\n"
+                                          ":5:13: unknown element <Kind> in <SceneEntry>\n");
     }
-    Warnings warnings;
-    compileDocument(utf16, warnings);
-    // PoolName="é" and a blank are 13 characters (14 bytes in UTF-8).
-    EXPECT_EQ(warningLines(warnings), ":4:47: unknown attribute Colour of <SceneEntry>\n"
-                                      ":5:13: unknown element <Kind> in <SceneEntry>\n");
 }
 
 // A document of very many slips keeps the first ones and counts the rest,

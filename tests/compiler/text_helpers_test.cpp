@@ -119,14 +119,24 @@ TEST(NumberReadings, TellWhetherTheWholeTextWasANumber)
         EXPECT_EQ(bitsOf(readDoubleAsFloat(text).value), doubleBits);
         EXPECT_EQ(readDoubleAsFloat(text).fit, doubleFit);
     }
-    const std::tuple<std::string_view, std::optional<std::uint64_t>, NumberFit> wide[] = {
-        {"5", 5, F::Whole}, {" 5 ", 5, F::Whole}, {"five", std::nullopt, F::TextLeftOver},
-        {"12abc", 12, F::TextLeftOver}, {"99999999999999999999", std::nullopt, F::OutOfRange},
+    // With the minus sign, which the wrapped value no longer shows.
+    const std::tuple<std::string_view, std::optional<std::uint64_t>, NumberFit, bool> wide[] = {
+        {"5", 5, F::Whole, false},
+        {" 5 ", 5, F::Whole, false},
+        {"five", std::nullopt, F::TextLeftOver, false},
+        {"12abc", 12, F::TextLeftOver, false},
+        {"99999999999999999999", std::nullopt, F::OutOfRange, false},
+        {"18446744073709551615", 0xFFFFFFFFFFFFFFFF, F::Whole, false},
+        {"-1", 0xFFFFFFFFFFFFFFFF, F::Whole, true},
+        {"-18446744073709551615", 1, F::Whole, true},
+        {" -0", 0, F::Whole, true},
+        {"12-3", 12, F::TextLeftOver, false},
     };
-    for (const auto& [text, value, fit] : wide) {
+    for (const auto& [text, value, fit, negative] : wide) {
         SCOPED_TRACE(std::string(text));
         EXPECT_EQ(readUInt64(text).value, value);
         EXPECT_EQ(readUInt64(text).fit, fit);
+        EXPECT_EQ(readUInt64(text).negative, negative);
     }
 }
 
