@@ -293,28 +293,33 @@ void setEnvironment(const char* name, const std::string& value)
 #endif
 }
 
+// The folder of an interrupt test. On Windows the death test runs in a new
+// process that starts the test over: it writes into the folder of the
+// first, handed down through the environment. The first process makes the
+// folder (kept in `own`) and calls `prepare` on it.
+template <typename Prepare>
+fs::path interruptedFolder(std::optional<TempDir>& own, Prepare prepare)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* handedDown = std::getenv(kInterruptedFolder);
+    if (handedDown != nullptr && *handedDown != '\0') return handedDown;
+    own.emplace();
+    setEnvironment(kInterruptedFolder, own->path().string());
+    prepare(own->path());
+    return own->path();
+}
+
 }  // namespace
 
 // Three outputs open at once; the last one is abandoned (its temporary
 // removed) before the interrupt, which must still remove the other two.
 TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // On Windows the death test runs in a new process that starts the test
-    // over: it writes into the folder of the first, handed down through the
-    // environment.
-    const char* handedDown = std::getenv(kInterruptedFolder);
     std::optional<TempDir> own;
-    fs::path folder;
-    if (handedDown != nullptr && *handedDown != '\0') {
-        folder = handedDown;
-    } else {
-        own.emplace();
-        folder = own->path();
-        setEnvironment(kInterruptedFolder, folder.string());
-        writeFile(folder / "first.xml", "first before");
-        writeFile(folder / "second.cs", "second before");
-    }
+    const fs::path folder = interruptedFolder(own, [](const fs::path& made) {
+        writeFile(made / "first.xml", "first before");
+        writeFile(made / "second.cs", "second before");
+    });
 
     EXPECT_EXIT(
         {
@@ -337,17 +342,8 @@ TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
 // into the cleanup's table are under way waits until both are done.
 TEST(AtomicOutputDeathTest, AnInterruptWaitsWhileInterruptsAreHeld)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* handedDown = std::getenv(kInterruptedFolder);
     std::optional<TempDir> own;
-    fs::path folder;
-    if (handedDown != nullptr && *handedDown != '\0') {
-        folder = handedDown;
-    } else {
-        own.emplace();
-        folder = own->path();
-        setEnvironment(kInterruptedFolder, folder.string());
-    }
+    const fs::path folder = interruptedFolder(own, [](const fs::path&) {});
 
     EXPECT_EXIT(
         {
