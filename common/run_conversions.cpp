@@ -6,10 +6,10 @@
 #include "common/platform_text.h"
 
 #include <algorithm>
-#include <ostream>
-#include <string>
 #include <map>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <utility>
 
 namespace fs = std::filesystem;
