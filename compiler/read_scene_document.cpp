@@ -273,18 +273,14 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     }
 }
 
-// The items of a List or AccessorList row.
-template <typename Row, typename Item, typename ReadItem>
-void readListOf(const ModelReading& reading, xml_node container, const Row& row, List<Item>& items,
+// The items of the List or AccessorList `item` of an element read through
+// the table `Table`: its container among the element's `found` items, its
+// items named as the table's row says.
+template <const auto& Table, typename Found, typename Item, typename ReadItem>
+void readListOf(const ModelReading& reading, const Found& found, decltype(Table[0].item) item, List<Item>& items,
                 ReadItem readItem)
 {
-    readItems(reading, container, row.itemName, items, readItem);
-}
-
-void readFormatArguments(const ModelReading& reading, xml_node container, std::string_view itemName,
-                         List<AccessorText>& arguments)
-{
-    readItems(reading, container, itemName, arguments, accessorText);
+    readItems(reading, found.child(item), nameRow(Table, item).itemName, items, readItem);
 }
 
 Texture readTexture(const ModelReading& reading, xml_node node)
@@ -293,8 +289,7 @@ Texture readTexture(const ModelReading& reading, xml_node node)
     const auto items = itemsOf<kTextureNames>(reading, node);
     Texture texture{.FormatArguments = newList<AccessorText>(reading)};
     texture.NameFormat = textOf(reading, items.attribute(I::NameFormat));
-    readFormatArguments(reading, items.child(I::FormatArguments), nameRow(kTextureNames, I::FormatArguments).itemName,
-                        texture.FormatArguments);
+    readListOf<kTextureNames>(reading, items, I::FormatArguments, texture.FormatArguments, accessorText);
     return texture;
 }
 
@@ -318,9 +313,8 @@ void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
     using I = TexBlockItem;
     const auto items = itemsOf<kTexBlockNames>(reading, node);
     block.Name = textOf(reading, items.attribute(I::Name));
-    readListOf(reading, items.child(I::Textures), nameRow(kTexBlockNames, I::Textures), block.Textures, readTexture);
-    readListOf(reading, items.child(I::TextureAssignments), nameRow(kTexBlockNames, I::TextureAssignments),
-               block.TextureAssignments, readTextureAssignment);
+    readListOf<kTexBlockNames>(reading, items, I::Textures, block.Textures, readTexture);
+    readListOf<kTexBlockNames>(reading, items, I::TextureAssignments, block.TextureAssignments, readTextureAssignment);
 }
 
 LayerOption readLayerOption(const ModelReading& reading, xml_node node)
@@ -360,12 +354,9 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     block.ModelTransformAccessor = accessorOf(reading, items, I::ModelTransformAccessor);
     block.ModelDrawStatusAccessor = accessorOf(reading, items, I::ModelDrawStatusAccessor);
     block.ModelColorAccessor = accessorOf(reading, items, I::ModelColorAccessor);
-    readFormatArguments(reading, items.child(I::FormatArguments),
-                        nameRow(kModelBlockNames, I::FormatArguments).itemName, block.FormatArguments);
-    readListOf(reading, items.child(I::LayerOptions), nameRow(kModelBlockNames, I::LayerOptions), block.LayerOptions,
-               readLayerOption);
-    readListOf(reading, items.child(I::Variables), nameRow(kModelBlockNames, I::Variables), block.Variables,
-               readVariable);
+    readListOf<kModelBlockNames>(reading, items, I::FormatArguments, block.FormatArguments, accessorText);
+    readListOf<kModelBlockNames>(reading, items, I::LayerOptions, block.LayerOptions, readLayerOption);
+    readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables, readVariable);
     const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {
         using L = LightConfigItem;
@@ -439,10 +430,8 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
     entry.ObjectDataAccessor = accessorOf(reading, items, I::ObjectDataAccessor);
     if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, items.attribute(I::PoolName));
     entry.Name = textOf(reading, items.attribute(I::Name));
-    readListOf(reading, items.child(I::TexBlocks), nameRow(kSceneEntryNames, I::TexBlocks), entry.TexBlocks,
-               readTexBlock);
-    readListOf(reading, items.child(I::ModelBlocks), nameRow(kSceneEntryNames, I::ModelBlocks), entry.ModelBlocks,
-               readModelBlock);
+    readListOf<kSceneEntryNames>(reading, items, I::TexBlocks, entry.TexBlocks, readTexBlock);
+    readListOf<kSceneEntryNames>(reading, items, I::ModelBlocks, entry.ModelBlocks, readModelBlock);
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
@@ -670,14 +659,10 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
     const auto layoutItems = itemsOf<kLayoutNames>(reading, layout);
     model.NumRenderSlots = integerOf(reading, layoutItems.attribute(L::NumRenderSlots));
 
-    readListOf(reading, items.child(I::SceneEntries), nameRow(kSceneFileNames, I::SceneEntries), model.SceneEntries,
-               readSceneEntry);
-    readListOf(reading, items.child(I::SceneCalls), nameRow(kSceneFileNames, I::SceneCalls), model.SceneCalls,
-               readSceneCall);
-    readListOf(reading, items.child(I::UnknownEntriesCL0405), nameRow(kSceneFileNames, I::UnknownEntriesCL0405),
-               model.UnknownAccessors, accessorText);
-    readListOf(reading, items.child(I::DebugEntries), nameRow(kSceneFileNames, I::DebugEntries), model.DebugEntries,
-               readDebugEntry);
+    readListOf<kSceneFileNames>(reading, items, I::SceneEntries, model.SceneEntries, readSceneEntry);
+    readListOf<kSceneFileNames>(reading, items, I::SceneCalls, model.SceneCalls, readSceneCall);
+    readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownAccessors, accessorText);
+    readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries, readDebugEntry);
     checkCallTargets(reading, model, callTargets(reading, items.child(I::SceneCalls), model));
 }
 
