@@ -194,22 +194,6 @@ constexpr std::string_view nameOf(const DocumentName<Item> (&names)[N], Item ite
     return nameRow(names, item).name;
 }
 
-// The row named `name` among the attributes (`attribute`) or the child
-// elements of a table; none when the name means nothing there.
-template <typename Item>
-constexpr const DocumentName<Item>* findName(std::span<const DocumentName<Item>> names, std::string_view name,
-                                             bool attribute)
-{
-    for (const DocumentName<Item>& row : names) {
-        // The first byte first: most names that differ differ there.
-        if (row.name.size() == name.size() && row.name.front() == name.front() &&
-            (row.kind == NameKind::Attribute) == attribute && row.name == name) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 // The rows of a table by the length and the first byte of their names, so
 // that a name is compared with one row, or at most a few.
 template <std::size_t N>
@@ -244,7 +228,7 @@ inline constexpr auto kNameIndex = nameIndexOf(Names);
 
 // The row of the table `Names` named `name` among its attributes
 // (`attribute`) or its child elements; none when the name means nothing
-// there. The same as findName, through the table's index.
+// there, found through the table's index.
 template <const auto& Names>
 const auto* findNamed(std::string_view name, bool attribute)
 {

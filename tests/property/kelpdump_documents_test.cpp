@@ -101,17 +101,16 @@ void checkAccessorElement(pugi::xml_node element)
     for (pugi::xml_node child : element.children()) EXPECT_NE(child.type(), pugi::node_element) << element.name();
 }
 
-template <typename Item, std::size_t N>
-void checkElement(pugi::xml_node element, const DocumentName<Item> (&table)[N], std::string_view tableName,
-                  NamesMet& names)
+template <const auto& Table>
+void checkElement(pugi::xml_node element, std::string_view tableName, NamesMet& names)
 {
-    const std::span<const DocumentName<Item>> rows(table);
+    using Item = decltype(Table[0].item);
     auto meet = [&](const DocumentName<Item>& row) {
         names.met.insert(std::string(tableName) + "/" + std::string(row.name));
         ++names.count;
     };
     for (pugi::xml_attribute attribute : element.attributes()) {
-        const DocumentName<Item>* row = findName(rows, attribute.name(), true);
+        const DocumentName<Item>* row = findNamed<Table>(attribute.name(), true);
         if (!row) {
             ADD_FAILURE() << "attribute " << attribute.name() << " of <" << element.name() << ">";
             continue;
@@ -120,7 +119,7 @@ void checkElement(pugi::xml_node element, const DocumentName<Item> (&table)[N], 
     }
     for (pugi::xml_node child : element.children()) {
         if (child.type() != pugi::node_element) continue;
-        const DocumentName<Item>* row = findName(rows, child.name(), false);
+        const DocumentName<Item>* row = findNamed<Table>(child.name(), false);
         if (!row) {
             ADD_FAILURE() << "<" << child.name() << "> in <" << element.name() << ">";
             continue;
@@ -149,13 +148,10 @@ void checkElement(pugi::xml_node element, const DocumentName<Item> (&table)[N], 
 }
 
 // The check of an element with a table of its own.
-template <typename Item, std::size_t N>
-std::function<void(pugi::xml_node, NamesMet&)> checkWith(const DocumentName<Item> (&table)[N],
-                                                         std::string_view tableName)
+template <const auto& Table>
+std::function<void(pugi::xml_node, NamesMet&)> checkWith(std::string_view tableName)
 {
-    return [&table, tableName](pugi::xml_node element, NamesMet& names) {
-        checkElement(element, table, tableName, names);
-    };
+    return [tableName](pugi::xml_node element, NamesMet& names) { checkElement<Table>(element, tableName, names); };
 }
 
 // An element with a table of its own, found by the name its parent's table
@@ -163,18 +159,18 @@ std::function<void(pugi::xml_node, NamesMet&)> checkWith(const DocumentName<Item
 void checkItemElement(pugi::xml_node element, NamesMet& names)
 {
     static const std::pair<std::string_view, std::function<void(pugi::xml_node, NamesMet&)>> kElements[] = {
-        {nameOf(kSceneFileNames, SceneFileItem::Layout), checkWith(kLayoutNames, "Layout")},
-        {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, checkWith(kSceneEntryNames, "SceneEntry")},
-        {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, checkWith(kTexBlockNames, "TexBlock")},
-        {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, checkWith(kTextureNames, "Texture")},
+        {nameOf(kSceneFileNames, SceneFileItem::Layout), checkWith<kLayoutNames>("Layout")},
+        {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, checkWith<kSceneEntryNames>("SceneEntry")},
+        {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, checkWith<kTexBlockNames>("TexBlock")},
+        {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, checkWith<kTextureNames>("Texture")},
         {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
-         checkWith(kTextureAssignmentNames, "TextureAssignment")},
-        {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith(kModelBlockNames, "ModelBlock")},
-        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kLayerOptionNames, "LayerOption")},
-        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kVariableNames, "Variable")},
-        {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith(kLightConfigNames, "LightConfig")},
-        {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith(kSceneCallNames, "SceneCall")},
-        {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, checkWith(kDebugEntryNames, "DebugEntry")},
+         checkWith<kTextureAssignmentNames>("TextureAssignment")},
+        {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith<kModelBlockNames>("ModelBlock")},
+        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith<kLayerOptionNames>("LayerOption")},
+        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith<kVariableNames>("Variable")},
+        {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith<kLightConfigNames>("LightConfig")},
+        {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith<kSceneCallNames>("SceneCall")},
+        {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, checkWith<kDebugEntryNames>("DebugEntry")},
     };
     for (const auto& [name, check] : kElements) {
         if (element.name() == name) return check(element, names);
@@ -194,7 +190,7 @@ TEST(KelpdumpDocumentNames, AreTheNamesOfTheTableAtTheirPlace)
             ASSERT_TRUE(xml.load_string(document.c_str()));
             const pugi::xml_node root = xml.document_element();
             ASSERT_EQ(root.name(), nameOf(kDocumentNames, DocumentItem::SceneFile));
-            checkElement(root, kSceneFileNames, "SceneFile", names);
+            checkElement<kSceneFileNames>(root, "SceneFile", names);
         });
     }
     std::set<std::string> tableNames;
