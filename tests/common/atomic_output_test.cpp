@@ -165,27 +165,48 @@ TEST(AtomicOutput, AMissingDirectoryFailsWithTheReason)
     EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
 }
 
+#ifndef _WIN32
+namespace {
+
+// As a user without privileges, writes over `folder`/out.xml, which holds
+// "kept", with the folder and the file in the modes given: the write must
+// fail with "<failure> <path>: Permission denied" and leave the folder as
+// it was. `needs` is what the user must reach, or must be kept from, for
+// the case to mean anything.
+void expectRefusedAndKept(const fs::path& folder, fs::perms folderMode, fs::perms fileMode,
+                          const std::string& failure, std::vector<AccessNeed> needs)
+{
+    const fs::path output = folder / "out.xml";
+    writeFile(output, "kept");
+    fs::permissions(folder.parent_path(), fs::perms(0755));
+    fs::permissions(output, fileMode);
+    fs::permissions(folder, folderMode);
+
+    const UnprivilegedResult result = runUnprivileged(std::move(needs), [&]() -> std::string {
+        const std::string reason = failureOf([&] { writeAtomically(output, "new"); });
+        if (reason != failure + " " + output.string() + ": Permission denied") {
+            return "the write did not fail as it should: " + reason;
+        }
+        return "";
+    });
+    if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(readFile(output), "kept");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"out.xml"}));
+}
+
+}  // namespace
+#endif
+
 TEST(AtomicOutput, AFolderWithoutWritePermissionFailsAndKeepsTheOutput)
 {
     SKIP_ON_WINDOWS("file modes to take a folder's write access away");
 #ifndef _WIN32
     TempDir dir;
-    fs::create_directories(dir / "locked");
-    writeFile(dir / "locked" / "out.xml", "kept");
-    fs::permissions(dir.path(), fs::perms(0755));
-    fs::permissions(dir / "locked" / "out.xml", fs::perms(0644));
-    fs::permissions(dir / "locked", fs::perms(0555));
-
-    const UnprivilegedResult result = runUnprivileged(
-        {{dir / "locked" / "out.xml", R_OK}, {dir / "locked", W_OK, false}}, [&]() -> std::string {
-            const std::string reason = failureOf([&] { writeAtomically(dir / "locked" / "out.xml", "new"); });
-            if (reason.find("Permission denied") == std::string::npos) return "the write did not fail with Permission denied: " + reason;
-            return "";
-        });
-    if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
-    EXPECT_EQ(result.failure, "");
-    EXPECT_EQ(readFile(dir / "locked" / "out.xml"), "kept");
-    EXPECT_EQ(namesIn(dir / "locked"), (std::vector<std::string>{"out.xml"}));
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    expectRefusedAndKept(locked, fs::perms(0555), fs::perms(0644), "cannot create output file",
+                         {{locked / "out.xml", R_OK}, {locked, W_OK, false}});
 #endif
 }
 
@@ -196,24 +217,10 @@ TEST(AtomicOutput, AReadOnlyOutputFailsAndStaysIntact)
     SKIP_ON_WINDOWS("file modes (WindowsOutputs has its read-only case)");
 #ifndef _WIN32
     TempDir dir;
-    fs::create_directories(dir / "open");
-    writeFile(dir / "open" / "out.xml", "kept");
-    fs::permissions(dir.path(), fs::perms(0755));
-    fs::permissions(dir / "open", fs::perms(0777));
-    fs::permissions(dir / "open" / "out.xml", fs::perms(0444));
-
-    const UnprivilegedResult result = runUnprivileged(
-        {{dir / "open", W_OK | X_OK}, {dir / "open" / "out.xml", W_OK, false}}, [&]() -> std::string {
-            const std::string reason = failureOf([&] { writeAtomically(dir / "open" / "out.xml", "new"); });
-            if (reason != "cannot replace output file " + (dir / "open" / "out.xml").string() + ": Permission denied") {
-                return "the write did not fail as it should: " + reason;
-            }
-            return "";
-        });
-    if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
-    EXPECT_EQ(result.failure, "");
-    EXPECT_EQ(readFile(dir / "open" / "out.xml"), "kept");
-    EXPECT_EQ(namesIn(dir / "open"), (std::vector<std::string>{"out.xml"}));
+    const fs::path open = dir / "open";
+    fs::create_directories(open);
+    expectRefusedAndKept(open, fs::perms(0777), fs::perms(0444), "cannot replace output file",
+                         {{open, W_OK | X_OK}, {open / "out.xml", W_OK, false}});
 #endif
 }
 
