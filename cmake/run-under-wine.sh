@@ -6,7 +6,21 @@
 # test's output pipes open and its run would never end. Later calls find the
 # server running (the lock is not handed down to the server, which would
 # hold it for ever). `wineserver -k` (WINEPREFIX set) stops it.
+#
+# Every wine process maps a page of its own at a fixed low address as it
+# starts. This wine has no preloader to keep that address free, and with the
+# address space laid out at random the kernel now and then has put something
+# there already: the program then never starts, and wine exits with status 1
+# and nothing said (WINEDEBUG=-all hides its "failed to map the shared user
+# data"). Seen here about once in 4000 starts, which made about one run of
+# the Windows suite in fifteen red. Without randomisation the layout is the
+# same at every start and leaves the address free, so everything here runs
+# under `setarch -R`, which the processes wine starts inherit. Where the
+# system does not allow that, programs run as they are.
 set -eu
+if [ -z "${KELP_WINE_NOT_RANDOMISED:-}" ] && setarch -R true 2>/dev/null; then
+    KELP_WINE_NOT_RANDOMISED=1 exec setarch -R sh "$0" "$@"
+fi
 prefix=$1
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all
