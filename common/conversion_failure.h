@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -11,4 +12,15 @@ struct ConversionFailure : std::runtime_error {
     explicit ConversionFailure(const std::string& reason, std::string where = {})
         : std::runtime_error(reason), location(std::move(where)) {}
     std::string location;
+};
+
+// Raised when an output file that exists is left as it is because its
+// bytes differ from the new output and the conversion was asked to keep
+// such a file (ConversionOptions::keepDifferingOutput). The run words the
+// reason in its program's terms.
+struct ExistingOutputKept : ConversionFailure {
+    explicit ExistingOutputKept(std::filesystem::path existing)
+        : ConversionFailure("the existing output differs from the new one; not replaced; -force replaces it"),
+          output(std::move(existing)) {}
+    std::filesystem::path output;
 };

@@ -77,7 +77,7 @@ void refuseUnusableArguments(const CommandLine& commandLine, const ProgramInfo& 
 }  // namespace
 
 int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
-               const std::function<Converter(const CommandLine&)>& makeConverter)
+               const std::function<ConverterSetup(const CommandLine&)>& makeConverter)
 {
     // The help and version texts go to standard output; where it cannot
     // take them (a full disk, a closed pipe), the run says so and ends as
@@ -102,9 +102,15 @@ int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
         const CommandLine commandLine(argc, argv, program.valueOptions, program.switches);
         refuseUnusableArguments(commandLine, program);
         const RunRequest request = runRequestFrom(commandLine);
-        const Converter convert = makeConverter(commandLine);
+        const ConverterSetup setup = makeConverter(commandLine);
+        const auto warnAboutRun = [&](const std::vector<std::string>& warnings) {
+            if (request.quiet) return;
+            for (const std::string& warning : warnings) std::cerr << program.name << ": warning: " << warning << '\n';
+        };
+        warnAboutRun(setup.warnings);
         const ConversionSummary summary = runConversions(
-            request, {program.inputExtension, program.outputExtension}, convert, program.name, std::cerr);
+            request, {program.inputExtension, program.outputExtension}, setup.convert, program.name, std::cerr);
+        if (setup.closingWarnings) warnAboutRun(setup.closingWarnings());
         const bool checkFoundWarnings = !request.options.writeOutput && summary.warned != 0;
         return summary.failed == 0 && !checkFoundWarnings ? 0 : 1;
     } catch (const CommandLineRefused& refused) {

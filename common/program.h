@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // What distinguishes the two programs in their shared frame.
 struct ProgramInfo {
@@ -15,6 +17,17 @@ struct ProgramInfo {
     std::string_view outputExtension;  // given to every output file
     std::initializer_list<std::string_view> valueOptions;  // "i", "o" and the program's own
     std::initializer_list<std::string_view> switches;      // "check", "q" and the program's own
+};
+
+// What a program makes of its run-wide options before the first file: its
+// converter, and the warnings about the options themselves, printed once
+// as "<program>: warning: <message>" (none under -q): those known at the
+// start, and those that only the end of the run can tell (an option that
+// had no effect on any file).
+struct ConverterSetup {
+    Converter convert;
+    std::vector<std::string> warnings;
+    std::function<std::vector<std::string>()> closingWarnings;  // may be empty
 };
 
 // The whole run of a program: answers -h/-help/--help and
@@ -30,4 +43,4 @@ struct ProgramInfo {
 // file-system error, memory exhaustion); its message goes to standard
 // error.
 int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
-               const std::function<Converter(const CommandLine&)>& makeConverter);
+               const std::function<ConverterSetup(const CommandLine&)>& makeConverter);

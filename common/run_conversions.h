@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/command_line.h"
+#include "common/conversion_options.h"
 #include "common/warnings.h"
 
 #include <filesystem>
@@ -11,11 +12,6 @@
 #include <string_view>
 #include <vector>
 
-// What the run asks of every conversion besides its two paths.
-struct ConversionOptions {
-    bool writeOutput = true;     // false under -check: read and report only, create no file at all
-    bool failOnWarning = false;  // -strict: a file with a warning fails and is not written
-};
 
 // Converts one input file into one output file, adding each finding that
 // does not stop the conversion to `warnings` (which starts empty). A file

@@ -41,5 +41,7 @@ int main(int argc, char** argv)
     const Utf8Console console;
     const Utf8Arguments arguments(argc, argv);
     const ProgramInfo program{"Kelppack", kUsage, ".xml", ".cs", {"i", "o"}, {"check", "strict", "q"}};
-    return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine&) -> Converter { return compileScene; });
+    return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine&) {
+        return ConverterSetup{compileScene, {}, {}};
+    });
 }

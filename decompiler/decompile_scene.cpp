@@ -49,7 +49,7 @@ std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameM
     return decompileToText(sceneFile, module, ignored);
 }
 
-void decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
+SceneVersion decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
                     const GameModule& module, const ConversionOptions& options, Warnings& warnings)
 {
     const SceneFileBytes inputBytes = readSceneFile(input);
@@ -57,13 +57,14 @@ void decompileScene(const std::filesystem::path& input, const std::filesystem::p
     const std::uint64_t limit = documentSizeLimit(sceneFile.size());
     if (!options.writeOutput) {
         TextSink nowhere(limit, TextSink::DropText::Yes);
-        printSceneDocument(sceneFile, module, nowhere, warnings);
+        const SceneVersion version = printSceneDocument(sceneFile, module, nowhere, warnings);
         nowhere.finish();
-        return;
+        return version;
     }
     AtomicOutputFile file(output);
     TextSink sink(limit, file);
-    printSceneDocument(sceneFile, module, sink, warnings);
+    const SceneVersion version = printSceneDocument(sceneFile, module, sink, warnings);
     sink.finish();
     if (shouldWriteOutput(options, warnings)) file.commit();
+    return version;
 }

@@ -3,6 +3,7 @@
 #include "common/run_conversions.h"
 #include "common/warnings.h"
 #include "decompiler/game_module.h"
+#include "scene/scene_version.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,6 @@ std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameM
 // document, with a warning). Any failure for this file (the input cannot be
 // read, the output cannot be written, the input is malformed) raises
 // ConversionFailure. Under -check the document is printed into nothing, and
-// no file is created.
-void decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
+// no file is created. Returns the file's version (None: not recognised).
+SceneVersion decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
                     const GameModule& module, const ConversionOptions& options, Warnings& warnings);

@@ -44,11 +44,11 @@ int main(int argc, char** argv)
     const Utf8Console console;
     const Utf8Arguments arguments(argc, argv);
     const ProgramInfo program{"Kelpdump", kUsage, ".cs", ".xml", {"i", "o", "baseAddress"}, {"check", "q"}};
-    return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) -> Converter {
+    return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) {
         const GameModule module = gameModuleFromOption(commandLine);
-        return [module](const std::filesystem::path& input, const std::filesystem::path& output,
+        return ConverterSetup{[module](const std::filesystem::path& input, const std::filesystem::path& output,
                         const ConversionOptions& options, Warnings& warnings) {
             decompileScene(input, output, module, options, warnings);
-        };
+        }, {}, {}};
     });
 }

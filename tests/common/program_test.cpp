@@ -31,7 +31,7 @@ ProgramRun runWith(std::vector<const char*> arguments, const Converter& convert)
     const int status = runProgram(static_cast<int>(arguments.size()), arguments.data(), kProgram,
                                   [&](const CommandLine&) {
                                       made = true;
-                                      return convert;
+                                      return ConverterSetup{convert, {}, {}};
                                   });
     ProgramRun run{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr(), made};
     return run;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The word "-" as an input stands for standard input, and as an output for
+// standard output. The run hands it to the converters as the path "-",
+// which no other input or output can be (a file of that name is given as
+// "./-"); the readers and writers of files look for it here.
+inline bool isStandardStream(const std::filesystem::path& path)
+{
+    return path.native().size() == 1 && path.native()[0] == '-';
+}
+
+// How messages name an input or output: "<stdin>" or "<stdout>" for the
+// standard streams.
+inline constexpr const char* kStandardInputName = "<stdin>";
+inline constexpr const char* kStandardOutputName = "<stdout>";
