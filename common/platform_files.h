@@ -25,6 +25,11 @@ std::string lastSystemError();
 // platform's idea of text.
 NativeFile openForReading(const std::filesystem::path& path);
 
+// The process's standard input and output as they are, in binary form (no
+// line ends translated); not to be closed.
+NativeFile standardInputFile();
+NativeFile standardOutputFile();
+
 struct FileShape {
     bool regular = false;    // a file on disk, whose size is known
     std::uint64_t size = 0;  // for a regular file

@@ -22,6 +22,16 @@ NativeFile openForReading(const fs::path& path)
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
+NativeFile standardInputFile()
+{
+    return STDIN_FILENO;
+}
+
+NativeFile standardOutputFile()
+{
+    return STDOUT_FILENO;
+}
+
 bool describeFile(NativeFile file, FileShape& shape)
 {
     struct stat status {};

@@ -75,6 +75,16 @@ std::string lastSystemError()
     return utf8Text(fs::path(std::move(reason)));
 }
 
+NativeFile standardInputFile()
+{
+    return fileOf(::GetStdHandle(STD_INPUT_HANDLE));
+}
+
+NativeFile standardOutputFile()
+{
+    return fileOf(::GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
 NativeFile openForReading(const fs::path& path)
 {
     // Directories open too (backup semantics), so that reading one fails

@@ -2,6 +2,7 @@
 
 #include "common/conversion_failure.h"
 #include "common/platform_files.h"
+#include "common/standard_streams.h"
 
 #include <cstring>
 #include <string>
@@ -13,12 +14,20 @@ std::string systemReason(const char* what)
     return std::string(what) + ": " + lastSystemError();
 }
 
+// The input file while it is read; standard input stays open.
 struct OpenInput {
     NativeFile file;
+    bool owned;
+    explicit OpenInput(const std::filesystem::path& path)
+        : file(isStandardStream(path) ? standardInputFile() : openForReading(path)), owned(!isStandardStream(path))
+    {
+    }
     ~OpenInput()
     {
-        if (file != kNoFile) closeFile(file);
+        if (owned && file != kNoFile) closeFile(file);
     }
+    OpenInput(const OpenInput&) = delete;
+    OpenInput& operator=(const OpenInput&) = delete;
 };
 
 // Reads into `into`; 0 at the end of the file.
@@ -33,7 +42,7 @@ std::size_t readPiece(NativeFile file, char* into, std::size_t room)
 
 std::size_t readWholeFile(const std::filesystem::path& path, const std::function<char*(std::size_t)>& allocate)
 {
-    const OpenInput input{openForReading(path)};
+    const OpenInput input(path);
     if (input.file == kNoFile) throw ConversionFailure(systemReason("cannot open input file"));
     FileShape shape;
     if (!describeFile(input.file, shape)) throw ConversionFailure(systemReason("cannot read input file"));
