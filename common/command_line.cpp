@@ -6,37 +6,83 @@
 #include <cstdlib>
 #include <limits>
 
-CommandLine::CommandLine(int argc, const char* const* argv,
-                         std::initializer_list<std::string_view> valueOptionNames,
-                         std::initializer_list<std::string_view> switchNames)
-{
-    std::set<std::string, std::less<>> valueNames;
-    std::set<std::string, std::less<>> switchSet;
-    for (std::string_view name : valueOptionNames) valueNames.insert(toLower(name));
-    for (std::string_view name : switchNames) switchSet.insert(toLower(name));
+namespace {
 
-    std::vector<bool> used(argc > 0 ? static_cast<std::size_t>(argc) : 0);
-    for (int k = 1; k < argc; ++k) {
-        std::string_view argument = argv[k];
-        if (argument.empty() || argument.front() != '-') continue;
-        std::string name = toLower(argument.substr(1));
-        if (valueNames.contains(name)) {
-            used[k] = true;
-            if (k + 1 >= argc) {  // a value option without its value ends parsing
-                optionWithoutValue_ = argument;
-                break;
-            }
-            values_[name] = Value{argv[k + 1], k + 1};
-            used[k + 1] = true;
-            // The value is not jumped over: it is looked at again in its own
-            // turn, so "-i -o out.cs" also sets "o".
-        } else if (switchSet.contains(name)) {
-            used[k] = true;
-            switches_.insert(std::move(name));
+// The declared options by their lower-case spellings, each giving the
+// lower-case short name the option is known by.
+struct Declared {
+    std::map<std::string, std::string, std::less<>> byShortName;
+    std::map<std::string, std::string, std::less<>> byLongName;
+
+    explicit Declared(std::initializer_list<OptionSpelling> options)
+    {
+        for (const OptionSpelling& option : options) {
+            const std::string key = toLower(option.shortName);
+            byShortName.emplace(key, key);
+            if (!option.longName.empty()) byLongName.emplace(toLower(option.longName), key);
         }
     }
+
+    // The key of the option that `word` spells, "-name" or "--name"
+    // (without any "=value"); empty when it spells none.
+    std::string keyOf(std::string_view word) const
+    {
+        const bool isLong = word.starts_with("--");
+        const auto& names = isLong ? byLongName : byShortName;
+        const auto found = names.find(toLower(word.substr(isLong ? 2 : 1)));
+        return found != names.end() ? found->second : std::string();
+    }
+};
+
+const std::vector<ArgumentWord> kNoValues;
+
+}  // namespace
+
+CommandLine::CommandLine(int argc, const char* const* argv, std::initializer_list<OptionSpelling> valueOptions,
+                         std::initializer_list<OptionSpelling> switches)
+{
+    const Declared valueNames(valueOptions);
+    const Declared switchNames(switches);
+
+    std::vector<bool> consumed(argc > 0 ? static_cast<std::size_t>(argc) : 0);
+    bool optionsEnded = false;
     for (int k = 1; k < argc; ++k) {
-        if (!used[k]) unused_.push_back({k, argv[k]});
+        const std::string_view word = argv[k];
+        if (optionsEnded) {
+            operands_.push_back({k, std::string(word)});
+            continue;
+        }
+        if (word == "--" && !consumed[k]) {
+            optionsEnded = true;
+            continue;
+        }
+        if (word.size() < 2 || word.front() != '-' || word == "--") {
+            if (!consumed[k]) operands_.push_back({k, std::string(word)});
+            continue;
+        }
+        // "--name=value": the name is what comes before the first "=".
+        const std::size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
+        const std::string_view spelled = word.substr(0, equals);
+        if (const std::string key = valueNames.keyOf(spelled); !key.empty()) {
+            if (equals != std::string_view::npos) {
+                values_[key].push_back({k, std::string(word.substr(equals + 1))});
+                continue;
+            }
+            if (k + 1 >= argc || std::string_view(argv[k + 1]) == "--") {
+                optionWithoutValue_ = word;
+                break;
+            }
+            values_[key].push_back({k + 1, argv[k + 1]});
+            consumed[k + 1] = true;
+        } else if (const std::string key = switchNames.keyOf(spelled); !key.empty()) {
+            if (equals != std::string_view::npos) {
+                if (switchWithValue_.empty()) switchWithValue_ = word;
+                continue;
+            }
+            switches_.insert(key);
+        } else if (!consumed[k]) {
+            unknown_.push_back({k, std::string(word)});
+        }
     }
 }
 
@@ -48,13 +94,13 @@ bool CommandLine::has(std::string_view name) const
 std::string CommandLine::get(std::string_view name, std::string_view fallback) const
 {
     auto found = values_.find(toLower(name));
-    return found != values_.end() ? found->second.text : std::string(fallback);
+    return found != values_.end() ? found->second.back().text : std::string(fallback);
 }
 
-int CommandLine::valuePosition(std::string_view name) const
+const std::vector<ArgumentWord>& CommandLine::values(std::string_view name) const
 {
     auto found = values_.find(toLower(name));
-    return found != values_.end() ? found->second.position : 0;
+    return found != values_.end() ? found->second : kNoValues;
 }
 
 bool CommandLine::hasSwitch(std::string_view name) const
@@ -66,7 +112,7 @@ std::int32_t CommandLine::getInt(std::string_view name) const
 {
     auto found = values_.find(toLower(name));
     if (found == values_.end()) return 0;
-    const std::string& text = found->second.text;
+    const std::string& text = found->second.back().text;
     const bool hexadecimal = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 
     const char* start = text.c_str();

@@ -32,3 +32,15 @@ public:
 private:
     [[maybe_unused]] unsigned previousCodePage_ = 0;  // 0: nothing to restore (Windows only)
 };
+
+// What the program's standard streams are connected to.
+struct StandardStreams {
+    bool inputHoldsData = false;    // standard input is a pipe or a file (not a terminal, not a device)
+    bool outputIsTerminal = false;  // standard output is a terminal or console
+    unsigned errorColumns = 0;      // standard error is a terminal this wide; 0: it is not one
+};
+StandardStreams examineStandardStreams();
+
+// A write to a closed pipe fails with its reason instead of ending the
+// process (POSIX: SIGPIPE is ignored). Nothing to do on Windows.
+void keepRunningOnBrokenPipes();

@@ -2,6 +2,7 @@
 
 #include "common/ascii.h"
 #include "common/near_miss.h"
+#include "common/platform_console.h"
 #include "common/version.h"
 
 #include <exception>
@@ -27,14 +28,17 @@ bool isOneOf(std::string_view argument, std::span<const std::string_view> words)
     return false;
 }
 
-// A help or version request anywhere on the command line answers it and
-// converts nothing, whatever comes before or after it.
+// A help or version request anywhere among the options answers it and
+// converts nothing, whatever comes before or after it; after "--" the words
+// are inputs.
 InfoRequest findInfoRequest(int argc, const char* const* argv)
 {
-    for (int k = 1; k < argc; ++k) {
+    int end = 1;
+    while (end < argc && std::string_view(argv[end]) != "--") ++end;
+    for (int k = 1; k < end; ++k) {
         if (isOneOf(argv[k], kHelpWords)) return InfoRequest::Help;
     }
-    for (int k = 1; k < argc; ++k) {
+    for (int k = 1; k < end; ++k) {
         if (isOneOf(argv[k], kVersionWords)) return InfoRequest::Version;
     }
     return InfoRequest::None;
@@ -44,12 +48,12 @@ InfoRequest findInfoRequest(int argc, const char* const* argv)
 std::vector<std::string> optionWords(const ProgramInfo& program)
 {
     std::vector<std::string> words;
-    const auto addOption = [&words](std::string_view name) {
-        std::string& word = words.emplace_back("-");
-        word += name;
+    const auto addOption = [&words](const OptionSpelling& option) {
+        words.push_back("-" + std::string(option.shortName));
+        if (!option.longName.empty()) words.push_back("--" + std::string(option.longName));
     };
-    for (std::string_view name : program.valueOptions) addOption(name);
-    for (std::string_view name : program.switches) addOption(name);
+    for (const OptionSpelling& option : program.valueOptions) addOption(option);
+    for (const OptionSpelling& option : program.switches) addOption(option);
     for (std::string_view word : kHelpWords) words.emplace_back(word);
     for (std::string_view word : kVersionWords) words.emplace_back(word);
     return words;
@@ -57,21 +61,47 @@ std::vector<std::string> optionWords(const ProgramInfo& program)
 
 // Raises CommandLineRefused for the first argument that begins with a
 // hyphen but is no option of the program, or else for a value option
-// without its value: a mistyped option must not leave a run that converts
-// something other than what was meant.
+// without its value, a switch with one, or a single-valued option given
+// twice with different values: a mistyped option must not leave a run
+// that converts something other than what was meant.
 void refuseUnusableArguments(const CommandLine& commandLine, const ProgramInfo& program)
 {
-    for (const UnusedArgument& argument : commandLine.unusedArguments()) {
-        if (!argument.text.starts_with('-')) continue;
+    if (!commandLine.unknownOptions().empty()) {
+        const std::string& word = commandLine.unknownOptions().front().text;
         const std::vector<std::string> words = optionWords(program);
         const std::vector<std::string_view> candidates(words.begin(), words.end());
-        std::string reason = "unknown option '" + argument.text + "'";
-        if (const auto meant = nearMiss(argument.text, candidates)) reason += " (did you mean " + std::string(*meant) + "?)";
+        // "--output=x" is judged by its name.
+        const std::string_view name = std::string_view(word).substr(0, word.starts_with("--") ? word.find('=') : word.npos);
+        std::string reason = "unknown option '" + word + "'";
+        if (const auto meant = nearMiss(name, candidates)) reason += " (did you mean " + std::string(*meant) + "?)";
         throw CommandLineRefused(reason + "; see " + std::string(program.name) + " --help");
     }
     if (!commandLine.optionWithoutValue().empty()) {
         throw CommandLineRefused("option '" + commandLine.optionWithoutValue() + "' needs a value");
     }
+    if (!commandLine.switchWithValue().empty()) {
+        const std::string& word = commandLine.switchWithValue();
+        throw CommandLineRefused("option '" + word.substr(0, word.find('=')) + "' takes no value");
+    }
+    // Every -i is one more input; any other value option has one value.
+    for (const OptionSpelling& option : program.valueOptions) {
+        if (option.shortName == "i") continue;
+        const std::vector<ArgumentWord>& values = commandLine.values(option.shortName);
+        for (const ArgumentWord& value : values) {
+            if (value.text == values.front().text) continue;
+            throw CommandLineRefused("-" + std::string(option.shortName) + " is given twice with different values, '" +
+                                     values.front().text + "' and '" + value.text + "'");
+        }
+    }
+}
+
+// "2000 files: 1998 converted, 2 failed, 5 with warnings"
+std::string summaryLine(const ConversionSummary& summary, bool checked)
+{
+    const unsigned files = summary.converted + summary.failed;
+    return std::to_string(files) + (files == 1 ? " file: " : " files: ") + std::to_string(summary.converted) +
+           (checked ? " checked, " : " converted, ") + std::to_string(summary.failed) + " failed, " +
+           std::to_string(summary.warned) + " with warnings";
 }
 
 }  // namespace
@@ -98,20 +128,30 @@ int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
         break;
     }
 
+    keepRunningOnBrokenPipes();
     try {
         const CommandLine commandLine(argc, argv, program.valueOptions, program.switches);
         refuseUnusableArguments(commandLine, program);
-        const RunRequest request = runRequestFrom(commandLine);
+        const StandardStreams streams = examineStandardStreams();
+        RunRequest request = runRequestFrom(commandLine);
+        request.terminal = {streams.outputIsTerminal, streams.errorColumns};
+        const RunPlan plan = planRun(request, program.files);
         const ConverterSetup setup = makeConverter(commandLine);
         const auto warnAboutRun = [&](const std::vector<std::string>& warnings) {
             if (request.quiet) return;
             for (const std::string& warning : warnings) std::cerr << program.name << ": warning: " << warning << '\n';
         };
+        if (request.inputs.empty() && streams.inputHoldsData) {
+            warnAboutRun({"standard input is not read; use - to read it"});
+        }
         warnAboutRun(setup.warnings);
-        const ConversionSummary summary = runConversions(
-            request, {program.inputExtension, program.outputExtension}, setup.convert, program.name, std::cerr);
+        const ConversionSummary summary = runConversions(plan, request, program.files, setup.convert, program.name, std::cerr);
         if (setup.closingWarnings) warnAboutRun(setup.closingWarnings());
-        const bool checkFoundWarnings = !request.options.writeOutput && summary.warned != 0;
+        if (!request.quiet && streams.errorColumns != 0 && summary.converted + summary.failed > 1) {
+            std::cerr << program.name << ": " << summaryLine(summary, !request.options.writeOutput) << '\n';
+        }
+        const bool checkFoundWarnings =
+            !request.options.writeOutput && (summary.warned != 0 || summary.directoriesWithoutInput != 0);
         return summary.failed == 0 && !checkFoundWarnings ? 0 : 1;
     } catch (const CommandLineRefused& refused) {
         std::cerr << program.name << ": " << refused.what() << '\n';

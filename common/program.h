@@ -13,10 +13,9 @@
 struct ProgramInfo {
     std::string_view name;             // "Kelpdump" or "Kelppack"; prefixes every message
     std::string_view usage;            // printed for -h, -help and --help
-    std::string_view inputExtension;   // taken in directory mode, any letter case
-    std::string_view outputExtension;  // given to every output file
-    std::initializer_list<std::string_view> valueOptions;  // "i", "o" and the program's own
-    std::initializer_list<std::string_view> switches;      // "check", "q" and the program's own
+    FileKinds files;                   // what it converts into what
+    std::initializer_list<OptionSpelling> valueOptions;  // "i", "o" and the program's own
+    std::initializer_list<OptionSpelling> switches;      // "check", "force", "q" and the program's own
 };
 
 // What a program makes of its run-wide options before the first file: its
@@ -32,10 +31,12 @@ struct ConverterSetup {
 
 // The whole run of a program: answers -h/-help/--help and
 // --version/-version/-V on standard output, otherwise builds the
-// CommandLine, refuses an argument that is an unknown option and a value
-// option without its value, lets `makeConverter` read its run-wide options,
-// and converts every input (the value of "i" and each argument that is not
-// an option, in order).
+// CommandLine, refuses an argument that is an unknown option, a value
+// option without its value, a switch with one and a value option other
+// than "i" given twice with different values, lets `makeConverter` read
+// its run-wide options, and converts every input (each value of "i" and
+// each operand, in order). With several files on a terminal, the run ends
+// with a summary line.
 //
 // Exit status: 0 when no file failed (and, under -check, none had a
 // warning), 1 when any file failed (under -check: or had a warning), 2 when

@@ -4,8 +4,11 @@
 #include "common/conversion_failure.h"
 #include "common/platform_files.h"
 #include "common/platform_text.h"
+#include "common/progress_line.h"
+#include "common/standard_streams.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -16,29 +19,198 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A path counts as a directory when it exists and, with links followed, is
-// one. A path that does not exist is not a directory; any other failure to
-// query the status is an error of the run.
-bool isDirectory(const fs::path& path)
-{
-    return !path.empty() && fs::is_directory(fs::status(path));
-}
-
-bool namesSameFile(const fs::path& input, const fs::path& output)
-{
-    std::error_code error;
-    return fs::exists(output, error) && fs::equivalent(input, output, error);
-}
-
 std::string countOf(std::size_t count, std::string_view singular, std::string_view plural)
 {
     return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
 }
 
+std::string inputName(const fs::path& input)
+{
+    return isStandardStream(input) ? kStandardInputName : utf8Text(input);
+}
+
+std::string outputName(const fs::path& output)
+{
+    return isStandardStream(output) ? kStandardOutputName : utf8Text(output);
+}
+
+// What a path names, links followed. A path that cannot be looked at (a
+// folder on the way that this user may not enter, a loop of links, a name
+// too long) says why.
+struct PathStatus {
+    enum Kind { Missing, Directory, RegularFile, OtherFile, Unexaminable } kind;
+    std::string reason;  // for Unexaminable
+};
+
+PathStatus statusOf(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return {PathStatus::Missing, {}};
+    if (error) return {PathStatus::Unexaminable, error.message()};
+    if (fs::is_directory(status)) return {PathStatus::Directory, {}};
+    return {fs::is_regular_file(status) ? PathStatus::RegularFile : PathStatus::OtherFile, {}};
+}
+
+bool isDirectory(const fs::path& path)
+{
+    return statusOf(path).kind == PathStatus::Directory;
+}
+
+bool namesSameFile(const fs::path& input, const fs::path& output)
+{
+    if (isStandardStream(input) || isStandardStream(output)) return false;
+    std::error_code error;
+    return fs::exists(output, error) && fs::equivalent(input, output, error);
+}
+
+// True when `output` is a regular file changed more than the margin after
+// `input` was: a scene file that a game update replaced after its document
+// was made.
+bool changedAfter(const fs::path& output, const fs::path& input)
+{
+    if (isStandardStream(input) || statusOf(output).kind != PathStatus::RegularFile) return false;
+    std::error_code outputError, inputError;
+    const fs::file_time_type outputTime = fs::last_write_time(output, outputError);
+    const fs::file_time_type inputTime = fs::last_write_time(input, inputError);
+    if (outputError || inputError) return false;
+    return outputTime - inputTime > std::chrono::seconds(kNewerMarginSeconds);
+}
+
+// Every regular file of `directory` with the input extension (any letter
+// case), by name, each into `outputDirectory` under its stem. A listing
+// that fails, and an entry of the extension that cannot be looked at, fail
+// on their own.
+void planDirectory(const fs::path& directory, const fs::path& outputDirectory, const FileKinds& kinds, RunPlan& plan)
+{
+    std::error_code error;
+    fs::directory_iterator listing(directory, error);
+    std::vector<fs::directory_entry> entries;
+    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) entries.push_back(*listing);
+    if (error) {
+        plan.files.push_back({directory, {}, "cannot list the folder: " + error.message()});
+        return;
+    }
+    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        return a.path().filename() < b.path().filename();
+    });
+    bool anyTaken = false;
+    for (const fs::directory_entry& entry : entries) {
+        const fs::path& entryPath = entry.path();
+        if (toLower(utf8Text(entryPath.extension())) != kinds.inputExtension) continue;
+        std::error_code statusError;
+        const fs::file_status status = entry.status(statusError);
+        if (status.type() == fs::file_type::not_found) continue;  // a link that names nothing
+        const fs::path output = outputDirectory / entryPath.stem().concat(kinds.outputExtension);
+        if (statusError) {
+            plan.files.push_back({entryPath, output, "cannot read: " + statusError.message()});
+            anyTaken = true;
+        } else if (fs::is_regular_file(status)) {
+            plan.files.push_back({entryPath, output, {}});
+            anyTaken = true;
+        }
+    }
+    if (!anyTaken) plan.emptyDirectories.push_back(directory);
+}
+
+fs::path besideInput(const fs::path& input, const FileKinds& kinds)
+{
+    return fs::path(input).replace_extension(kinds.outputExtension);
+}
+
+// The output that a directory input needs: absent, or an existing
+// directory.
+void requireOutputDirectory(const fs::path& output, const PathStatus& status, const std::string& inputs)
+{
+    if (output.empty() || status.kind == PathStatus::Directory) return;
+    const std::string named = "-o " + outputName(output);
+    switch (status.kind) {
+    case PathStatus::Missing:
+        throw CommandLineRefused(named + " does not exist; " + inputs +
+                                 " need an existing directory for their outputs (create the folder first)");
+    case PathStatus::Unexaminable:
+        throw CommandLineRefused(named + " cannot be looked at: " + status.reason);
+    default:
+        throw CommandLineRefused(named + " is not a directory; " + inputs +
+                                 " need an existing directory for their outputs");
+    }
+}
+
+}  // namespace
+
+RunPlan planRun(const RunRequest& request, const FileKinds& kinds)
+{
+    std::vector<std::string> texts = request.inputs;
+    if (texts.empty()) texts.emplace_back();
+    const bool hasOutput = request.output && !request.output->empty();
+    const fs::path output = hasOutput ? pathFromUtf8(*request.output) : fs::path();
+    const bool toStandardOutput = hasOutput && isStandardStream(output);
+    const PathStatus outputStatus = hasOutput && !toStandardOutput ? statusOf(output) : PathStatus{PathStatus::Missing, {}};
+
+    const bool several = texts.size() > 1;
+    if (several && std::find(texts.begin(), texts.end(), "-") != texts.end()) {
+        throw CommandLineRefused("- (standard input) must be the only input");
+    }
+    if (toStandardOutput && several) {
+        throw CommandLineRefused("-o - (standard output) takes a single input file, not " + std::to_string(texts.size()));
+    }
+    if (several) requireOutputDirectory(output, outputStatus, "several inputs");
+
+    RunPlan plan;
+    for (const std::string& text : texts) {
+        fs::path input;
+        if (text.empty()) {
+            std::error_code error;
+            input = fs::current_path(error);
+            if (error) {
+                plan.files.push_back({".", {}, "cannot read the current folder: " + error.message()});
+                continue;
+            }
+        } else {
+            input = pathFromUtf8(text);
+        }
+        const bool fromStandardInput = isStandardStream(input);
+        const PathStatus status = fromStandardInput ? PathStatus{PathStatus::OtherFile, {}} : statusOf(input);
+        if (status.kind == PathStatus::Unexaminable) {
+            plan.files.push_back({input, {}, "cannot read: " + status.reason});
+        } else if (status.kind == PathStatus::Directory) {
+            if (toStandardOutput) {
+                throw CommandLineRefused("-o - (standard output) takes a single input file, not the directory " +
+                                         utf8Text(input));
+            }
+            requireOutputDirectory(output, outputStatus, "the files of the directory " + utf8Text(input));
+            planDirectory(input, hasOutput ? output : input, kinds, plan);
+        } else if (outputStatus.kind == PathStatus::Directory) {
+            if (fromStandardInput) {
+                throw CommandLineRefused("- (standard input) has no name for a file in the directory " +
+                                         utf8Text(output) + "; name the output file (-o FILE, or -o - for standard output)");
+            }
+            plan.files.push_back({input, output / input.filename().replace_extension(kinds.outputExtension), {}});
+        } else if (hasOutput) {
+            plan.files.push_back({input, output, {}});
+        } else {
+            plan.files.push_back({input, fromStandardInput ? input : besideInput(input, kinds), {}});
+        }
+    }
+
+    const bool writes = request.options.writeOutput;
+    if (kinds.outputIsBinary && writes && request.terminal.standardOutput) {
+        for (const PlannedFile& file : plan.files) {
+            if (isStandardStream(file.output)) {
+                throw CommandLineRefused("will not write a binary scene file to a terminal; use -o FILE");
+            }
+        }
+    }
+    return plan;
+}
+
+namespace {
+
 // An output of this run, and the input it was made from.
 struct EarlierOutput {
     fs::path output;
     fs::path input;
+    std::optional<FileIdentity> file;  // the identity its path held once written
 };
 
 struct FileRunner {
@@ -47,6 +219,7 @@ struct FileRunner {
     const RunRequest& request;
     std::string_view programName;
     std::ostream& diagnostics;
+    ProgressLine& progress;
     ConversionSummary summary;
     // The outputs of this run so far, by their absolute paths and by the
     // identities of their files (once they exist): a path can name the
@@ -66,14 +239,20 @@ struct FileRunner {
     // from another input than `input`: two inputs of one name given with
     // one -o directory, or names that differ only in letter case. Writing
     // `output` would replace what that input made. (The same input given
-    // twice is converted twice, as asked.)
+    // twice is converted twice, as asked.) An identity counts only while
+    // the earlier output's path still holds it: another process that
+    // replaces that file frees the identity for a file of its own.
     const EarlierOutput* earlierOutputAt(const fs::path& input, const fs::path& output) const
     {
+        if (isStandardStream(output)) return nullptr;
         const EarlierOutput* earlier = nullptr;
         if (const auto byPath = outputsByPath.find(pathKey(output)); byPath != outputsByPath.end()) {
             earlier = &byPath->second;
         } else if (const std::optional<FileIdentity> file = fileIdentityOf(output)) {
-            if (const auto byFile = outputsByFile.find(*file); byFile != outputsByFile.end()) earlier = &byFile->second;
+            if (const auto byFile = outputsByFile.find(*file);
+                byFile != outputsByFile.end() && fileIdentityOf(byFile->second.output) == file) {
+                earlier = &byFile->second;
+            }
         }
         if (earlier && namesSameFile(earlier->input, input)) return nullptr;
         return earlier;
@@ -81,109 +260,102 @@ struct FileRunner {
 
     void noteOutput(const fs::path& input, const fs::path& output)
     {
-        const EarlierOutput made{output, input};
+        if (isStandardStream(output)) return;
+        const std::optional<FileIdentity> file = fileIdentityOf(output);
+        const EarlierOutput made{output, input, file};
         outputsByPath.try_emplace(pathKey(output), made);
-        if (const std::optional<FileIdentity> file = fileIdentityOf(output)) outputsByFile.try_emplace(*file, made);
+        if (file) outputsByFile.insert_or_assign(*file, made);
     }
 
-    void warn(const fs::path& subject, const Warning& warning)
+    void warn(const std::string& subject, const Warning& warning)
     {
         if (request.quiet) return;
-        diagnostics << programName << ": " << utf8Text(subject) << warning.location << ": warning: " << warning.message
-                    << '\n';
+        progress.clear();
+        diagnostics << programName << ": " << subject << warning.location << ": warning: " << warning.message << '\n';
     }
 
     void warnAll(const fs::path& input, const Warnings& warnings)
     {
         const std::size_t shown = std::min(warnings.size(), kWarningsShownPerFile);
-        for (std::size_t k = 0; k < shown; ++k) warn(input, warnings[k]);
+        for (std::size_t k = 0; k < shown; ++k) warn(inputName(input), warnings[k]);
         if (warnings.size() > shown && !request.quiet) {
-            diagnostics << programName << ": " << utf8Text(input) << ": "
+            diagnostics << programName << ": " << inputName(input) << ": "
                         << countOf(warnings.size() - shown, "more warning", "more warnings") << " not shown\n";
         }
     }
 
-    // One file.
-    void operator()(const fs::path& input, const fs::path& output)
+    void fail(const fs::path& input, const std::string& location, const std::string& reason)
     {
+        ++summary.failed;
+        progress.clear();
+        diagnostics << programName << ": " << inputName(input) << location << ": " << reason << '\n';
+    }
+
+    // Why an existing output is kept, in this program's terms.
+    std::string keptReason(const fs::path& output) const
+    {
+        const std::string what = kinds.outputsAreEdited
+                                     ? " exists and differs from this file's document (edited?)"
+                                     : " exists, differs from this document's scene file and was changed after the "
+                                       "document (a game update?)";
+        const bool writes = request.options.writeOutput;
+        return outputName(output) + what + (writes ? "; not replaced" : "; it would not be replaced") +
+               "; -force replaces it";
+    }
+
+    // The reason the output cannot be written before anything is tried:
+    // it is the input, another input of the run wrote it, or its folder is
+    // missing. Empty when there is none.
+    std::string obstacleTo(const fs::path& input, const fs::path& output) const
+    {
+        const bool writes = request.options.writeOutput;
+        if (namesSameFile(input, output)) {
+            return "the output " + utf8Text(output) + " is the input file itself; it is left unchanged";
+        }
+        if (const EarlierOutput* earlier = earlierOutputAt(input, output)) {
+            // Under -check nothing is written, but the run it checks would refuse this file.
+            return "the output " + utf8Text(output) + (writes ? " was" : " would be") + " written from " +
+                   inputName(earlier->input) + " earlier in this run; it " + (writes ? "is" : "would be") +
+                   " left unchanged";
+        }
+        if (!isStandardStream(output)) {
+            const fs::path folder = output.parent_path();
+            if (!folder.empty() && statusOf(folder).kind == PathStatus::Missing) {
+                return "cannot create " + utf8Text(output) + ": the folder " + utf8Text(folder) + " does not exist";
+            }
+        }
+        return {};
+    }
+
+    // One file.
+    void operator()(const PlannedFile& file)
+    {
+        if (!file.failure.empty()) return fail(file.input, {}, file.failure);
+        if (const std::string obstacle = obstacleTo(file.input, file.output); !obstacle.empty()) {
+            return fail(file.input, {}, obstacle);
+        }
+        ConversionOptions options = request.options;
+        options.keepDifferingOutput =
+            !request.force && (kinds.outputsAreEdited || changedAfter(file.output, file.input));
         Warnings warnings;
         try {
-            if (namesSameFile(input, output)) {
-                throw ConversionFailure("the output " + utf8Text(output) + " is the input file itself; it is left unchanged");
-            }
-            if (const EarlierOutput* earlier = earlierOutputAt(input, output)) {
-                // Under -check nothing is written, but the run it checks would refuse this file.
-                const bool writes = request.options.writeOutput;
-                throw ConversionFailure("the output " + utf8Text(output) + (writes ? " was" : " would be") +
-                                        " written from " + utf8Text(earlier->input) + " earlier in this run; it " +
-                                        (writes ? "is" : "would be") + " left unchanged");
-            }
-            convert(input, output, request.options, warnings);
-            noteOutput(input, output);
-            warnAll(input, warnings);
+            convert(file.input, file.output, options, warnings);
+            noteOutput(file.input, file.output);
+            warnAll(file.input, warnings);
             ++summary.converted;
+        } catch (const ExistingOutputKept& kept) {
+            warnAll(file.input, warnings);
+            fail(file.input, {}, keptReason(file.output));
         } catch (const ConversionFailure& failure) {
-            warnAll(input, warnings);
-            ++summary.failed;
-            diagnostics << programName << ": " << utf8Text(input) << failure.location << ": " << failure.what() << '\n';
+            warnAll(file.input, warnings);
+            fail(file.input, failure.location, failure.what());
+        } catch (const fs::filesystem_error& error) {
+            // A file operation that failed for this file alone.
+            warnAll(file.input, warnings);
+            const bool aboutInput = error.path1().empty() || error.path1() == file.input;
+            fail(file.input, {}, (aboutInput ? "" : utf8Text(error.path1()) + ": ") + error.code().message());
         }
         if (!warnings.empty()) ++summary.warned;
-    }
-
-    // Every regular file of `input` with the input extension (any letter
-    // case), into `outputDirectory` under its stem.
-    void convertDirectory(const fs::path& input, const fs::path& outputDirectory)
-    {
-        bool anyTaken = false;
-        for (const fs::directory_entry& entry : fs::directory_iterator(input)) {
-            if (!fs::is_regular_file(entry.status())) continue;
-            const fs::path& entryPath = entry.path();
-            if (toLower(utf8Text(entryPath.extension())) != kinds.inputExtension) continue;
-            anyTaken = true;
-            (*this)(entryPath, outputDirectory / entryPath.stem().concat(kinds.outputExtension));
-        }
-        if (!anyTaken) {
-            warn(input, {"", "no file with the extension " + std::string(kinds.inputExtension) + " in this directory"});
-        }
-    }
-
-    fs::path besideInput(const fs::path& input) const
-    {
-        return fs::path(input).replace_extension(kinds.outputExtension);
-    }
-
-    // The only input. An output of the other kind than the input (a
-    // directory for a file, or the other way round) is dropped.
-    void convertOnly(const fs::path& input, const fs::path& output)
-    {
-        const bool inputIsDirectory = isDirectory(input);
-        const bool dropped = !output.empty() && inputIsDirectory != isDirectory(output);
-        if (dropped && inputIsDirectory) {
-            warn(output, {"", "-o is dropped because it names no existing directory while the input " + utf8Text(input) +
-                                  " is one; the outputs go beside their inputs"});
-        } else if (dropped) {
-            warn(output, {"", "-o is dropped because it names a directory while the input " + utf8Text(input) +
-                                  " is a file; the output goes beside it, as " + utf8Text(besideInput(input))});
-        }
-        const fs::path chosen = dropped ? fs::path() : output;
-        if (inputIsDirectory) {
-            convertDirectory(input, chosen.empty() ? input : chosen);
-        } else {
-            (*this)(input, chosen.empty() ? besideInput(input) : chosen);
-        }
-    }
-
-    // One of several inputs; `outputDirectory` is an existing directory or
-    // empty (each output beside its input).
-    void convertOneOfSeveral(const fs::path& input, const fs::path& outputDirectory)
-    {
-        if (isDirectory(input)) {
-            convertDirectory(input, outputDirectory.empty() ? input : outputDirectory);
-        } else if (outputDirectory.empty()) {
-            (*this)(input, besideInput(input));
-        } else {
-            (*this)(input, outputDirectory / input.stem().concat(kinds.outputExtension));
-        }
     }
 };
 
@@ -200,40 +372,37 @@ bool shouldWriteOutput(const ConversionOptions& options, const Warnings& warning
 
 RunRequest runRequestFrom(const CommandLine& commandLine)
 {
-    std::vector<std::pair<int, std::string>> inputs;
-    if (commandLine.has("i")) inputs.emplace_back(commandLine.valuePosition("i"), commandLine.get("i", ""));
-    for (const UnusedArgument& argument : commandLine.unusedArguments()) {
-        // Hyphened words are unknown options, which the program refuses.
-        if (!argument.text.starts_with('-')) inputs.emplace_back(argument.position, argument.text);
-    }
-    std::sort(inputs.begin(), inputs.end());
+    std::vector<ArgumentWord> inputs = commandLine.values("i");
+    const std::vector<ArgumentWord>& operands = commandLine.operands();
+    inputs.insert(inputs.end(), operands.begin(), operands.end());
+    std::sort(inputs.begin(), inputs.end(),
+              [](const ArgumentWord& a, const ArgumentWord& b) { return a.position < b.position; });
 
     RunRequest request;
-    for (auto& [position, text] : inputs) request.inputs.push_back(std::move(text));
+    for (ArgumentWord& input : inputs) request.inputs.push_back(std::move(input.text));
     if (commandLine.has("o")) request.output = commandLine.get("o", "");
     request.options.writeOutput = !commandLine.hasSwitch("check");
     request.options.failOnWarning = commandLine.hasSwitch("strict");
+    request.force = commandLine.hasSwitch("force");
     request.quiet = commandLine.hasSwitch("q");
     return request;
 }
 
-ConversionSummary runConversions(const RunRequest& request, const FileKinds& kinds, const Converter& convert,
-                                 std::string_view programName, std::ostream& diagnostics)
+ConversionSummary runConversions(const RunPlan& plan, const RunRequest& request, const FileKinds& kinds,
+                                 const Converter& convert, std::string_view programName, std::ostream& diagnostics)
 {
-    std::vector<fs::path> inputs;
-    for (const std::string& text : request.inputs) inputs.push_back(text.empty() ? fs::current_path() : pathFromUtf8(text));
-    if (inputs.empty()) inputs.push_back(fs::current_path());
-    const fs::path output = request.output ? pathFromUtf8(*request.output) : fs::path();
-
-    FileRunner run{kinds, convert, request, programName, diagnostics, {}, {}, {}};
-    if (inputs.size() == 1) {
-        run.convertOnly(inputs.front(), output);
-        return run.summary;
+    const bool showsProgress = !request.quiet && plan.files.size() > 1;
+    ProgressLine progress(diagnostics, showsProgress ? request.terminal.errorColumns : 0);
+    FileRunner run{kinds, convert, request, programName, diagnostics, progress, {}, {}, {}};
+    for (const fs::path& directory : plan.emptyDirectories) {
+        run.warn(utf8Text(directory), {"", "no file with the extension " + std::string(kinds.inputExtension) +
+                                               " in this directory"});
+        ++run.summary.directoriesWithoutInput;
     }
-    if (!output.empty() && !isDirectory(output)) {
-        throw CommandLineRefused("-o " + utf8Text(output) + " is not an existing directory; with " +
-                                 std::to_string(inputs.size()) + " inputs it must name the directory for their outputs");
+    for (std::size_t k = 0; k < plan.files.size(); ++k) {
+        const PlannedFile& file = plan.files[k];
+        progress.show(k + 1, plan.files.size(), inputName(file.input));
+        run(file);
     }
-    for (const fs::path& input : inputs) run.convertOneOfSeveral(input, output);
     return run.summary;
 }

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-
 // Converts one input file into one output file, adding each finding that
 // does not stop the conversion to `warnings` (which starts empty). A file
 // that cannot be converted raises ConversionFailure, and its output is left
 // as it was; any other exception ends the run. Before it writes anything, a
-// converter asks shouldWriteOutput.
+// converter asks shouldWriteOutput. The path "-" is standard input as an
+// input and standard output as an output (standard_streams.h).
 using Converter = std::function<void(const std::filesystem::path& input, const std::filesystem::path& output,
                                       const ConversionOptions& options, Warnings& warnings)>;
 
@@ -26,52 +26,94 @@ using Converter = std::function<void(const std::filesystem::path& input, const s
 // input has warnings under -strict; true otherwise.
 bool shouldWriteOutput(const ConversionOptions& options, const Warnings& warnings);
 
-// The run a command line asks for.
-struct RunRequest {
-    // The inputs as typed, in the order given: the value of "i" and every
-    // argument that is neither an option nor a value. An empty text is the
-    // current directory; no inputs at all, too.
-    std::vector<std::string> inputs;
-    std::optional<std::string> output;  // "o" as typed; an empty text counts as absent
-    ConversionOptions options;          // the switches "check" and "strict"
-    bool quiet = false;                 // the switch "q": no warnings are printed
+// What the run knows of the terminal it runs in.
+struct RunTerminal {
+    bool standardOutput = false;      // standard output is a terminal
+    unsigned errorColumns = 0;        // standard error is a terminal this wide; 0: it is not one
 };
 
-// Reads the options "i", "o", "check", "strict" and "q" and takes the
-// unused arguments as inputs, except those that begin with a hyphen: they
-// are unknown options, which the program refuses before it asks for this.
+// The run a command line asks for.
+struct RunRequest {
+    // The inputs as typed, in the order given: every value of "i" and every
+    // argument that is neither an option nor a value. An empty text is the
+    // current directory; no inputs at all, too. "-" is standard input.
+    std::vector<std::string> inputs;
+    std::optional<std::string> output;  // "o" as typed; an empty text counts as absent; "-" is standard output
+    ConversionOptions options;          // the switches "check" and "strict"
+    bool force = false;                 // the switch "force": differing outputs are replaced all the same
+    bool quiet = false;                 // the switch "q": no warnings, no progress
+    RunTerminal terminal;
+};
+
+// Reads the options "i", "o", "check", "strict", "force" and "q" and takes
+// the operands as inputs.
 RunRequest runRequestFrom(const CommandLine& commandLine);
 
 // The two kinds of file a program converts.
 struct FileKinds {
     std::string_view inputExtension;   // taken in directory mode, any letter case
     std::string_view outputExtension;  // given to every output file
+    // Outputs where users' edits live (documents): an existing output that
+    // differs from the new one is kept. Otherwise outputs are build
+    // products (scene files), kept only when one differs and was changed
+    // after its input (by a game update): more than kNewerMarginSeconds
+    // after the input's modification time.
+    bool outputsAreEdited = false;
+    bool outputIsBinary = false;  // never written to a terminal
 };
+
+// File systems that keep times to 2 seconds (FAT) make a scene file written
+// just after its document look that much newer.
+inline constexpr int kNewerMarginSeconds = 2;
 
 struct ConversionSummary {
     unsigned converted = 0;
     unsigned failed = 0;
-    unsigned warned = 0;  // files with at least one warning, failed or not
+    unsigned warned = 0;                   // files with at least one warning, failed or not
+    unsigned directoriesWithoutInput = 0;  // input directories without a file to convert
 };
 
-// Resolves each input and the output to paths, chooses single-file or
-// directory mode per input and calls `convert` once per input file,
-// strictly one after another.
+// One file of the run: what to read, where to write, or why it fails
+// without being converted.
+struct PlannedFile {
+    std::filesystem::path input;
+    std::filesystem::path output;
+    std::string failure;  // non-empty: the file fails with this reason
+};
+
+// The files of a run, in the order they are converted.
+struct RunPlan {
+    std::vector<PlannedFile> files;
+    std::vector<std::filesystem::path> emptyDirectories;  // directory inputs without a file to convert
+};
+
+// Resolves each input and the output to paths and chooses single-file or
+// directory mode per input: a directory gives its regular files with the
+// input extension (any letter case), by name. An input that cannot be
+// examined or listed, and an entry of the extension whose status cannot be
+// read, are planned as files that fail on their own.
+//
+// A run that cannot start (an output that does not fit the inputs: a
+// directory input with an output that is no existing directory, several
+// inputs with one that is no directory, standard input among several
+// inputs or into a directory, a binary output to a terminal) raises
+// CommandLineRefused before anything is converted or written.
+RunPlan planRun(const RunRequest& request, const FileKinds& kinds);
+
+// Calls `convert` once per planned file, strictly one after another.
 //
 // On `diagnostics`, each file's warnings come first, one line each,
 // "<programName>: <input><location>: warning: <message>" (at most 20, then
 // one line with the number left unsaid; none under "quiet"); then a failed
 // file gets one line "<programName>: <input><location>: <reason>", and the
-// run goes on. A directory without a matching file, and an output that is
-// dropped because it is not of the input's kind, get a warning line too.
-// An output that names the input file itself is never written.
-//
-// A run that cannot start (several inputs with an output that is not an
-// existing directory) raises CommandLineRefused before converting anything.
-// Errors of the file system (listing a directory, querying a status) leave
-// this function as std::filesystem::filesystem_error.
-ConversionSummary runConversions(const RunRequest& request, const FileKinds& kinds, const Converter& convert,
-                                 std::string_view programName, std::ostream& diagnostics);
+// run goes on. A directory without a matching file gets a warning line. An
+// output that names the input file itself is never written, nor one
+// written earlier in the run from another input; an existing output that
+// differs from the new one is kept as FileKinds says, unless "force". When
+// standard error is a terminal and there are several files, a progress
+// line shows the file being converted.
+ConversionSummary runConversions(const RunPlan& plan, const RunRequest& request, const FileKinds& kinds,
+                                 const Converter& convert, std::string_view programName, std::ostream& diagnostics);
 
 // At most this many warnings are printed for one file.
 inline constexpr std::size_t kWarningsShownPerFile = 20;

@@ -10,32 +10,44 @@ constexpr std::string_view kUsage =
     "\n"
     "Decompiles binary scene files (.cs) into XML scene documents (.xml).\n"
     "\n"
-    "  <input>, -i <input>   a scene file, or a directory whose .cs files are all\n"
-    "                        decompiled (default: the current directory); several\n"
-    "                        inputs are decompiled in the order given\n"
-    "  -o <output>           the document to write, or the directory for the\n"
-    "                        documents (default: beside each input, as .xml);\n"
-    "                        with several inputs, an existing directory\n"
-    "  -baseAddress <value>  adds to each FIFA06 accessor a comment with its address\n"
+    "  <input>, -i, --input <input>\n"
+    "                        a scene file, or a directory whose .cs files are all\n"
+    "                        decompiled (default: the current directory); every\n"
+    "                        input is decompiled, in the order given; - reads\n"
+    "                        standard input\n"
+    "  -o, --output <output> the document to write, or an existing directory for\n"
+    "                        the documents (default: beside each input, as .xml);\n"
+    "                        - writes standard output (the default for input -)\n"
+    "  -baseAddress, --base-address <value>\n"
+    "                        adds to each FIFA06 accessor a comment with its address\n"
     "                        in a game module; the value is a game id (fifa07,\n"
     "                        fifa08, fifa10, wc06, euro08, fm13) or a base address\n"
-    "                        (decimal, or hexadecimal after 0x)\n"
-    "  -check                reads and reports only, writes nothing; exit status 1\n"
+    "                        (decimal, or hexadecimal after 0x; 0: no comments)\n"
+    "  -check, --check       reads and reports only, writes nothing; exit status 1\n"
     "                        when any file has a warning or fails\n"
-    "  -q                    prints no warnings (failures are still reported)\n"
+    "  -force, --force       replaces a document that differs from the one written\n"
+    "  -q, --quiet           prints no warnings and no progress (failures are still\n"
+    "                        reported)\n"
     "  -h, -help, --help     prints this text\n"
-    "  --version, -V         prints the version\n"
+    "  -V, -version, --version\n"
+    "                        prints the version\n"
+    "  --                    ends the options: every later word is an input\n"
     "\n"
-    "Option names may be written in any letter case; an unknown option ends the\n"
-    "run before anything is decompiled. A document is written completely or not\n"
-    "at all. On standard error each file gets a line per warning (\"Kelpdump:\n"
-    "<input>: warning: ...\", where the file is not what it claims: it is cut\n"
-    "short, a marker is wrong, a reference names nothing, a text is not UTF-8)\n"
-    "and a line if it cannot be converted; the run goes on with the next file.\n"
+    "Option names may be written in any letter case, a long one also as\n"
+    "--name=value; an unknown option ends the run before anything is\n"
+    "decompiled. A document is written completely or not at all, and an existing\n"
+    "document that differs from the new one (an edited one) is kept: that file\n"
+    "fails, unless -force. On standard error each file gets a line per warning\n"
+    "(\"Kelpdump: <input>: warning: ...\", where the file is not what it claims:\n"
+    "it is cut short, a marker is wrong, a reference names nothing, a text is not\n"
+    "UTF-8) and a line if it cannot be converted; the run goes on with the next\n"
+    "file.\n"
     "\n"
     "Exit status: 0 when every file was converted, 1 when any file failed (with\n"
-    "-check: or had a warning), 2 when the command line was refused or an error\n"
-    "ended the run.\n";
+    "-check: or had a warning), 2 when the command line was refused or memory ran\n"
+    "out.\n"
+    "\n"
+    "More in the manual: the README.\n";
 
 }  // namespace
 
@@ -43,7 +55,11 @@ int main(int argc, char** argv)
 {
     const Utf8Console console;
     const Utf8Arguments arguments(argc, argv);
-    const ProgramInfo program{"Kelpdump", kUsage, ".cs", ".xml", {"i", "o", "baseAddress"}, {"check", "q"}};
+    const ProgramInfo program{"Kelpdump",
+                              kUsage,
+                              {.inputExtension = ".cs", .outputExtension = ".xml", .outputsAreEdited = true},
+                              {{"i", "input"}, {"o", "output"}, {"baseAddress", "base-address"}},
+                              {{"check", "check"}, {"force", "force"}, {"q", "quiet"}}};
     return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) {
         const GameModule module = gameModuleFromOption(commandLine);
         return ConverterSetup{[module](const std::filesystem::path& input, const std::filesystem::path& output,

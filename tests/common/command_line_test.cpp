@@ -10,7 +10,8 @@ namespace {
 CommandLine parse(std::vector<const char*> arguments)
 {
     arguments.insert(arguments.begin(), "program");
-    return CommandLine(static_cast<int>(arguments.size()), arguments.data(), {"i", "o", "baseAddress"});
+    return CommandLine(static_cast<int>(arguments.size()), arguments.data(),
+                       {{"i", "input"}, {"o", "output"}, "baseAddress"});
 }
 
 }  // namespace
@@ -30,6 +31,7 @@ TEST(CommandLine, ParsesValueOptionsAsTyped)
         {{"-i", "-o", "out.cs"}, "-o", "out.cs"},
         {{"x", "-i", "a.xml"}, "a.xml", std::nullopt},
         {{"--i", "a.xml"}, std::nullopt, std::nullopt},
+        {{"-input", "a.xml"}, std::nullopt, std::nullopt},
         {{"/i", "a.xml"}, std::nullopt, std::nullopt},
         {{"-i=a.xml"}, std::nullopt, std::nullopt},
         {{"-o", ""}, std::nullopt, ""},
@@ -85,50 +87,98 @@ TEST(CommandLine, GetIntReadsDecimalAndHexadecimal)
     EXPECT_EQ(parse({}).getInt("baseAddress"), 0);
 }
 
-TEST(CommandLine, ReportsTheArgumentsItDidNotUse)
+using Words = std::vector<std::pair<int, std::string>>;
+
+Words wordsOf(const std::vector<ArgumentWord>& words)
+{
+    Words result;
+    for (const ArgumentWord& word : words) result.emplace_back(word.position, word.text);
+    return result;
+}
+
+std::string shown(const std::vector<const char*>& arguments)
+{
+    std::string text;
+    for (const char* argument : arguments) text += std::string("'") + argument + "' ";
+    return text;
+}
+
+TEST(CommandLine, SortsTheWordsItDidNotTakeAsOptions)
 {
     struct Case {
         std::vector<const char*> arguments;
-        std::vector<std::pair<int, std::string>> unused;
+        Words operands, unknown;
         std::string withoutValue;
     };
     const Case cases[] = {
-        {{"-i", "a.xml"}, {}, ""},
-        {{"x", "-i", "a.xml", "y"}, {{1, "x"}, {4, "y"}}, ""},
-        {{"--input", "a.xml", "/i", "-i=a.xml"}, {{1, "--input"}, {2, "a.xml"}, {3, "/i"}, {4, "-i=a.xml"}}, ""},
-        // A value is used, also when it begins with a hyphen and is no option.
-        {{"-i", "-5", "-o", "-x"}, {}, ""},
-        {{"", "-", "-q"}, {{1, ""}, {2, "-"}, {3, "-q"}}, ""},
+        {{"-i", "a.xml"}, {}, {}, ""},
+        {{"x", "-i", "a.xml", "y"}, {{1, "x"}, {4, "y"}}, {}, ""},
+        {{"--in", "a.xml", "/i", "-i=a.xml"}, {{2, "a.xml"}, {3, "/i"}}, {{1, "--in"}, {4, "-i=a.xml"}}, ""},
+        // A value is taken, also when it begins with a hyphen and is no option.
+        {{"-i", "-5", "-o", "-x"}, {}, {}, ""},
+        // "-" is an operand; the empty word too.
+        {{"", "-", "-q"}, {{1, ""}, {2, "-"}}, {{3, "-q"}}, ""},
         // A value option as the last argument is no unknown option; it lacks its value.
-        {{"a.xml", "-I"}, {{1, "a.xml"}}, "-I"},
-        {{"-i", "a.xml", "-i"}, {}, "-i"},
-        {{"-i", "-o"}, {}, "-o"},
+        {{"a.xml", "-I"}, {{1, "a.xml"}}, {}, "-I"},
+        {{"-i", "a.xml", "-i"}, {}, {}, "-i"},
+        {{"-i", "-o"}, {}, {}, "-o"},
+        // "--" ends the options and is never a value.
+        {{"-i", "a", "--", "-b.xml", "--", "-o"}, {{4, "-b.xml"}, {5, "--"}, {6, "-o"}}, {}, ""},
+        {{"-o", "--", "x"}, {}, {}, "-o"},
+        {{"--output", "--", "x"}, {}, {}, "--output"},
+        // "-o -" gives -o the value "-", which is no operand then.
+        {{"-o", "-", "a"}, {{3, "a"}}, {}, ""},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.arguments);
-        std::vector<std::pair<int, std::string>> unused;
-        for (const UnusedArgument& argument : line.unusedArguments()) unused.emplace_back(argument.position, argument.text);
-        EXPECT_EQ(unused, c.unused) << c.arguments.size() << " arguments, first " << c.arguments[0];
-        EXPECT_EQ(line.optionWithoutValue(), c.withoutValue) << c.arguments[0];
+        EXPECT_EQ(wordsOf(line.operands()), c.operands) << shown(c.arguments);
+        EXPECT_EQ(wordsOf(line.unknownOptions()), c.unknown) << shown(c.arguments);
+        EXPECT_EQ(line.optionWithoutValue(), c.withoutValue) << shown(c.arguments);
+    }
+}
+
+TEST(CommandLine, TakesLongFormsAndNameEqualsValue)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        Words i;
+        std::optional<std::string> o;
+        bool check;
+        std::string switchWithValue;
+    };
+    const Case cases[] = {
+        {{"--input", "a.xml", "--OUTPUT", "out"}, {{2, "a.xml"}}, "out", false, ""},
+        {{"--Input=a.xml", "--check"}, {{1, "a.xml"}}, std::nullopt, true, ""},
+        // The value after "=" is taken as it is, a hyphen included, and is no option.
+        {{"--output=-q", "--input="}, {{2, ""}}, "-q", false, ""},
+        {{"--output=a=b"}, {}, "a=b", false, ""},
+        {{"--check=yes"}, {}, std::nullopt, false, "--check=yes"},
+        // Every -i is kept, in its place.
+        {{"-i", "a", "b", "--input", "c", "-I=d"}, {{2, "a"}, {5, "c"}}, std::nullopt, false, ""},
+    };
+    for (const Case& c : cases) {
+        const char* const program = "program";
+        std::vector<const char*> arguments{program};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine line(static_cast<int>(arguments.size()), arguments.data(), {{"i", "input"}, {"o", "output"}},
+                               {{"check", "check"}, {"q", "quiet"}});
+        EXPECT_EQ(wordsOf(line.values("i")), c.i) << shown(c.arguments);
+        EXPECT_EQ(line.has("o"), c.o.has_value()) << shown(c.arguments);
+        if (c.o) {
+            EXPECT_EQ(line.get("o", ""), *c.o) << shown(c.arguments);
+        }
+        EXPECT_EQ(line.hasSwitch("check"), c.check) << shown(c.arguments);
+        EXPECT_EQ(line.switchWithValue(), c.switchWithValue) << shown(c.arguments);
     }
 }
 
 TEST(CommandLine, DeclaredSwitchesAreUsed)
 {
-    const char* arguments[] = {"program", "-CHECK", "-q", "-strict", "a.xml"};
-    const CommandLine line(5, arguments, {"i"}, {"check", "q"});
+    const char* arguments[] = {"program", "-CHECK", "-q", "-strict", "a.xml", "--Quiet"};
+    const CommandLine line(6, arguments, {"i"}, {"check", {"q", "quiet"}});
     EXPECT_TRUE(line.hasSwitch("check"));
     EXPECT_TRUE(line.hasSwitch("q"));
     EXPECT_FALSE(line.hasSwitch("strict"));
-    ASSERT_EQ(line.unusedArguments().size(), 2u);
-    EXPECT_EQ(line.unusedArguments()[0].text, "-strict");
-    EXPECT_EQ(line.unusedArguments()[1].text, "a.xml");
-}
-
-TEST(CommandLine, TellsWhereTheValueThatCountsStands)
-{
-    const CommandLine line = parse({"b.xml", "-i", "a.xml", "-o", "x", "-i", "c.xml"});
-    EXPECT_EQ(line.valuePosition("i"), 7);
-    EXPECT_EQ(line.valuePosition("O"), 5);
-    EXPECT_EQ(line.valuePosition("baseAddress"), 0);
+    EXPECT_EQ(wordsOf(line.unknownOptions()), (Words{{3, "-strict"}}));
+    EXPECT_EQ(wordsOf(line.operands()), (Words{{4, "a.xml"}}));
 }

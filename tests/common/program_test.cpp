@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const ProgramInfo kProgram{"Kelptest", "usage text\n", ".in", ".out", {"i", "o", "x"}, {"check", "strict", "q"}};
+const ProgramInfo kProgram{"Kelptest", "usage text\n", {".in", ".out"}, {{"i", "input"}, {"o", "output"}, {"x"}},
+                           {{"check", "check"}, {"strict", "strict"}, {"force", "force"}, {"q", "quiet"}}};
 
 struct ProgramRun {
     int status;
@@ -102,7 +103,9 @@ TEST(RunProgram, RefusesACommandLineItCannotUseBeforeConvertingAnything)
         std::string message;
     };
     const Case cases[] = {
-        {{"--input", a.c_str()}, "unknown option '--input'; see Kelptest --help"},
+        {{"--inptu", a.c_str()}, "unknown option '--inptu' (did you mean --input?); see Kelptest --help"},
+        {{"--output=x.out", "--chekc", a.c_str()}, "unknown option '--chekc' (did you mean --check?); see Kelptest --help"},
+        {{"--forse=1", a.c_str()}, "unknown option '--forse=1' (did you mean --force?); see Kelptest --help"},
         {{"--i", a.c_str()}, "unknown option '--i' (did you mean -i?); see Kelptest --help"},
         {{"-i=" , a.c_str()}, "unknown option '-i=' (did you mean -i?); see Kelptest --help"},
         {{"-i", a.c_str(), "-chekc"}, "unknown option '-chekc' (did you mean -check?); see Kelptest --help"},
@@ -111,13 +114,18 @@ TEST(RunProgram, RefusesACommandLineItCannotUseBeforeConvertingAnything)
         {{"--verison"}, "unknown option '--verison' (did you mean --version?); see Kelptest --help"},
         // Equally near to several options: no hint.
         {{"-k", a.c_str()}, "unknown option '-k'; see Kelptest --help"},
-        {{"-", a.c_str()}, "unknown option '-'; see Kelptest --help"},
         {{"-i=a.in"}, "unknown option '-i=a.in'; see Kelptest --help"},
         // The first one is told.
         {{"-verbose", "-k"}, "unknown option '-verbose'; see Kelptest --help"},
         {{"-i"}, "option '-i' needs a value"},
         {{"-i", a.c_str(), "-O"}, "option '-O' needs a value"},
         {{"-i", "-o"}, "option '-o' needs a value"},
+        {{"-o", "--", a.c_str()}, "option '-o' needs a value"},
+        {{"--check=no", a.c_str()}, "option '--check' takes no value"},
+        // A value option other than -i has one value: the same one twice is no harm.
+        {{a.c_str(), "-o", "x.out", "-O", "y.out"}, "-o is given twice with different values, 'x.out' and 'y.out'"},
+        {{a.c_str(), "--output=x.out", "-x", "1", "-x", "2"}, "-x is given twice with different values, '1' and '2'"},
+        {{"-", a.c_str()}, "- (standard input) must be the only input"},
     };
     for (const Case& c : cases) {
         bool converted = false;
@@ -206,16 +214,25 @@ TEST(RunProgram, ErrorsThatEndTheRunGiveStatusTwo)
     EXPECT_EQ(outOfMemory.status, 2);
     EXPECT_EQ(outOfMemory.standardError, "Kelptest: out of memory; run stopped\n");
 
-    const ProgramRun fileSystem =
-        runWith({"-i", "a.in"}, [](const fs::path& input, const fs::path&, const ConversionOptions&, Warnings&) {
-            throw fs::filesystem_error("status", input, std::make_error_code(std::errc::permission_denied));
-        });
-    EXPECT_EQ(fileSystem.status, 2);
-    EXPECT_NE(fileSystem.standardError.find("Permission denied"), std::string::npos) << fileSystem.standardError;
-    EXPECT_NE(fileSystem.standardError.find("run stopped"), std::string::npos);
-
     const ProgramRun refused = runWith({"a.in", "b.in", "-o", "no such directory"}, kSucceeds);
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.standardError, "Kelptest: -o no such directory is not an existing directory; with 2 inputs it "
-                                     "must name the directory for their outputs\n");
+    EXPECT_EQ(refused.standardError, "Kelptest: -o no such directory does not exist; several inputs need an existing "
+                                     "directory for their outputs (create the folder first)\n");
+}
+
+// A file operation of the converter that fails fails that file alone, in
+// the tool's words: no raw text of the library, and the run goes on.
+TEST(RunProgram, AFileSystemErrorOfOneFileFailsThatFileAlone)
+{
+    std::vector<fs::path> inputs;
+    const ProgramRun run =
+        runWith({"a.in", "b.in"}, [&](const fs::path& input, const fs::path&, const ConversionOptions&, Warnings&) {
+            inputs.push_back(input);
+            if (input == "a.in") {
+                throw fs::filesystem_error("status", input, std::make_error_code(std::errc::permission_denied));
+            }
+        });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError, "Kelptest: a.in: Permission denied\n");
+    EXPECT_EQ(inputs, (std::vector<fs::path>{"a.in", "b.in"}));
 }

@@ -2,6 +2,7 @@
 #include "common/conversion_failure.h"
 #include "common/run_conversions.h"
 #include "platform_differences.h"
+#include "run_words.h"
 #include "temp_dir.h"
 #ifndef _WIN32
 #include "unprivileged.h"
@@ -48,17 +49,10 @@ struct RunResult {
     std::string diagnostics;
 };
 
-RunResult run(std::vector<const char*> arguments, RecordingConverter& recorder)
+RunResult run(const std::vector<const char*>& arguments, RecordingConverter& recorder)
 {
-    arguments.insert(arguments.begin(), "Kelppack");
-    const CommandLine commandLine(static_cast<int>(arguments.size()), arguments.data(), {"i", "o"},
-                                  {"check", "strict", "q"});
-    std::ostringstream diagnostics;
-    RunResult result;
-    result.summary =
-        runConversions(runRequestFrom(commandLine), {".xml", ".cs"}, recorder.converter(), "Kelppack", diagnostics);
-    result.diagnostics = diagnostics.str();
-    return result;
+    const WordsRun words = runWords({arguments.begin(), arguments.end()}, {".xml", ".cs"}, recorder.converter());
+    return {words.summary, words.diagnostics};
 }
 
 // Keeps the working directory of the test process as it was.
@@ -115,10 +109,10 @@ TEST(RunConversions, ResolvesOutputsLikeTheDocumentedDefaults)
         fs::path expectedOutput;
     };
     const Case cases[] = {
-        // Input directory with an output that does not exist: results go into the input directory.
-        {(dir / "scenes").string(), (dir / "missing").string(), dir / "scenes" / "a.cs"},
-        // Input file with an output naming an existing directory: result beside the input.
-        {(dir / "single.b.xml").string(), (dir / "existing").string(), dir / "single.b.cs"},
+        // Input directory without an output: results go into the input directory.
+        {(dir / "scenes").string(), "", dir / "scenes" / "a.cs"},
+        // Input file with an output naming an existing directory: the result goes there.
+        {(dir / "single.b.xml").string(), (dir / "existing").string(), dir / "existing" / "single.b.cs"},
         // Input file with an output file name: used unchanged, whatever its extension.
         {(dir / "single.b.xml").string(), (dir / "named.bin").string(), dir / "named.bin"},
         // No extension: the output extension is appended.
@@ -133,7 +127,7 @@ TEST(RunConversions, ResolvesOutputsLikeTheDocumentedDefaults)
         EXPECT_EQ(recorder.calls[0].second, c.expectedOutput) << c.input;
         EXPECT_TRUE(fs::exists(c.expectedOutput)) << c.expectedOutput;
     }
-    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_FALSE(fs::exists(dir / "single.b.cs"));
 }
 
 TEST(RunConversions, WithoutOptionsConvertsTheWorkingDirectoryInPlace)
@@ -180,37 +174,69 @@ TEST(RunConversions, NeverWritesOverTheInput)
     EXPECT_EQ(readFile(dir / "scene.cs"), "original");
 }
 
-TEST(RunConversions, UnlistableInputDirectoryEndsTheRun)
+// An input that cannot be examined or listed fails on its own, in the
+// tool's words, and the run goes on with the next one.
+TEST(RunConversions, AnInputThatCannotBeExaminedFailsAlone)
+{
+    SKIP_ON_WINDOWS("a loop of symbolic links, and the system's words for it");
+    TempDir dir;
+    fs::create_directories(dir / "scenes");
+    writeFile(dir / "ok.xml", "ok");
+    writeFile(dir / "ok2.xml", "ok2");
+    writeFile(dir / "scenes" / "a.xml", "a");
+    std::error_code linkError;
+    fs::create_symlink("loop.xml", dir / "loop.xml", linkError);
+    fs::create_symlink("loop.xml", dir / "scenes" / "loop.xml", linkError);
+    if (linkError) GTEST_SKIP() << "no symbolic links here: " << linkError.message();
+    const std::string tooLong = (dir / (std::string(300, 'n') + ".xml")).string();
+    WorkingDirectory inside(dir.path());
+    RecordingConverter recorder;
+    const RunResult result = run({"ok.xml", "loop.xml", tooLong.c_str(), "scenes", "ok2.xml"}, recorder);
+    EXPECT_EQ(result.diagnostics, "Kelppack: loop.xml: cannot read: Too many levels of symbolic links\n"
+                                  "Kelppack: " + tooLong + ": cannot read: File name too long\n"
+                                  "Kelppack: scenes/loop.xml: cannot read: Too many levels of symbolic links\n");
+    EXPECT_EQ(result.summary.converted, 3u);
+    EXPECT_EQ(result.summary.failed, 3u);
+    EXPECT_EQ(readFile(dir / "ok2.cs"), "converted ok2");
+    EXPECT_EQ(readFile(dir / "scenes" / "a.cs"), "converted a");
+}
+
+TEST(RunConversions, AFolderThatCannotBeListedOrEnteredFailsAlone)
 {
     SKIP_ON_WINDOWS("file modes to take a folder's read access away");
 #ifndef _WIN32
     TempDir dir;
     fs::create_directories(dir / "locked");
-    fs::permissions(dir.path(), fs::perms(0755));
-    fs::permissions(dir / "locked", fs::perms::none);
-    const std::string input = (dir / "locked").string();
+    fs::create_directories(dir / "shut");
+    writeFile(dir / "shut" / "stadium.xml", "s");
+    writeFile(dir / "ok.xml", "ok");
+    fs::permissions(dir.path(), fs::perms(0777));
+    fs::permissions(dir / "locked", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(dir / "shut", fs::perms::none);
+    const std::string locked = (dir / "locked").string(), stadium = (dir / "shut" / "stadium.xml").string(),
+                      ok = (dir / "ok.xml").string();
     // The folder itself is reached (its parent can be searched) but cannot
-    // be listed.
+    // be listed; the other cannot be entered at all.
     const UnprivilegedResult result = runUnprivileged(
-        {{dir.path(), X_OK}, {dir / "locked", R_OK, false}}, [&]() -> std::string {
+        {{dir.path(), X_OK | W_OK}, {dir / "locked", R_OK, false}, {dir / "shut", X_OK, false}}, [&]() -> std::string {
             RecordingConverter recorder;
-            try {
-                run({"-i", input.c_str()}, recorder);
-            } catch (const fs::filesystem_error& error) {
-                if (std::string(error.what()).find("Permission denied") != std::string::npos) return "";
-                return std::string("the run ended, but not with Permission denied: ") + error.what();
-            }
-            return "listing the locked directory did not end the run";
+            const RunResult run_ = run({locked.c_str(), stadium.c_str(), ok.c_str()}, recorder);
+            const std::string expected = "Kelppack: " + locked + ": cannot list the folder: Permission denied\n" +
+                                         "Kelppack: " + stadium + ": cannot read: Permission denied\n";
+            if (run_.diagnostics != expected) return "told\n" + run_.diagnostics + "instead of\n" + expected;
+            if (run_.summary.converted != 1 || run_.summary.failed != 2) return "not one converted and two failed";
+            return "";
         });
     if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
     EXPECT_EQ(result.failure, "");
+    fs::permissions(dir / "shut", fs::perms::owner_all);
 #endif
 }
 
 TEST(RunConversions, InputsAreTheValueOfIAndTheOtherWordsInTheirOrder)
 {
     TempDir dir;
-    for (const char* name : {"a.xml", "b.xml", "c.xml"}) writeFile(dir / name, name);
+    for (const char* name : {"a.xml", "b.xml", "c.xml", "-d.xml", "-i"}) writeFile(dir / name, name);
     struct Case {
         std::vector<const char*> arguments;
         std::vector<std::string> converted;
@@ -219,8 +245,9 @@ TEST(RunConversions, InputsAreTheValueOfIAndTheOtherWordsInTheirOrder)
         {{"b.xml"}, {"b.xml"}},
         {{"b.xml", "-i", "a.xml", "c.xml"}, {"b.xml", "a.xml", "c.xml"}},
         {{"c.xml", "a.xml"}, {"c.xml", "a.xml"}},
-        // The last -i wins, in its own place.
-        {{"-i", "a.xml", "c.xml", "-i", "b.xml"}, {"c.xml", "b.xml"}},
+        // Every -i is one more input, in its own place.
+        {{"-i", "a.xml", "c.xml", "-i", "b.xml"}, {"a.xml", "c.xml", "b.xml"}},
+        {{"--", "-d.xml", "-i"}, {"-d.xml", "-i"}},
         // A value option's value is no input, also when it is a file.
         {{"-o", "b.xml", "-i", "a.xml"}, {"a.xml"}},
     };
@@ -335,9 +362,11 @@ TEST(RunConversions, SeveralInputsWithAnOutputThatIsNoDirectoryConvertNothing)
             run({a.c_str(), b.c_str(), "-o", o.c_str()}, recorder);
             ADD_FAILURE() << "ran with -o " << o;
         } catch (const CommandLineRefused& refused) {
-            EXPECT_EQ(std::string(refused.what()), "-o " + o +
-                                                       " is not an existing directory; with 2 inputs it must name "
-                                                       "the directory for their outputs");
+            const std::string why = fs::exists(output) ? " is not a directory; several inputs need an existing "
+                                                         "directory for their outputs"
+                                                       : " does not exist; several inputs need an existing directory "
+                                                         "for their outputs (create the folder first)";
+            EXPECT_EQ(std::string(refused.what()), "-o " + o + why);
         }
         EXPECT_TRUE(recorder.calls.empty());
     }
@@ -345,48 +374,78 @@ TEST(RunConversions, SeveralInputsWithAnOutputThatIsNoDirectoryConvertNothing)
     EXPECT_EQ(readFile(dir / "existing.cs"), "kept");
 }
 
-TEST(RunConversions, WarnsWhereDirectoryModeWouldBeSilent)
+TEST(RunConversions, WarnsAboutADirectoryWithoutAMatchingFile)
 {
     TempDir dir;
     fs::create_directories(dir / "empty");
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "out");
     writeFile(dir / "empty" / "notes.txt", "n");
+    const std::string empty = (dir / "empty").string();
+    RecordingConverter recorder;
+    const RunResult result = run({"-i", empty.c_str()}, recorder);
+    EXPECT_EQ(result.diagnostics, "Kelppack: " + empty + ": warning: no file with the extension .xml in this directory\n");
+    EXPECT_EQ(result.summary.directoriesWithoutInput, 1u);
+    // -q keeps the run as it is, without a word.
+    EXPECT_EQ(run({"-i", empty.c_str(), "-q"}, recorder).diagnostics, "");
+    EXPECT_EQ(namesIn(dir / "empty"), std::vector<std::string>{"notes.txt"});
+}
+
+// A directory input puts its outputs into an existing directory or beside
+// the inputs, never anywhere else: any other -o stops the run before
+// anything is written.
+TEST(RunConversions, ADirectoryInputNeedsAnOutputDirectory)
+{
+    TempDir dir;
+    fs::create_directories(dir / "scenes");
     writeFile(dir / "scenes" / "s.xml", "s");
-    writeFile(dir / "a.xml", "a");
-    const std::string empty = (dir / "empty").string(), scenes = (dir / "scenes").string(),
-                      a = (dir / "a.xml").string(), out = (dir / "out").string(),
-                      missing = (dir / "missing.cs").string();
+    writeFile(dir / "file.cs", "kept");
+    const std::string scenes = (dir / "scenes").string();
     struct Case {
-        std::vector<const char*> arguments;
-        std::string diagnostics;
-        fs::path written;
+        std::string output;
+        std::string refusal;
     };
     const Case cases[] = {
-        {{"-i", empty.c_str()}, "Kelppack: " + empty + ": warning: no file with the extension .xml in this directory\n",
-         {}},
-        {{"-i", scenes.c_str(), "-o", missing.c_str()},
-         "Kelppack: " + missing + ": warning: -o is dropped because it names no existing directory while the input " +
-             scenes + " is one; the outputs go beside their inputs\n",
-         dir / "scenes" / "s.cs"},
-        {{"-i", a.c_str(), "-o", out.c_str()},
-         "Kelppack: " + out + ": warning: -o is dropped because it names a directory while the input " + a +
-             " is a file; the output goes beside it, as " + (dir / "a.cs").string() + "\n",
-         dir / "a.cs"},
+        {(dir / "missing").string(), "-o " + (dir / "missing").string() + " does not exist; the files of the "
+                                     "directory " + scenes + " need an existing directory for their outputs (create "
+                                     "the folder first)"},
+        {(dir / "file.cs").string(), "-o " + (dir / "file.cs").string() + " is not a directory; the files of the "
+                                     "directory " + scenes + " need an existing directory for their outputs"},
+#ifndef _WIN32
+        {"/dev/null", "-o /dev/null is not a directory; the files of the directory " + scenes +
+                          " need an existing directory for their outputs"},
+#endif
+        {"-", "-o - (standard output) takes a single input file, not the directory " + scenes},
     };
     for (const Case& c : cases) {
         RecordingConverter recorder;
-        EXPECT_EQ(run(c.arguments, recorder).diagnostics, c.diagnostics);
-        if (!c.written.empty()) {
-            EXPECT_TRUE(fs::exists(c.written)) << c.written;
+        try {
+            run({"-i", scenes.c_str(), "-o", c.output.c_str()}, recorder);
+            ADD_FAILURE() << "ran with -o " << c.output;
+        } catch (const CommandLineRefused& refused) {
+            EXPECT_EQ(std::string(refused.what()), c.refusal);
         }
-        // -q keeps the run as it is, without a word.
-        std::vector<const char*> quiet = c.arguments;
-        quiet.push_back("-q");
-        EXPECT_EQ(run(quiet, recorder).diagnostics, "");
+        EXPECT_TRUE(recorder.calls.empty()) << c.output;
     }
-    EXPECT_FALSE(fs::exists(dir / "missing.cs"));
-    EXPECT_TRUE(fs::is_empty(dir / "out"));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"file.cs", "scenes"}));
+    EXPECT_EQ(namesIn(dir / "scenes"), std::vector<std::string>{"s.xml"});
+    EXPECT_EQ(readFile(dir / "file.cs"), "kept");
+}
+
+// A single file whose output folder is missing fails with that reason,
+// also under -check, whose real run would fail the same way.
+TEST(RunConversions, AMissingOutputFolderIsNamed)
+{
+    TempDir dir;
+    writeFile(dir / "stadium.xml", "s");
+    WorkingDirectory inside(dir.path());
+    for (const char* check : {"-q", "-check"}) {
+        RecordingConverter recorder;
+        const RunResult result = run({"stadium.xml", "-o", "mod/stadium.cs", check}, recorder);
+        EXPECT_EQ(result.diagnostics,
+                  "Kelppack: stadium.xml: cannot create mod/stadium.cs: the folder mod does not exist\n");
+        EXPECT_EQ(result.summary.failed, 1u);
+        EXPECT_TRUE(recorder.calls.empty());
+    }
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"stadium.xml"});
 }
 
 TEST(RunConversions, PrintsTwentyWarningsOfAFileAndCountsTheRest)

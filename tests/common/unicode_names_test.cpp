@@ -7,6 +7,7 @@
 #include "common/conversion_failure.h"
 #include "common/platform_text.h"
 #include "common/run_conversions.h"
+#include "run_words.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -55,14 +56,8 @@ struct RunResult {
 
 RunResult run(const std::vector<std::string>& arguments)
 {
-    std::vector<const char*> argv{"Kelppack"};
-    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-    const CommandLine commandLine(static_cast<int>(argv.size()), argv.data(), {"i", "o"});
-    std::ostringstream diagnostics;
-    RunResult result;
-    result.summary = runConversions(runRequestFrom(commandLine), {".xml", ".cs"}, copyingConverter(), "Kelppack", diagnostics);
-    result.diagnostics = diagnostics.str();
-    return result;
+    const WordsRun words = runWords(arguments, {".xml", ".cs"}, copyingConverter());
+    return {words.summary, words.diagnostics};
 }
 
 std::vector<std::string> sortedUtf8Names(const fs::path& directory)

@@ -5,6 +5,7 @@
 #include "common/conversion_failure.h"
 #include "common/run_conversions.h"
 #include "platform_differences.h"
+#include "run_words.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -98,14 +99,10 @@ TEST(CompileScene, ReportsEachFailedDocumentOfADirectoryAndGoesOn)
     writeFile(dir / "in" / "b.XML", "<SceneFile>\n<a></b>");
     writeFile(dir / "in" / "c.txt", kFifa2004Document);
     const std::string input = (dir / "in").string();
-    const char* argv[] = {"Kelppack", "-i", input.c_str()};
-    const CommandLine commandLine(3, argv, {"i", "o"});
-    std::ostringstream diagnostics;
-    const ConversionSummary summary =
-        runConversions(runRequestFrom(commandLine), {".xml", ".cs"}, compileScene, "Kelppack", diagnostics);
-    EXPECT_EQ(summary.converted, 1u);
-    EXPECT_EQ(summary.failed, 1u);
-    EXPECT_EQ(diagnostics.str(), "Kelppack: " + (dir / "in" / "b.XML").string() + ":2:6: Start-end tags mismatch\n");
+    const WordsRun run = runWords({"-i", input}, {".xml", ".cs"}, compileScene);
+    EXPECT_EQ(run.summary.converted, 1u);
+    EXPECT_EQ(run.summary.failed, 1u);
+    EXPECT_EQ(run.diagnostics, "Kelppack: " + (dir / "in" / "b.XML").string() + ":2:6: Start-end tags mismatch\n");
     EXPECT_EQ(readFile(dir / "in" / "a.cs"), fifa2004HeaderOnly());
     EXPECT_FALSE(std::filesystem::exists(dir / "in" / "b.cs"));
     EXPECT_FALSE(std::filesystem::exists(dir / "in" / "c.cs"));

@@ -48,7 +48,7 @@ TEST(CommandLineRuns, MistypedOptionsConvertNothing)
         std::string standardError;
     };
     const Case cases[] = {
-        {KELPDUMP_PROGRAM, {"--input", "kits.cs"}, "Kelpdump: unknown option '--input'; see Kelpdump --help\n"},
+        {KELPDUMP_PROGRAM, {"--inptu", "kits.cs"}, "Kelpdump: unknown option '--inptu' (did you mean --input?); see Kelpdump --help\n"},
         {KELPDUMP_PROGRAM, {"-i=kits.cs"}, "Kelpdump: unknown option '-i=kits.cs'; see Kelpdump --help\n"},
         {KELPDUMP_PROGRAM, {"--i", "kits.cs"}, "Kelpdump: unknown option '--i' (did you mean -i?); see Kelpdump --help\n"},
         {KELPDUMP_PROGRAM, {"kits.cs", "-baseAdress", "fifa10"},
@@ -57,8 +57,24 @@ TEST(CommandLineRuns, MistypedOptionsConvertNothing)
         {KELPDUMP_PROGRAM, {"kits.cs", "-o"}, "Kelpdump: option '-o' needs a value\n"},
         {KELPPACK_PROGRAM, {"-stirct", "kits.xml"}, "Kelppack: unknown option '-stirct' (did you mean -strict?); see Kelppack --help\n"},
         {KELPPACK_PROGRAM, {"kits.xml", "pitch.xml", "-o", "kits.cs"},
-         "Kelppack: -o kits.cs is not an existing directory; with 2 inputs it must name the directory for their "
-         "outputs\n"},
+         "Kelppack: -o kits.cs is not a directory; several inputs need an existing directory for their outputs\n"},
+        {KELPPACK_PROGRAM, {"-i", ".", "-o", "/dev/null"},
+         "Kelppack: -o /dev/null is not a directory; the files of the directory . need an existing directory for "
+         "their outputs\n"},
+        {KELPDUMP_PROGRAM, {"-i", ".", "-o", "documents"},
+         "Kelpdump: -o documents does not exist; the files of the directory . need an existing directory for their "
+         "outputs (create the folder first)\n"},
+        {KELPDUMP_PROGRAM, {"kits.cs", "-o", "a.xml", "--output=b.xml"},
+         "Kelpdump: -o is given twice with different values, 'a.xml' and 'b.xml'\n"},
+        {KELPDUMP_PROGRAM, {"kits.cs", "-baseAddress", "fifa10", "-baseaddress", "fifa08"},
+         "Kelpdump: -baseAddress is given twice with different values, 'fifa10' and 'fifa08'\n"},
+        {KELPDUMP_PROGRAM, {"kits.cs", "-o", "--"}, "Kelpdump: option '-o' needs a value\n"},
+        {KELPDUMP_PROGRAM, {"-", "kits.cs"}, "Kelpdump: - (standard input) must be the only input\n"},
+        {KELPDUMP_PROGRAM, {"-", "-o", "."},
+         "Kelpdump: - (standard input) has no name for a file in the directory .; name the output file (-o FILE, or "
+         "-o - for standard output)\n"},
+        {KELPDUMP_PROGRAM, {"kits.cs", "pitch.cs", "-o", "-"},
+         "Kelpdump: -o - (standard output) takes a single input file, not 2\n"},
     };
     for (const Case& c : cases) {
         EditedFolder folder;
@@ -172,16 +188,21 @@ TEST(CommandLineRuns, DirectoryModeSaysWhatItDidNotDo)
     TempDir dir;
     fs::create_directories(dir / "empty");
     writeFile(dir / "kits.cs", exampleBytes("kits_fifa2004.cs"));
+    const std::string warning = "Kelpdump: empty: warning: no file with the extension .cs in this directory\n";
     const ProgramRun empty = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "empty"});
     EXPECT_EQ(empty.status, 0);
-    EXPECT_EQ(empty.standardError, "Kelpdump: empty: warning: no file with the extension .cs in this directory\n");
+    EXPECT_EQ(empty.standardError, warning);
+    // A check of nothing is no success.
+    const ProgramRun checked = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-check", "-i", "empty"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.standardError, warning);
 
-    const ProgramRun dropped = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "kits.cs", "-o", "empty"});
-    EXPECT_EQ(dropped.status, 0);
-    EXPECT_EQ(dropped.standardError, "Kelpdump: empty: warning: -o is dropped because it names a directory while the "
-                                     "input kits.cs is a file; the output goes beside it, as kits.xml\n");
-    EXPECT_EQ(readFile(dir / "kits.xml"), exampleBytes("source/kits_fifa2004.xml"));
-    EXPECT_TRUE(fs::is_empty(dir / "empty"));
+    // A single file with an -o directory goes into it.
+    const ProgramRun into = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-i", "kits.cs", "-o", "empty"});
+    EXPECT_EQ(into.status, 0);
+    EXPECT_EQ(into.standardError, "");
+    EXPECT_EQ(filesOf(dir / "empty"), (std::map<std::string, std::string>{{"kits.xml", exampleBytes("source/kits_fifa2004.xml")}}));
+    EXPECT_FALSE(fs::exists(dir / "kits.xml"));
 }
 
 }  // namespace
