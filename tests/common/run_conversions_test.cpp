@@ -348,6 +348,37 @@ TEST(RunConversions, NeverWritesOverWhatAnotherInputOfTheRunMade)
     }
 }
 
+// Another process that converts into the same folder replaces files there;
+// the identity of a file it replaced is free again and may come back under
+// another name. An output counts as made by this run only while its path
+// still holds the identity it had.
+TEST(RunConversions, AnIdentityReusedUnderAnotherNameIsNoEarlierOutput)
+{
+    SKIP_ON_WINDOWS("renames over files that are open elsewhere in the test");
+    TempDir dir;
+    fs::create_directories(dir / "in");
+    fs::create_directories(dir / "out");
+    for (const char* name : {"a.xml", "b.xml", "c.xml"}) writeFile(dir / "in" / name, name);
+    std::vector<fs::path> converted;
+    const Converter copying = [&](const fs::path& input, const fs::path& output, const ConversionOptions&, Warnings&) {
+        converted.push_back(input.filename());
+        if (input.filename() == "c.xml") {
+            // What the other process does meanwhile: its b.cs takes the file
+            // that was a.cs, and a.cs is a new file.
+            fs::rename(dir / "out" / "a.cs", dir / "out" / "b.cs");
+            writeFile(dir / "out" / "a.cs", "the other run's a");
+        }
+        writeFile(output, "converted " + readFile(input));
+    };
+    const std::string a = (dir / "in" / "a.xml").string(), b = (dir / "in" / "b.xml").string(),
+                      c = (dir / "in" / "c.xml").string(), out = (dir / "out").string();
+    const WordsRun run = runWords({a, c, b, "-o", out}, {".xml", ".cs"}, copying);
+    EXPECT_EQ(run.diagnostics, "");
+    EXPECT_EQ(run.summary.converted, 3u);
+    EXPECT_EQ(converted, (std::vector<fs::path>{"a.xml", "c.xml", "b.xml"}));
+    EXPECT_EQ(readFile(dir / "out" / "b.cs"), "converted b.xml");
+}
+
 TEST(RunConversions, SeveralInputsWithAnOutputThatIsNoDirectoryConvertNothing)
 {
     TempDir dir;
