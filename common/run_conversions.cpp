@@ -189,13 +189,11 @@ struct FileRunner {
 
 }  // namespace
 
-bool shouldWriteOutput(const ConversionOptions& options, const Warnings& warnings)
+void enforceStrict(const ConversionOptions& options, const Warnings& warnings)
 {
-    if (!options.writeOutput) return false;
-    if (options.failOnWarning && !warnings.empty()) {
+    if (options.writeOutput && options.failOnWarning && !warnings.empty()) {
         throw ConversionFailure("not written: " + countOf(warnings.size(), "warning", "warnings") + " under -strict");
     }
-    return true;
 }
 
 RunRequest runRequestFrom(const CommandLine& commandLine)

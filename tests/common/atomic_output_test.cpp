@@ -32,7 +32,7 @@ namespace {
 
 void writeAtomically(const fs::path& target, const std::string& text)
 {
-    AtomicOutputFile file(target);
+    AtomicOutputFile file(target, {});
     file.write(text.data(), text.size());
     file.commit();
 }
@@ -80,7 +80,7 @@ TEST(AtomicOutput, AnUncommittedFileLeavesTheOldOutputAndNoTemporary)
     TempDir dir;
     writeFile(dir / "out.cs", "previous");
     {
-        AtomicOutputFile file(dir / "out.cs");
+        AtomicOutputFile file(dir / "out.cs", {});
         file.write("partial", 7);
     }  // e.g. the conversion failed half-way
     EXPECT_EQ(readFile(dir / "out.cs"), "previous");
@@ -119,7 +119,7 @@ TEST(AtomicOutput, ARunStoppedBySignalLeavesNoTemporary)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            AtomicOutputFile file(dir / "out.xml");
+            AtomicOutputFile file(dir / "out.xml", {});
             file.write("partial", 7);
             ::raise(signalNumber);
             ::_exit(0);
@@ -330,11 +330,11 @@ TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
 
     EXPECT_EXIT(
         {
-            AtomicOutputFile first(folder / "first.xml");
+            AtomicOutputFile first(folder / "first.xml", {});
             first.write("partial", 7);
-            AtomicOutputFile second(folder / "second.cs");
+            AtomicOutputFile second(folder / "second.cs", {});
             second.write("partial", 7);
-            { AtomicOutputFile abandoned(folder / "third.xml"); }
+            { AtomicOutputFile abandoned(folder / "third.xml", {}); }
             interruptThisProcess();
         },
         stoppedByInterrupt, "");
@@ -354,7 +354,7 @@ TEST(AtomicOutputDeathTest, AnInterruptWaitsWhileInterruptsAreHeld)
 
     EXPECT_EXIT(
         {
-            AtomicOutputFile output(folder / "out.xml");
+            AtomicOutputFile output(folder / "out.xml", {});
             {
                 const InterruptsHeld held;
                 sendInterrupt();
