@@ -4,6 +4,7 @@
 #include "common/pending_temporaries.h"
 #include "common/platform_files.h"
 #include "common/platform_text.h"
+#include "common/standard_streams.h"
 
 namespace fs = std::filesystem;
 
@@ -31,15 +32,33 @@ fs::path followLinks(fs::path path)
 
 }  // namespace
 
-AtomicOutputFile::AtomicOutputFile(const fs::path& target) : target_(target)
+AtomicOutputFile::AtomicOutputFile(const fs::path& target, const ConversionOptions& options)
+    : given_(target), target_(target)
 {
-    if (isWrittenInPlace(target)) {
-        direct_ = true;
-        file_ = openInPlaceForWriting(target);
-        if (file_ == kNoFile) throw ConversionFailure(systemReason("cannot open output", target));
+    if (isStandardStream(target)) {
+        destination_ = options.writeOutput ? Destination::StandardOutput : Destination::Nowhere;
         return;
     }
-    target_ = followLinks(target);
+    if (options.keepDifferingOutput && isRegularFile(target)) comparison_.emplace(target);
+    if (!options.writeOutput) {
+        destination_ = Destination::Nowhere;
+    } else if (isWrittenInPlace(target)) {
+        openInPlace();
+    } else {
+        createTemporary();
+    }
+}
+
+void AtomicOutputFile::openInPlace()
+{
+    destination_ = Destination::InPlace;
+    file_ = openInPlaceForWriting(target_);
+    if (file_ == kNoFile) throw ConversionFailure(systemReason("cannot open output", target_));
+}
+
+void AtomicOutputFile::createTemporary()
+{
+    target_ = followLinks(target_);
     {
         // The temporary is in the table before an interrupt can clean up.
         const InterruptsHeld held;
@@ -69,20 +88,62 @@ void AtomicOutputFile::discard() noexcept
 
 void AtomicOutputFile::write(const void* data, std::size_t size)
 {
-    if (!writeAll(file_, static_cast<const char*>(data), size)) {
-        throw ConversionFailure(systemReason("cannot write output file", target_));
+    const char* bytes = static_cast<const char*>(data);
+    if (comparison_) comparison_->compare(bytes, size);
+    switch (destination_) {
+    case Destination::Nowhere:
+        return;
+    case Destination::StandardOutput:
+        held_.append(bytes, size);
+        return;
+    case Destination::Temporary:
+    case Destination::InPlace:
+        if (!writeAll(file_, bytes, size)) throw ConversionFailure(systemReason("cannot write output file", target_));
+        return;
     }
+}
+
+void AtomicOutputFile::keepDifferingExistingFile()
+{
+    const ExistingFileComparison::Outcome outcome = comparison_->finish();
+    if (outcome == ExistingFileComparison::Outcome::Same) return;
+    discard();
+    if (outcome == ExistingFileComparison::Outcome::Unreadable) {
+        throw ConversionFailure("cannot read " + utf8Text(given_) + " to compare it with the new output: " +
+                                comparison_->unreadableReason() + "; not replaced; -force replaces it");
+    }
+    throw ExistingOutputKept(given_);
 }
 
 void AtomicOutputFile::commit()
 {
+    if (comparison_) keepDifferingExistingFile();
+    switch (destination_) {
+    case Destination::Nowhere:
+        break;
+    case Destination::StandardOutput:
+        if (!writeAll(standardOutputFile(), held_.data(), held_.size())) {
+            throw ConversionFailure("cannot write to standard output: " + lastSystemError());
+        }
+        held_ = std::string();
+        break;
+    case Destination::InPlace: {
+        const NativeFile file = file_;
+        file_ = kNoFile;
+        if (!closeFile(file)) throw ConversionFailure(systemReason("cannot write output", target_));
+        break;
+    }
+    case Destination::Temporary:
+        commitTemporary();
+        break;
+    }
+    committed_ = true;
+}
+
+void AtomicOutputFile::commitTemporary()
+{
     const NativeFile file = file_;
     file_ = kNoFile;
-    if (direct_) {
-        if (!closeFile(file)) throw ConversionFailure(systemReason("cannot write output", target_));
-        committed_ = true;
-        return;
-    }
     if (!flushFile(file)) {
         const std::string reason = systemReason("cannot write output file", target_);
         closeFile(file);
@@ -92,5 +153,4 @@ void AtomicOutputFile::commit()
     if (!replaceFile(temporary_, target_)) throw ConversionFailure(systemReason("cannot replace output file", target_));
     withdrawPendingTemporary(pendingSlot_);
     pendingSlot_ = -1;
-    committed_ = true;
 }

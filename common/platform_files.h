@@ -59,6 +59,10 @@ struct FileIdentity {
 // there is no such file or it cannot be looked at.
 std::optional<FileIdentity> fileIdentityOf(const std::filesystem::path& path);
 
+// True when `path` names a regular file, links followed: a file on disk,
+// not a directory, a device (/dev/null, NUL) or a FIFO.
+bool isRegularFile(const std::filesystem::path& path);
+
 // True when `path` names something that exists and cannot be replaced by
 // renaming onto it, but is written into: a device (/dev/null, NUL) or a
 // FIFO.

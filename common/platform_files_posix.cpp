@@ -75,6 +75,12 @@ std::optional<FileIdentity> fileIdentityOf(const fs::path& path)
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
+bool isRegularFile(const fs::path& path)
+{
+    struct stat existing {};
+    return ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+}
+
 bool isWrittenInPlace(const fs::path& path)
 {
     struct stat existing {};

@@ -135,11 +135,21 @@ bool closeFile(NativeFile file)
     return ::CloseHandle(handleOf(file)) != 0;
 }
 
+namespace {
+
+// Opens what `path` names for no access at all, only to ask about it; a
+// folder opens too.
+HANDLE openToAsk(const fs::path& path)
+{
+    return ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
 std::optional<FileIdentity> fileIdentityOf(const fs::path& path)
 {
-    // Opened for no access at all, only to ask; a folder opens too.
-    const HANDLE handle = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = openToAsk(path);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION information{};
     const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
@@ -147,6 +157,18 @@ std::optional<FileIdentity> fileIdentityOf(const fs::path& path)
     if (!known) return std::nullopt;
     return FileIdentity{information.dwVolumeSerialNumber,
                         (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+bool isRegularFile(const fs::path& path)
+{
+    const HANDLE handle = openToAsk(path);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool regular = ::GetFileType(handle) == FILE_TYPE_DISK &&
+                         ::GetFileInformationByHandle(handle, &information) != 0 &&
+                         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    ::CloseHandle(handle);
+    return regular;
 }
 
 bool isWrittenInPlace(const fs::path& path)

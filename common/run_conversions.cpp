@@ -52,11 +52,6 @@ PathStatus statusOf(const fs::path& path)
     return {fs::is_regular_file(status) ? PathStatus::RegularFile : PathStatus::OtherFile, {}};
 }
 
-bool isDirectory(const fs::path& path)
-{
-    return statusOf(path).kind == PathStatus::Directory;
-}
-
 bool namesSameFile(const fs::path& input, const fs::path& output)
 {
     if (isStandardStream(input) || isStandardStream(output)) return false;
@@ -361,13 +356,11 @@ struct FileRunner {
 
 }  // namespace
 
-bool shouldWriteOutput(const ConversionOptions& options, const Warnings& warnings)
+void enforceStrict(const ConversionOptions& options, const Warnings& warnings)
 {
-    if (!options.writeOutput) return false;
-    if (options.failOnWarning && !warnings.empty()) {
+    if (options.writeOutput && options.failOnWarning && !warnings.empty()) {
         throw ConversionFailure("not written: " + countOf(warnings.size(), "warning", "warnings") + " under -strict");
     }
-    return true;
 }
 
 RunRequest runRequestFrom(const CommandLine& commandLine)

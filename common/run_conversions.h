@@ -15,16 +15,19 @@
 // Converts one input file into one output file, adding each finding that
 // does not stop the conversion to `warnings` (which starts empty). A file
 // that cannot be converted raises ConversionFailure, and its output is left
-// as it was; any other exception ends the run. Before it writes anything, a
-// converter asks shouldWriteOutput. The path "-" is standard input as an
-// input and standard output as an output (standard_streams.h).
+// as it was; any other exception ends the run. A converter writes through
+// an AtomicOutputFile made with the options it is given, and calls
+// enforceStrict before it commits that file. The path "-" is standard input
+// as an input and standard output as an output (standard_streams.h).
 using Converter = std::function<void(const std::filesystem::path& input, const std::filesystem::path& output,
                                       const ConversionOptions& options, Warnings& warnings)>;
 
-// For a converter that has read its input: false when nothing is to be
-// written (-check); raises ConversionFailure ("not written: ...") when the
-// input has warnings under -strict; true otherwise.
-bool shouldWriteOutput(const ConversionOptions& options, const Warnings& warnings);
+// For a converter that has read its input, before it commits its output:
+// raises ConversionFailure ("not written: ...") when the input has warnings
+// under -strict. Not under -check, which reports the warnings and writes
+// nothing anyway (its output still commits, to compare with an existing
+// file).
+void enforceStrict(const ConversionOptions& options, const Warnings& warnings);
 
 // What the run knows of the terminal it runs in.
 struct RunTerminal {

@@ -48,9 +48,9 @@ void BinaryBuffer::reserveFor(std::size_t count)
     position_ = length_;
 }
 
-void BinaryBuffer::saveToFile(const std::filesystem::path& output) const
+void BinaryBuffer::saveToFile(const std::filesystem::path& output, const ConversionOptions& options) const
 {
-    AtomicOutputFile file(output);
+    AtomicOutputFile file(output, options);
     file.write(data_.get(), length_);
     file.commit();
 }

@@ -13,6 +13,8 @@
 // had, the write raises std::runtime_error "Unable to allocate memory for
 // BinaryBuffer", which ends the run; the buffer keeps its contents.
 
+#include "common/conversion_options.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -82,10 +84,12 @@ public:
     // The file's bytes: the first length() bytes.
     std::span<const std::uint8_t> bytes() const { return {data_.get(), length_}; }
 
-    // Writes the file's bytes to `output`; the file appears complete or not
-    // at all (an existing file stays untouched on failure). Raises
+    // Writes the file's bytes to `output` as an AtomicOutputFile with the
+    // conversion's options does: complete or not at all (an existing file
+    // stays untouched on failure), compared with an existing file where the
+    // options ask for it, nothing written under -check. Raises
     // ConversionFailure with the reason when it cannot be written.
-    void saveToFile(const std::filesystem::path& output) const;
+    void saveToFile(const std::filesystem::path& output, const ConversionOptions& options) const;
 
 private:
     // Makes room for `count` more bytes at the write position.

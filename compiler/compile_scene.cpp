@@ -24,5 +24,6 @@ void compileScene(const std::filesystem::path& input, const std::filesystem::pat
         const std::unique_ptr<LoadedScene> scene = readSceneDocument(input, warnings);
         return writeScene(scene->model, scene->version);
     }();
-    if (shouldWriteOutput(options, warnings)) file.saveToFile(output);
+    enforceStrict(options, warnings);
+    file.saveToFile(output, options);
 }

@@ -23,8 +23,10 @@ std::vector<std::uint8_t> compileDocument(std::string_view xmlText);
 // Compiles the document at `input` into the binary scene file `output`,
 // adding the reader's findings to `warnings`. The output appears complete
 // or not at all: on any failure (ConversionFailure with the reason) an
-// existing output is left as it was. Under -check the whole file is still
-// laid out (so that a file past the size limit fails), but nothing is
-// written; under -strict a document with a warning fails.
+// existing output is left as it was. An existing file that differs from
+// the new one is kept under keepDifferingOutput (ExistingOutputKept). Under
+// -check the whole file is still laid out (so that a file past the size
+// limit fails) and compared with an existing one, but nothing is written;
+// under -strict a document with a warning fails.
 void compileScene(const std::filesystem::path& input, const std::filesystem::path& output,
                   const ConversionOptions& options, Warnings& warnings);

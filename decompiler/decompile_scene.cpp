@@ -54,17 +54,11 @@ SceneVersion decompileScene(const std::filesystem::path& input, const std::files
 {
     const SceneFileBytes inputBytes = readSceneFile(input);
     const std::span<const std::uint8_t> sceneFile = inputBytes.bytes();
-    const std::uint64_t limit = documentSizeLimit(sceneFile.size());
-    if (!options.writeOutput) {
-        TextSink nowhere(limit, TextSink::DropText::Yes);
-        const SceneVersion version = printSceneDocument(sceneFile, module, nowhere, warnings);
-        nowhere.finish();
-        return version;
-    }
-    AtomicOutputFile file(output);
-    TextSink sink(limit, file);
+    AtomicOutputFile file(output, options);
+    TextSink sink(documentSizeLimit(sceneFile.size()), file);
     const SceneVersion version = printSceneDocument(sceneFile, module, sink, warnings);
     sink.finish();
-    if (shouldWriteOutput(options, warnings)) file.commit();
+    enforceStrict(options, warnings);
+    file.commit();
     return version;
 }

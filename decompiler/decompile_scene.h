@@ -23,7 +23,9 @@ std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameM
 // not what it claims (an unrecognised file still gets its "UNKNOWN"
 // document, with a warning). Any failure for this file (the input cannot be
 // read, the output cannot be written, the input is malformed) raises
-// ConversionFailure. Under -check the document is printed into nothing, and
-// no file is created. Returns the file's version (None: not recognised).
+// ConversionFailure. An existing document that differs from the new one is
+// kept under keepDifferingOutput (ExistingOutputKept). Under -check no file
+// is created, but the document is still compared with an existing one.
+// Returns the file's version (None: not recognised).
 SceneVersion decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
                     const GameModule& module, const ConversionOptions& options, Warnings& warnings);

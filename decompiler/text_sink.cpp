@@ -16,10 +16,6 @@ TextSink::TextSink(std::uint64_t limit, AtomicOutputFile& file)
     buffer_.reserve(kBufferSize);
 }
 
-TextSink::TextSink(std::uint64_t limit, DropText) : drops_(true), limit_(limit), threshold_(kBufferSize)
-{
-}
-
 void TextSink::requireWithinLimit(std::uint64_t size) const
 {
     if (size > limit_) {
@@ -47,7 +43,6 @@ void TextSink::overflow(std::string_view text)
 void TextSink::emit(std::string_view text)
 {
     written_ += text.size();
-    if (file_ == nullptr) return;
     if constexpr (!kTextFilesEndLinesWithCrLf) {
         file_->write(text.data(), text.size());
         return;

@@ -10,7 +10,7 @@ class AtomicOutputFile;
 // Where a document's text goes: kept whole in memory, streamed into an
 // output file through a large buffer, so that memory stays flat whatever the
 // size of the document (text longer than the buffer goes to the file
-// directly), or measured and dropped, for a check that writes nothing.
+// directly).
 //
 // In a file, every line ends the way text files end on the platform: with
 // CR LF on Windows, where each buffer is widened in one pass on its way out
@@ -28,9 +28,6 @@ public:
     explicit TextSink(std::uint64_t limit);
     // Streams the document into `file`.
     TextSink(std::uint64_t limit, AtomicOutputFile& file);
-    // Drops the document's text, still checking its size against the limit.
-    enum class DropText { Yes };
-    TextSink(std::uint64_t limit, DropText);
 
     void put(std::string_view text)
     {
@@ -45,7 +42,7 @@ public:
     // Checks the limit and writes out what is still buffered.
     void finish();
 
-    // The document held in memory (a sink that neither streams nor drops).
+    // The document held in memory (a sink that does not stream).
     std::string takeText() { return std::move(buffer_); }
 
     // The texts from the file that the document holds although XML does not
@@ -54,7 +51,7 @@ public:
     std::uint64_t textsNotXml() const { return textsNotXml_; }
 
 private:
-    bool keepsText() const { return file_ == nullptr && !drops_; }
+    bool keepsText() const { return file_ == nullptr; }
     void overflow(std::string_view text);
     void emit(std::string_view text);
     void requireWithinLimit(std::uint64_t size) const;
@@ -62,7 +59,6 @@ private:
     std::string buffer_;
     std::string lineEndBuffer_;  // a buffer with its line ends widened
     AtomicOutputFile* file_ = nullptr;
-    bool drops_ = false;
     std::uint64_t textsNotXml_ = 0;
     std::uint64_t limit_;
     std::uint64_t written_ = 0;  // bytes already handed to the file

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "unprivileged.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,9 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeAtomically(const fs::path& target, const std::string& text)
+void writeAtomically(const fs::path& target, const std::string& text, const ConversionOptions& options = {})
 {
-    AtomicOutputFile file(target);
+    AtomicOutputFile file(target, options);
     file.write(text.data(), text.size());
     file.commit();
 }
@@ -80,7 +82,7 @@ TEST(AtomicOutput, AnUncommittedFileLeavesTheOldOutputAndNoTemporary)
     TempDir dir;
     writeFile(dir / "out.cs", "previous");
     {
-        AtomicOutputFile file(dir / "out.cs");
+        AtomicOutputFile file(dir / "out.cs", {});
         file.write("partial", 7);
     }  // e.g. the conversion failed half-way
     EXPECT_EQ(readFile(dir / "out.cs"), "previous");
@@ -119,7 +121,7 @@ TEST(AtomicOutput, ARunStoppedBySignalLeavesNoTemporary)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            AtomicOutputFile file(dir / "out.xml");
+            AtomicOutputFile file(dir / "out.xml", {});
             file.write("partial", 7);
             ::raise(signalNumber);
             ::_exit(0);
@@ -330,11 +332,11 @@ TEST(AtomicOutputDeathTest, AnInterruptRemovesTheTemporariesOfEveryLiveOutput)
 
     EXPECT_EXIT(
         {
-            AtomicOutputFile first(folder / "first.xml");
+            AtomicOutputFile first(folder / "first.xml", {});
             first.write("partial", 7);
-            AtomicOutputFile second(folder / "second.cs");
+            AtomicOutputFile second(folder / "second.cs", {});
             second.write("partial", 7);
-            { AtomicOutputFile abandoned(folder / "third.xml"); }
+            { AtomicOutputFile abandoned(folder / "third.xml", {}); }
             interruptThisProcess();
         },
         stoppedByInterrupt, "");
@@ -354,7 +356,7 @@ TEST(AtomicOutputDeathTest, AnInterruptWaitsWhileInterruptsAreHeld)
 
     EXPECT_EXIT(
         {
-            AtomicOutputFile output(folder / "out.xml");
+            AtomicOutputFile output(folder / "out.xml", {});
             {
                 const InterruptsHeld held;
                 sendInterrupt();
@@ -369,6 +371,351 @@ TEST(AtomicOutputDeathTest, AnInterruptWaitsWhileInterruptsAreHeld)
     setEnvironment(kInterruptedFolder, "");
 
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"done while held"}));
+}
+
+namespace {
+
+// Writes `bytes` in pieces of 1000 bytes, so that the comparison with an
+// existing file runs across writes, and commits; returns the path that
+// ExistingOutputKept names, if commit() raised it.
+std::optional<fs::path> keptOutputOf(const fs::path& target, const std::string& bytes,
+                                     const ConversionOptions& options)
+{
+    try {
+        AtomicOutputFile file(target, options);
+        for (std::size_t at = 0; at < bytes.size(); at += 1000) {
+            file.write(bytes.data() + at, std::min<std::size_t>(1000, bytes.size() - at));
+        }
+        file.commit();
+    } catch (const ExistingOutputKept& kept) {
+        return kept.output;
+    }
+    return std::nullopt;
+}
+
+constexpr std::size_t kPiece = ExistingFileComparison::kPieceSize;
+
+// Two pieces of the comparison and seven bytes more.
+std::string outputOfSeveralPieces()
+{
+    std::string bytes;
+    for (std::size_t k = 0; k < 2 * kPiece + 7; ++k) bytes += static_cast<char>('a' + k % 23);
+    return bytes;
+}
+
+std::string withByteChanged(std::string bytes, std::size_t at)
+{
+    bytes[at] = '#';
+    return bytes;
+}
+
+// A time long past, so that a file written again would show it.
+fs::file_time_type twoDaysAgo()
+{
+    return fs::file_time_type::clock::now() - std::chrono::hours(48);
+}
+
+}  // namespace
+
+// Every existing output against the new one, with keepDifferingOutput set
+// or not, written or under -check. A differing file is kept exactly when
+// the flag is set; under -check nothing is ever written; otherwise the new
+// output replaces the file.
+TEST(AtomicOutput, KeepsAnExistingFileThatDiffersOnlyWhenAsked)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> existing;  // none: there is no file
+        std::string written;
+        bool differs;
+    };
+    const std::string document = "<SceneFile>\n</SceneFile>\n";
+    const std::string large = outputOfSeveralPieces();
+    const std::string wholePieces = large.substr(0, 2 * kPiece);
+    const Case cases[] = {
+        {"no existing file", std::nullopt, document, false},
+        {"the same bytes", document, document, false},
+        {"the same bytes over several pieces", large, large, false},
+        {"a shorter file", "<SceneFile>\n</SceneFile>", document, true},
+        {"an empty file", "", document, true},
+        {"a longer file", document + "<!-- a note -->\n", document, true},
+        {"a file one byte longer than two whole pieces", wholePieces + "!", wholePieces, true},
+        {"a file where nothing is written", document, "", true},
+        {"one byte changed in the middle", "<SceneFile>\n</Scenefile>\n", document, true},
+        {"one byte changed beyond the first piece", withByteChanged(large, kPiece + 1), large, true},
+        {"the last byte changed", withByteChanged(large, large.size() - 1), large, true},
+    };
+    for (const Case& test : cases) {
+        for (const bool keep : {false, true}) {
+            for (const bool check : {false, true}) {
+                SCOPED_TRACE(std::string(test.what) + (keep ? ", kept if differing" : ", replaced") +
+                             (check ? ", -check" : ", written"));
+                TempDir dir;
+                const fs::path target = dir / "out.xml";
+                fs::file_time_type written{};
+                if (test.existing) {
+                    writeFile(target, *test.existing);
+                    fs::last_write_time(target, twoDaysAgo());
+                    written = fs::last_write_time(target);
+                }
+                const std::optional<fs::path> kept =
+                    keptOutputOf(target, test.written, {.writeOutput = !check, .keepDifferingOutput = keep});
+
+                if (keep && test.differs) {
+                    EXPECT_EQ(kept, std::optional<fs::path>(target));
+                    EXPECT_EQ(readFile(target), *test.existing);
+                    EXPECT_EQ(fs::last_write_time(target), written);
+                } else {
+                    EXPECT_EQ(kept, std::nullopt);
+                    if (!check) {
+                        EXPECT_EQ(readFile(target), test.written);
+                    } else if (test.existing) {
+                        EXPECT_EQ(readFile(target), *test.existing);
+                    }
+                }
+                const bool fileThere = test.existing || !check;
+                EXPECT_EQ(namesIn(dir.path()), fileThere ? std::vector<std::string>{"out.xml"} : std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+TEST(AtomicOutput, ADeviceIsNeverCompared)
+{
+#ifdef _WIN32
+    const fs::path device = "NUL";
+#else
+    const fs::path device = "/dev/null";
+#endif
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "-check" : "written");
+        EXPECT_EQ(keptOutputOf(device, "discarded", {.writeOutput = !check, .keepDifferingOutput = true}), std::nullopt);
+    }
+}
+
+TEST(AtomicOutput, AFifoIsNeverCompared)
+{
+    SKIP_ON_WINDOWS("FIFOs");
+#ifndef _WIN32
+    TempDir dir;
+    const fs::path fifo = dir / "pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    // Opened first and without waiting, so that the output's own open finds
+    // a reader; what the outputs write waits in the pipe.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
+    const ConversionOptions keeping{.keepDifferingOutput = true};
+    EXPECT_EQ(keptOutputOf(fifo, "checked ", {.writeOutput = false, .keepDifferingOutput = true}), std::nullopt);
+    EXPECT_EQ(keptOutputOf(fifo, "through the pipe", keeping), std::nullopt);
+    char received[64];
+    const ssize_t got = ::read(reader, received, sizeof received);
+    ::close(reader);
+    ASSERT_GE(got, 0) << std::strerror(errno);
+    EXPECT_EQ(std::string(received, static_cast<std::size_t>(got)), "through the pipe");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"pipe.xml"}));
+#endif
+}
+
+// The link is named as given; the edited file it names stays as it was,
+// and the link stays a link.
+TEST(AtomicOutput, AnEditedFileBehindASymbolicLinkIsKept)
+{
+    TempDir dir;
+    fs::create_directories(dir / "real");
+    const fs::path real = dir / "real" / "target.xml";
+    writeFile(real, "edited by hand");
+    std::error_code linkError;
+    fs::create_symlink("real/target.xml", dir / "link.xml", linkError);
+    if (linkError) GTEST_SKIP() << "symbolic links cannot be made here: " << linkError.message();
+    fs::last_write_time(real, twoDaysAgo());
+    const fs::file_time_type written = fs::last_write_time(real);
+
+    const ConversionOptions keeping{.keepDifferingOutput = true};
+    EXPECT_EQ(keptOutputOf(dir / "link.xml", "decompiled", keeping), std::optional<fs::path>(dir / "link.xml"));
+    EXPECT_EQ(readFile(real), "edited by hand");
+    EXPECT_EQ(fs::last_write_time(real), written);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+    EXPECT_EQ(namesIn(dir / "real"), (std::vector<std::string>{"target.xml"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"link.xml", "real"}));
+
+    EXPECT_EQ(keptOutputOf(dir / "link.xml", "edited by hand", keeping), std::nullopt);
+    EXPECT_EQ(readFile(real), "edited by hand");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+    EXPECT_EQ(namesIn(dir / "real"), (std::vector<std::string>{"target.xml"}));
+}
+
+// A file this user may write but not read: it cannot be compared, so it
+// is not replaced, written or under -check.
+TEST(AtomicOutput, AnExistingFileThatCannotBeReadIsNotReplaced)
+{
+    SKIP_ON_WINDOWS("file modes (WindowsOutputs has its case of a file held open)");
+#ifndef _WIN32
+    TempDir dir;
+    const fs::path folder = dir / "open";
+    fs::create_directories(folder);
+    const fs::path output = folder / "out.xml";
+    writeFile(output, "edited");
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(folder, fs::perms(0777));
+    fs::permissions(output, fs::perms(0222));
+
+    const UnprivilegedResult result =
+        runUnprivileged({{folder, W_OK | X_OK}, {output, R_OK, false}}, [&]() -> std::string {
+            const std::string expected = "cannot read " + output.string() +
+                                         " to compare it with the new output: Permission denied; not replaced; "
+                                         "-force replaces it";
+            for (const bool check : {false, true}) {
+                const std::string reason = failureOf(
+                    [&] { writeAtomically(output, "new", {.writeOutput = !check, .keepDifferingOutput = true}); });
+                if (reason != expected) return std::string(check ? "-check: " : "written: ") + reason;
+            }
+            return "";
+        });
+    fs::permissions(output, fs::perms(0644));
+    if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(readFile(output), "edited");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"out.xml"}));
+#endif
+}
+
+namespace {
+
+// While one lives, the process's standard output is `replacement` (which
+// it closes at the end): descriptor 1 on POSIX systems, the standard output
+// handle on Windows.
+class StandardOutputReplaced {
+public:
+    explicit StandardOutputReplaced(NativeFile replacement) : replacement_(replacement)
+    {
+        std::fflush(stdout);
+#ifdef _WIN32
+        saved_ = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        ::SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(replacement));
+#else
+        saved_ = ::dup(STDOUT_FILENO);
+        ::dup2(static_cast<int>(replacement), STDOUT_FILENO);
+#endif
+    }
+    ~StandardOutputReplaced()
+    {
+#ifdef _WIN32
+        ::SetStdHandle(STD_OUTPUT_HANDLE, saved_);
+#else
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+#endif
+        closeFile(replacement_);
+    }
+    StandardOutputReplaced(const StandardOutputReplaced&) = delete;
+    StandardOutputReplaced& operator=(const StandardOutputReplaced&) = delete;
+
+private:
+    NativeFile replacement_;
+#ifdef _WIN32
+    HANDLE saved_;
+#else
+    int saved_;
+#endif
+};
+
+NativeFile createForWriting(const fs::path& path)
+{
+#ifdef _WIN32
+    return reinterpret_cast<NativeFile>(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+#else
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+#endif
+}
+
+// The write end of a pipe whose reading end is closed already.
+NativeFile pipeWithoutReader()
+{
+#ifdef _WIN32
+    HANDLE reading = nullptr;
+    HANDLE writing = nullptr;
+    if (!::CreatePipe(&reading, &writing, nullptr, 0)) return kNoFile;
+    ::CloseHandle(reading);
+    return reinterpret_cast<NativeFile>(writing);
+#else
+    int ends[2];
+    if (::pipe(ends) != 0) return kNoFile;
+    ::close(ends[0]);
+    return ends[1];
+#endif
+}
+
+class CurrentFolderSetTo {
+public:
+    explicit CurrentFolderSetTo(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolderSetTo() { fs::current_path(before_); }
+    CurrentFolderSetTo(const CurrentFolderSetTo&) = delete;
+    CurrentFolderSetTo& operator=(const CurrentFolderSetTo&) = delete;
+
+private:
+    fs::path before_;
+};
+
+}  // namespace
+
+// "-" is standard output: the bytes arrive there whole at commit() (in
+// binary form: line ends as written), an uncommitted output and -check
+// send nothing, and a file named "-" in the current folder is neither
+// compared nor touched.
+TEST(AtomicOutput, StandardOutputGetsTheBytesWholeAtCommitOnly)
+{
+    TempDir dir;
+    writeFile(dir / "-", "a file named -");
+    const fs::path received = dir / "stdout.bin";
+    std::string beforeCommit;
+    {
+        const CurrentFolderSetTo inDir(dir.path());
+        const NativeFile file = createForWriting(received);
+        ASSERT_NE(file, kNoFile) << lastSystemError();
+        const StandardOutputReplaced replaced(file);
+        {
+            AtomicOutputFile output("-", {.keepDifferingOutput = true});
+            output.write("<SceneFile>\n", 12);
+            output.write("</SceneFile>\n", 13);
+            beforeCommit = readFile(received);
+            output.commit();
+        }
+        {
+            AtomicOutputFile failed("-", {});
+            failed.write("lost", 4);
+        }
+        writeAtomically("-", "checked", {.writeOutput = false, .keepDifferingOutput = true});
+    }
+    EXPECT_EQ(beforeCommit, "");
+    EXPECT_EQ(readFile(received), "<SceneFile>\n</SceneFile>\n");
+    EXPECT_EQ(readFile(dir / "-"), "a file named -");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"-", "stdout.bin"}));
+}
+
+TEST(AtomicOutput, AClosedPipeOnStandardOutputFailsWithTheReason)
+{
+#ifndef _WIN32
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+#endif
+    const NativeFile pipe = pipeWithoutReader();
+    ASSERT_NE(pipe, kNoFile) << lastSystemError();
+    std::string reason;
+    {
+        const StandardOutputReplaced replaced(pipe);
+        reason = failureOf([] { writeAtomically("-", "<SceneFile/>\n"); });
+    }
+#ifdef _WIN32
+    // In the system's words, whatever its language.
+    EXPECT_EQ(reason.rfind("cannot write to standard output: ", 0), 0u) << reason;
+    EXPECT_GT(reason.size(), std::string_view("cannot write to standard output: ").size()) << reason;
+#else
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_EQ(reason, "cannot write to standard output: Broken pipe");
+#endif
 }
 
 #ifdef _WIN32
@@ -391,6 +738,26 @@ TEST(WindowsOutputs, AnOutputHeldOpenByAnotherProgramFailsAndStaysIntact)
     EXPECT_EQ(reason.rfind("cannot replace output file " + utf8Text(target) + ": ", 0), 0u) << reason;
     EXPECT_EQ(readFile(target), "in use");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.cs"}));
+}
+
+TEST(WindowsOutputs, AnOutputHeldOpenByAnotherProgramCannotBeCompared)
+{
+    TempDir dir;
+    const fs::path target = dir / "scene.xml";
+    writeFile(target, "edited");
+    // A writer that lets no one else read the file.
+    const HANDLE holder = ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string reason =
+        failureOf([&] { writeAtomically(target, "new", {.writeOutput = false, .keepDifferingOutput = true}); });
+    ::CloseHandle(holder);
+
+    EXPECT_EQ(reason, "cannot read " + utf8Text(target) +
+                          " to compare it with the new output: the file is in use by another program; not "
+                          "replaced; -force replaces it");
+    EXPECT_EQ(readFile(target), "edited");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.xml"}));
 }
 
 TEST(WindowsOutputs, AReadOnlyOutputFailsAndStaysIntact)

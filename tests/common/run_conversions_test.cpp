@@ -35,10 +35,10 @@ struct RecordingConverter {
                     if (c == 'w') warnings.push_back({":1:" + std::to_string(warnings.size() + 1), "odd text"});
                 }
             }
-            if (!shouldWriteOutput(options, warnings)) return;
-            AtomicOutputFile file(output);
+            AtomicOutputFile file(output, options);
             const std::string converted = "converted " + text;
             file.write(converted.data(), converted.size());
+            enforceStrict(options, warnings);
             file.commit();
         };
     }

@@ -40,10 +40,10 @@ const std::vector<UnicodeName>& names()
 
 Converter copyingConverter()
 {
-    return [](const fs::path& input, const fs::path& output, const ConversionOptions&, Warnings&) {
+    return [](const fs::path& input, const fs::path& output, const ConversionOptions& options, Warnings&) {
         if (!fs::exists(input)) throw ConversionFailure("cannot open input file");
         const std::string text = readFile(input);
-        AtomicOutputFile file(output);
+        AtomicOutputFile file(output, options);
         file.write(text.data(), text.size());
         file.commit();
     };

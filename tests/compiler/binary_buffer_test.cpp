@@ -145,7 +145,7 @@ TEST(BinaryBuffer, SavesExactlyItsLength)
     TempDir dir;
     BinaryBuffer buffer;
     for (std::uint8_t k = 0; k < 100; ++k) buffer.writeByte(k);
-    buffer.saveToFile(dir / "out.cs");
+    buffer.saveToFile(dir / "out.cs", {});
     const std::string saved = readFile(dir / "out.cs");
     ASSERT_EQ(saved.size(), 100u);
     for (std::size_t k = 0; k < saved.size(); ++k) EXPECT_EQ(static_cast<unsigned char>(saved[k]), k);
@@ -156,7 +156,7 @@ TEST(BinaryBuffer, ReportsASaveThatCannotBeWritten)
     TempDir dir;
     BinaryBuffer buffer;
     buffer.writeU32(1);
-    EXPECT_THROW(buffer.saveToFile(dir / "missing" / "out.cs"), ConversionFailure);
+    EXPECT_THROW(buffer.saveToFile(dir / "missing" / "out.cs", {}), ConversionFailure);
 }
 
 }  // namespace

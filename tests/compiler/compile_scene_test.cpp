@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #ifndef _WIN32
 #include "pipe_feeder.h"
@@ -82,6 +83,39 @@ TEST(CompileScene, LeavesAnExistingOutputIntactWhenTheDocumentIsMalformed)
     }
     EXPECT_EQ(readFile(dir / "scene.cs"), "previous");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.cs", "scene.xml"}));  // no temporary left
+}
+
+// Compiling again over a scene file: under keepDifferingOutput one that
+// changed since is kept, also under -check; the very file the document
+// gives is no failure.
+TEST(CompileScene, KeepsAChangedSceneFileWhenAsked)
+{
+    const std::string compiled = fifa2004HeaderOnly();
+    std::string changed = compiled;
+    changed[compiled.size() - 4] = '\x99';  // a byte of the last word
+    const struct {
+        const std::string& existing;
+        bool differs;
+    } cases[] = {{changed, true}, {compiled, false}};
+    for (const bool check : {false, true}) {
+        for (const auto& [existing, differs] : cases) {
+            SCOPED_TRACE(std::string(check ? "-check" : "written") + (differs ? ", changed" : ", the same"));
+            TempDir dir;
+            writeFile(dir / "scene.xml", kFifa2004Document);
+            writeFile(dir / "scene.cs", existing);
+            std::optional<std::filesystem::path> kept;
+            try {
+                Warnings warnings;
+                compileScene(dir / "scene.xml", dir / "scene.cs", {.writeOutput = !check, .keepDifferingOutput = true},
+                             warnings);
+            } catch (const ExistingOutputKept& failure) {
+                kept = failure.output;
+            }
+            EXPECT_EQ(kept, differs ? std::optional<std::filesystem::path>(dir / "scene.cs") : std::nullopt);
+            EXPECT_EQ(readFile(dir / "scene.cs"), existing);
+            EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.cs", "scene.xml"}));
+        }
+    }
 }
 
 TEST(CompileScene, ReportsAnOutputThatCannotBeWritten)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -86,6 +88,40 @@ TEST(DecompileSceneFile, CheckingCreatesNoFileAtAll)
     EXPECT_TRUE(decompileFile(dir / "a.cs", dir / "a.xml", {.writeOutput = false}).empty());
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.cs", "a.xml", "x.cs"}));
     EXPECT_EQ(readFile(dir / "a.xml"), "an older document");
+}
+
+// Decompiling again over a document: under keepDifferingOutput an edited
+// one is kept, also under -check; the very document the file gives is no
+// failure, and written again under a written run.
+TEST(DecompileSceneFile, KeepsAnEditedDocumentWhenAsked)
+{
+    const std::string document = asTextFile("<SceneFile>\n"
+                                            "    <Layout Type=\"FIFA2004\" NumRenderSlots=\"4\" Version=\"1.2\"></Layout>\n"
+                                            "</SceneFile>\n");
+    const std::string edited = asTextFile("<SceneFile>\n"
+                                          "    <Layout Type=\"FIFA2004\" NumRenderSlots=\"8\" Version=\"1.2\"></Layout>\n"
+                                          "</SceneFile>\n");
+    const struct {
+        const std::string& existing;
+        bool differs;
+    } cases[] = {{edited, true}, {document, false}};
+    for (const bool check : {false, true}) {
+        for (const auto& [existing, differs] : cases) {
+            SCOPED_TRACE(std::string(check ? "-check" : "written") + (differs ? ", edited" : ", the same"));
+            TempDir dir;
+            writeFile(dir / "a.cs", headerOnlyFile());
+            writeFile(dir / "a.xml", existing);
+            std::optional<fs::path> kept;
+            try {
+                decompileFile(dir / "a.cs", dir / "a.xml", {.writeOutput = !check, .keepDifferingOutput = true});
+            } catch (const ExistingOutputKept& failure) {
+                kept = failure.output;
+            }
+            EXPECT_EQ(kept, differs ? std::optional<fs::path>(dir / "a.xml") : std::nullopt);
+            EXPECT_EQ(readFile(dir / "a.xml"), existing);
+            EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.cs", "a.xml"}));
+        }
+    }
 }
 
 TEST(DecompileSceneFile, StrictLeavesTheOutputOfAFileWithAWarningAlone)

@@ -26,7 +26,7 @@ TEST(TextSink, StreamsSmallAndLargePiecesIntoTheFileInOrder)
     TempDir dir;
     std::string expected;
     {
-        AtomicOutputFile file(dir / "out.xml");
+        AtomicOutputFile file(dir / "out.xml", {});
         TextSink sink(8 * TextSink::kBufferSize, file);
         for (std::size_t i = 0; i < TextSink::kBufferSize + 10; ++i) {
             const char c = static_cast<char>('a' + i % 26);
@@ -46,7 +46,7 @@ TEST(TextSink, StreamsSmallAndLargePiecesIntoTheFileInOrder)
 TEST(TextSink, FileDocumentPastItsLimitFailsBeforeItIsWritten)
 {
     TempDir dir;
-    AtomicOutputFile file(dir / "out.xml");
+    AtomicOutputFile file(dir / "out.xml", {});
     TextSink sink(TextSink::kBufferSize, file);
     sink.put(std::string(TextSink::kBufferSize - 1, 'x'));
     EXPECT_THROW(sink.put("yz"), ConversionFailure);

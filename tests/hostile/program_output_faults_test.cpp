@@ -19,10 +19,11 @@ namespace {
 
 // Runs `program` with the option "i" and, unless `output` is empty, "o".
 // The inputs' warnings (Kelpdump's input names accessors its table lacks)
-// are not wanted here.
+// are not wanted here, and an existing output that differs is replaced:
+// these faults are about writing it.
 ProgramRun runProgram(const std::string& program, const fs::path& input, const fs::path& output)
 {
-    std::vector<std::string> arguments = {"-q", "-i", input.string()};
+    std::vector<std::string> arguments = {"-q", "-force", "-i", input.string()};
     if (!output.empty()) arguments.insert(arguments.end(), {"-o", output.string()});
     return runProgramIn({}, program, arguments);
 }

@@ -111,7 +111,8 @@ TEST(CommandLineRuns, BareWordsAreInputs)
 {
     EditedFolder folder;
     fs::create_directories(folder.dir / "out");
-    const ProgramRun one = runProgramIn(folder.dir.path(), KELPDUMP_PROGRAM, {"kits.cs"});
+    // The edited document is replaced only because -force asks for it.
+    const ProgramRun one = runProgramIn(folder.dir.path(), KELPDUMP_PROGRAM, {"kits.cs", "-force"});
     EXPECT_EQ(one.status, 0) << one.standardError;
     EXPECT_EQ(readFile(folder.dir / "kits.xml"), exampleBytes("source/kits_fifa2004.xml"));
     EXPECT_EQ(readFile(folder.dir / "pitch.xml"), "<SceneFile>more edits</SceneFile>");
