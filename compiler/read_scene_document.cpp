@@ -2,6 +2,7 @@
 
 #include "common/conversion_failure.h"
 #include "common/near_miss.h"
+#include "common/standard_streams.h"
 #include "common/whole_file.h"
 #include "compiler/document_findings.h"
 #include "compiler/document_memory.h"
@@ -11,6 +12,7 @@
 #include "compiler/value_syntax.h"
 #include "compiler/xml_tree_memory.h"
 #include "scene/document_names.h"
+#include "scene/scene_magic.h"
 
 #include <pugixml.hpp>
 
@@ -715,20 +717,35 @@ ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_
     return ConversionFailure(result.description(), locationText(position));
 }
 
+// The whole text of the file at `input` (standard input for "-").
+std::string wholeText(const std::filesystem::path& input)
+{
+    std::string text;
+    text.resize(readWholeFile(input, [&](std::size_t fileSize) {
+        text.resize(fileSize);
+        return text.data();
+    }));
+    return text;
+}
+
 // The text of the file at `input` as it was before parsing changed it in
-// place; none when it cannot be read again (a pipe).
+// place; none when it cannot be read again.
 std::optional<std::string> originalText(const std::filesystem::path& input)
 {
-    std::string original;
     try {
-        original.resize(readWholeFile(input, [&](std::size_t fileSize) {
-            original.resize(fileSize);
-            return original.data();
-        }));
+        return wholeText(input);
     } catch (const ConversionFailure&) {
         return std::nullopt;
     }
-    return original;
+}
+
+// Refuses a binary scene file before the XML library makes "no document
+// element" of it.
+void requireNotSceneFile(std::string_view text)
+{
+    if (beginsWithSceneMagic({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+        throw ConversionFailure("this is a binary scene file; Kelpdump decompiles it");
+    }
 }
 
 }  // namespace
@@ -746,9 +763,16 @@ LoadedScene::LoadedScene(std::size_t memoryCapacity)
 
 std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings)
 {
+    // Standard input cannot be read a second time for the places: its text
+    // is kept and read from memory.
+    if (isStandardStream(input)) {
+        const std::string text = wholeText(input);
+        return readSceneDocument(std::string_view(text), warnings);
+    }
     SceneBeingRead reading;
     DocumentFindings findings;
     reading.size = readWholeFile(input, [&](std::size_t fileSize) { return reading.allocate(fileSize); });
+    requireNotSceneFile({reading.text, reading.size});
     const pugi::xml_parse_result result = parseAndRead(reading, kSceneParseOptions, findings);
     if (!result || !findings.empty()) {
         // Loading changed the text in place; read it again for the places
@@ -768,6 +792,7 @@ std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& inpu
 
 std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, Warnings& warnings, unsigned parseOptions)
 {
+    requireNotSceneFile(xmlText);
     SceneBeingRead reading;
     DocumentFindings findings;
     std::copy(xmlText.begin(), xmlText.end(), reading.allocate(xmlText.size()));

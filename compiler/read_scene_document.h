@@ -54,11 +54,14 @@ inline constexpr unsigned kSceneParseOptions = pugi::parse_default | pugi::parse
 // `warnings` every place where the reading departs from the text (a name
 // that means nothing there or that this layout ignores, a number that does
 // not read in full, ...), each at its ":<line>:<column>". Raises
-// ConversionFailure when the file cannot be read, when it is not a loadable
-// XML document (then the failure's location is ":<line>:<column>" of the
-// error and its reason pugixml's description), and when it names no scene
-// layout ("no scene layout: ...": the root is not SceneFile, it has no
-// Layout, or Layout's Type is not one of the five layouts).
+// ConversionFailure when the file cannot be read, when it is a binary scene
+// file (it begins with the scene file's magic: "this is a binary scene
+// file; Kelpdump decompiles it"), when it is not a loadable XML document
+// (then the failure's location is ":<line>:<column>" of the error and its
+// reason pugixml's description), and when it names no scene layout ("no
+// scene layout: ...": the root is not SceneFile, it has no Layout, or
+// Layout's Type is not one of the five layouts). The path "-" reads
+// standard input, once, and keeps its text for the places.
 std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings);
 
 // The same for a document held in memory; `xmlText` is copied. The parse

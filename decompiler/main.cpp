@@ -3,6 +3,8 @@
 #include "decompiler/decompile_scene.h"
 #include "decompiler/game_module.h"
 
+#include <memory>
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -61,10 +63,19 @@ int main(int argc, char** argv)
                               {{"i", "input"}, {"o", "output"}, {"baseAddress", "base-address"}},
                               {{"check", "check"}, {"force", "force"}, {"q", "quiet"}}};
     return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) {
-        const GameModule module = gameModuleFromOption(commandLine);
-        return ConverterSetup{[module](const std::filesystem::path& input, const std::filesystem::path& output,
-                        const ConversionOptions& options, Warnings& warnings) {
-            decompileScene(input, output, module, options, warnings);
-        }, {}, {}};
+        GameModuleOption moduleOption = gameModuleFromOption(commandLine);
+        const GameModule module = moduleOption.module;
+        // Whether any scene of the run was FIFA06, the layout that the
+        // module's address comments are for.
+        const auto anyFifa06Scene = std::make_shared<bool>(false);
+        return ConverterSetup{[module, anyFifa06Scene](const std::filesystem::path& input,
+                                                       const std::filesystem::path& output,
+                                                       const ConversionOptions& options, Warnings& warnings) {
+            if (decompileScene(input, output, module, options, warnings) == SceneVersion::FIFA06) {
+                *anyFifa06Scene = true;
+            }
+        }, std::move(moduleOption.warnings), [module, anyFifa06Scene] {
+            return unusedGameModuleWarnings(module, *anyFifa06Scene);
+        }};
     });
 }

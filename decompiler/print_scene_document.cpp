@@ -5,6 +5,7 @@
 #include "decompiler/number_text.h"
 #include "decompiler/record_arrays.h"
 #include "decompiler/record_printers.h"
+#include "decompiler/scene_file_refusal.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ std::uint64_t documentSizeLimit(std::uint64_t inputSize)
 SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out,
                                 Warnings& warnings)
 {
+    requireSceneFile(sceneFile);
     const SceneBytes file{sceneFile};
     Decompilation scene{file, detectVersion(file), {}, {}, module, out, {}};
 

@@ -11,8 +11,10 @@
 // The one pass that turns the bytes of a scene file into its XML document,
 // written into `out` line by line, and adds to `warnings` where the file is
 // not what it claims (see file_warnings.h). Returns the file's version; a
-// file that is not recognised gets the "UNKNOWN" document and returns
-// SceneVersion::None. A malformed file raises ConversionFailure.
+// file with the magic but no known layout signature gets the "UNKNOWN"
+// document and returns SceneVersion::None. A file without the magic (see
+// scene_file_refusal.h) and a malformed file raise ConversionFailure, the
+// first before anything is printed.
 SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out,
                                 Warnings& warnings);
 

@@ -3,6 +3,7 @@
 #include "common/conversion_failure.h"
 #include "compiler/compile_scene.h"
 #include "decompiler/decompile_scene.h"
+#include "decompiler/scene_file_refusal.h"
 
 #include <pugixml.hpp>
 
@@ -21,6 +22,14 @@ constexpr int kRoundsToSettle = 4;
 }
 
 }  // namespace
+
+void requireRefusedOnlyWithoutMagic(bool hasMagic, std::string_view reason)
+{
+    const bool refused = reason == kNotASceneFile || reason == kXmlDocumentNotASceneFile;
+    if (refused == !hasMagic) return;
+    fail(hasMagic ? "a file with the magic is refused as no scene file" : "a file without the magic is not refused",
+         reason);
+}
 
 void requireLoadableXml(std::string_view document)
 {

@@ -8,6 +8,11 @@
 // run (abort, so the fuzzer keeps the input) with a message on standard
 // error when the check fails.
 
+// A file is refused as no scene file exactly when it lacks the magic:
+// `reason` is the decompiler's failure for the file (empty when it wrote a
+// document), `hasMagic` whether the file begins with the magic.
+void requireRefusedOnlyWithoutMagic(bool hasMagic, std::string_view reason);
+
 // `document` loads as XML.
 void requireLoadableXml(std::string_view document);
 

@@ -1,11 +1,25 @@
 #include "compiler/read_scene_document.h"
 
+#include "byte_builder.h"
 #include "common/conversion_failure.h"
+#include "failure_reason.h"
+#include "platform_differences.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+
+#include "pipe_feeder.h"
+#endif
 
 namespace {
 
@@ -353,6 +367,129 @@ TEST(ReadSceneDocument, ReportsDocumentsThatCannotBeLoaded)
             EXPECT_EQ(std::string_view(failure.what()), c.reason);
         }
     }
+}
+
+// A binary scene file is refused before the XML library sees it, whatever
+// follows its magic; a file that only holds the magic later on is left to
+// the XML library.
+TEST(ReadSceneDocument, RefusesABinarySceneFile)
+{
+    const std::string binary = "this is a binary scene file; Kelpdump decompiles it";
+    const std::string fifa2004HeaderOnly = ByteBuilder()
+                                               .str("SGSM", false)
+                                               .words({11, 96, 104, 20, 8, 8, 24, 12, 20, 80, 12, 8})
+                                               .words({0, 0, 96, 0, 96, 4, 0, 96, 0, 96, 0xFEDCBA98})
+                                               .text();
+    const std::pair<std::string, std::string> cases[] = {
+        {fifa2004HeaderOnly, binary},
+        {"SGSM", binary},
+        {"SGSM<SceneFile><Layout Type=\"FIFA2004\"/></SceneFile>", binary},
+        {"SGS", "No document element found"},
+        {" SGSM", "No document element found"},
+    };
+    TempDir dir;
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(failureOf([&] { read(bytes); }), reason);
+        writeFile(dir / "scene.cs", bytes);
+        Warnings warnings;
+        EXPECT_EQ(failureOf([&] { readSceneDocument(dir / "scene.cs", warnings); }), reason);
+        EXPECT_TRUE(warnings.empty());
+    }
+}
+
+// Standard input (file descriptor 0) taken from the file at `path` for the
+// life of the object, then given back.
+class StandardInputFrom {
+public:
+    explicit StandardInputFrom(const std::filesystem::path& path)
+    {
+#ifdef _WIN32
+        const int file = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+        const int file = ::open(path.c_str(), O_RDONLY);
+#endif
+        if (file < 0) throw std::runtime_error("cannot open " + path.string());
+        saved_ = dup(0);
+        const bool redirected = saved_ >= 0 && dup2(file, 0) == 0;
+        close(file);
+        if (!redirected) throw std::runtime_error("cannot redirect standard input");
+    }
+    ~StandardInputFrom()
+    {
+        dup2(saved_, 0);
+        close(saved_);
+    }
+    StandardInputFrom(const StandardInputFrom&) = delete;
+    StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// The warnings of reading "-" with `document` on standard input, as
+// ":<line>:<column>: <message>" lines, or the failure as such a line: from a
+// file and, where there are FIFOs, from a pipe, which can be read only once.
+std::vector<std::string> readFromStandardInput(const std::string& document)
+{
+    auto readIt = [] {
+        std::vector<std::string> lines;
+        Warnings warnings;
+        try {
+            const std::unique_ptr<LoadedScene> scene = readSceneDocument(std::filesystem::path("-"), warnings);
+            EXPECT_EQ(scene->version, SceneVersion::FIFA2004);
+        } catch (const ConversionFailure& failure) {
+            lines.push_back("failed " + failure.location + ": " + failure.what());
+        }
+        for (const Warning& warning : warnings) lines.push_back(warning.location + ": " + warning.message);
+        return lines;
+    };
+    TempDir dir;
+    writeFile(dir / "in.xml", document);
+    std::vector<std::string> fromFile;
+    {
+        const StandardInputFrom input(dir / "in.xml");
+        fromFile = readIt();
+    }
+#ifndef _WIN32
+    PipeFeeder pipe(dir / "pipe.xml", document);
+    {
+        const StandardInputFrom input(dir / "pipe.xml");
+        EXPECT_EQ(readIt(), fromFile) << "from a pipe";
+    }
+    EXPECT_EQ(pipe.finish(), "");
+#endif
+    return fromFile;
+}
+
+TEST(ReadSceneDocument, PlacesTheWarningsOfADocumentOnStandardInput)
+{
+    const std::string document = "<SceneFile>\n"
+                                 "  <Layout Type=\"FIFA2004\"/>\n"
+                                 "  <SceneEntries>\n"
+                                 "    <SceneEntry Name=\"a\" Colour=\"red\"/>\n"
+                                 "  </SceneEntries>\n"
+                                 "  <SceneEntrys/>\n"
+                                 "</SceneFile>\n";
+    EXPECT_EQ(readFromStandardInput(document),
+              (std::vector<std::string>{
+                  ":4:26: unknown attribute Colour of <SceneEntry>",
+                  ":6:3: unknown element <SceneEntrys> in <SceneFile>; did you mean <SceneEntries>?",
+              }));
+}
+
+TEST(ReadSceneDocument, PlacesTheLoadFailureOfADocumentOnStandardInput)
+{
+    const std::string document = "<SceneFile>\n"
+                                 "  <Layout Type=\"FIFA2004\">\n"
+                                 "</SceneFile>\n";
+    EXPECT_EQ(readFromStandardInput(document), (std::vector<std::string>{"failed :3:3: Start-end tags mismatch"}));
+}
+
+TEST(ReadSceneDocument, RefusesABinarySceneFileOnStandardInput)
+{
+    EXPECT_EQ(readFromStandardInput("SGSMnot a layout"),
+              (std::vector<std::string>{"failed : this is a binary scene file; Kelpdump decompiles it"}));
 }
 
 }  // namespace

@@ -62,10 +62,65 @@ TEST(DecompileSceneFile, MalformedInputLeavesAnExistingOutputAlone)
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"bad.cs", "bad.xml"}));
 }
 
+// The magic, then bytes that are no layout signature.
+constexpr std::string_view kUnknownLayout = "SGSMnot a layout";
+
+TEST(DecompileSceneFile, WhatIsNoSceneFileIsRefusedAndNothingIsWritten)
+{
+    const std::string notASceneFile = "not a scene file";
+    const std::string xmlDocument = "this is an XML document; Kelppack compiles documents";
+    using namespace std::string_literals;
+    const struct {
+        std::string what;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"empty", "", notASceneFile},
+        {"one byte", "S", notASceneFile},
+        {"shorter than the magic", "SGS", notASceneFile},
+        {"a '<' shorter than the magic", "<a>", notASceneFile},
+        {"wrong magic", "SGSN\x0B\0\0\0"s, notASceneFile},
+        {"magic in the other byte order", "MSGS", notASceneFile},
+        {"text", "Read me first.\n", notASceneFile},
+        {"blanks only", " \t\r\n  ", notASceneFile},
+        {"text before a '<'", "  x<SceneFile>", notASceneFile},
+        {"an XML declaration", "<?xml version=\"1.0\"?>\n<SceneFile/>", xmlDocument},
+        {"a root element", "<SceneFile>", xmlDocument},
+        {"blanks before the '<'", " \t\r\n<SceneFile>", xmlDocument},
+        {"UTF-8 byte-order mark and blanks", "\xEF\xBB\xBF \n<SceneFile>", xmlDocument},
+        {"UTF-8 byte-order mark and text", "\xEF\xBB\xBFtext", notASceneFile},
+        {"UTF-16 LE byte-order mark", "\xFF\xFE<\0S\0"s, xmlDocument},
+        {"UTF-16 LE byte-order mark and blanks", "\xFF\xFE \0\n\0<\0"s, xmlDocument},
+        {"UTF-16 BE byte-order mark", "\xFE\xFF\0<\0S"s, xmlDocument},
+        {"UTF-16 BE byte-order mark and blanks", "\xFE\xFF\0\t\0\r\0<"s, xmlDocument},
+        // The byte of '<' begins the unit, which is U+203C or U+3C20.
+        {"UTF-16 LE byte-order mark and U+203C", "\xFF\xFE\x3C\x20"s, notASceneFile},
+        {"UTF-16 BE byte-order mark and U+3C20", "\xFE\xFF\x3C\x20"s, notASceneFile},
+        {"UTF-16 LE byte-order mark, text", "\xFF\xFEx\0<\0"s, notASceneFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(failureOf([&] { decompileToText(bytes, {}); }), c.reason);
+
+        // The same as a file, written, checked and over an existing output:
+        // no file is made or changed.
+        TempDir dir;
+        writeFile(dir / "in.cs", c.bytes);
+        EXPECT_EQ(failureOf([&] { decompileFile(dir / "in.cs", dir / "new.xml"); }), c.reason);
+        EXPECT_EQ(failureOf([&] { decompileFile(dir / "in.cs", dir / "new.xml", {.writeOutput = false}); }),
+                  c.reason);
+        writeFile(dir / "old.xml", "an older document");
+        EXPECT_EQ(failureOf([&] { decompileFile(dir / "in.cs", dir / "old.xml"); }), c.reason);
+        EXPECT_EQ(readFile(dir / "old.xml"), "an older document");
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"in.cs", "old.xml"}));
+    }
+}
+
 TEST(DecompileSceneFile, UnrecognisedFileGetsTheUnknownDocumentAndAWarning)
 {
     TempDir dir;
-    writeFile(dir / "x.cs", "not a scene");
+    writeFile(dir / "x.cs", kUnknownLayout);
     const Warnings warnings = decompileFile(dir / "x.cs", dir / "x.xml");
     EXPECT_EQ(readFile(dir / "x.xml"),
               asTextFile("<SceneFile>\n"
@@ -79,7 +134,7 @@ TEST(DecompileSceneFile, UnrecognisedFileGetsTheUnknownDocumentAndAWarning)
 TEST(DecompileSceneFile, CheckingCreatesNoFileAtAll)
 {
     TempDir dir;
-    writeFile(dir / "x.cs", "not a scene");
+    writeFile(dir / "x.cs", kUnknownLayout);
     writeFile(dir / "a.cs", headerOnlyFile());
     writeFile(dir / "a.xml", "an older document");
     // The warning is found as in a written run, and the folder is watched
@@ -127,7 +182,7 @@ TEST(DecompileSceneFile, KeepsAnEditedDocumentWhenAsked)
 TEST(DecompileSceneFile, StrictLeavesTheOutputOfAFileWithAWarningAlone)
 {
     TempDir dir;
-    writeFile(dir / "x.cs", "not a scene");
+    writeFile(dir / "x.cs", kUnknownLayout);
     writeFile(dir / "x.xml", "an older document");
     try {
         decompileFile(dir / "x.cs", dir / "x.xml", {.failOnWarning = true});

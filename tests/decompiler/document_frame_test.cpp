@@ -46,6 +46,7 @@ TEST(DocumentFrame, LayoutLineNamesEachVersion)
     }
 }
 
+// Files with the magic whose layout signature is none of the five.
 TEST(DocumentFrame, UnrecognisedFilesGiveTheUnknownDocument)
 {
     auto withSignature = [](std::string_view magic, std::vector<std::uint32_t> signature) {
@@ -58,10 +59,8 @@ TEST(DocumentFrame, UnrecognisedFilesGiveTheUnknownDocument)
         std::string_view what;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {"empty file", {}},
-        {"shorter than the magic", {'S', 'G', 'S'}},
         {"magic alone", withSignature("SGSM", {})},
-        {"wrong magic", withSignature("SGSN", signatureWords(SceneVersion::FIFA2005))},
+        {"magic and text", ByteBuilder().str("SGSM<?xml version=\"1.0\"?>", false).bytes},
         {"FIFA2005 start with an 80-byte model block",
          withSignature("SGSM", {11, 96, 108, 20, 8, 8, 24, 12, 20, 80, 12, 8})},
         {"CL0405 without its last word",

@@ -1,9 +1,11 @@
 // Whatever the bytes, the decompiler writes a document that loads as XML,
-// or reports the file as malformed; it never writes something else.
+// or reports the file as malformed, or refuses a file without the scene
+// file's magic; it never writes something else.
 
 #include "common/conversion_failure.h"
 #include "scene/layout_signature.h"
 #include "scene/records.h"
+#include "scene/scene_magic.h"
 #include "scene_round_trip.h"
 
 #include <gtest/gtest.h>
@@ -57,16 +59,29 @@ TEST_P(DecompilerOutputProperty, DamagedFilesGiveLoadableDocumentsOrFail)
         for (int round = 0; round < 10; ++round) {
             std::vector<std::uint8_t> damaged = compiled;
             for (int times = 1 + static_cast<int>(random() % 3); times > 0; --times) mutate(damaged, random);
+            // Damage to the magic makes a file that is no scene file at all:
+            // refused, whatever follows.
+            const bool sceneFile = beginsWithSceneMagic(damaged);
             try {
                 const std::string document = decompileToText(damaged, module);
                 ++written;
+                ASSERT_TRUE(sceneFile) << "seed " << seed << " round " << round << "\n" << document;
                 ASSERT_TRUE(loadsAsXml(document)) << "seed " << seed << " round " << round << "\n" << document;
-            } catch (const ConversionFailure&) {
-                ++failed;
+            } catch (const ConversionFailure& failure) {
+                const std::string_view reason = failure.what();
+                if (sceneFile) {
+                    ++failed;
+                    EXPECT_TRUE(reason.starts_with("malformed scene file: ")) << reason;
+                } else {
+                    EXPECT_TRUE(reason == "not a scene file" ||
+                                reason == "this is an XML document; Kelppack compiles documents")
+                        << reason;
+                }
             }
         }
     }
-    // Both outcomes occur, so the damage reaches the counts and the texts.
+    // Both outcomes occur for scene files, so the damage reaches the counts
+    // and the texts.
     EXPECT_GT(written, 0);
     EXPECT_GT(failed, 0);
 }
