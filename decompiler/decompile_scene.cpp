@@ -5,6 +5,7 @@
 #include "common/memory_region.h"
 #include "common/whole_file.h"
 #include "decompiler/print_scene_document.h"
+#include "decompiler/scene_file_refusal.h"
 #include "decompiler/text_sink.h"
 
 #include <memory>
@@ -50,10 +51,11 @@ std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameM
 }
 
 SceneVersion decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
-                    const GameModule& module, const ConversionOptions& options, Warnings& warnings)
+                            const GameModule& module, const ConversionOptions& options, Warnings& warnings)
 {
     const SceneFileBytes inputBytes = readSceneFile(input);
     const std::span<const std::uint8_t> sceneFile = inputBytes.bytes();
+    requireSceneFile(sceneFile);  // before the output is touched: a refused input opens nothing
     AtomicOutputFile file(output, options);
     TextSink sink(documentSizeLimit(sceneFile.size()), file);
     const SceneVersion version = printSceneDocument(sceneFile, module, sink, warnings);

@@ -2,6 +2,7 @@
 // that used to destroy files were typed: what each run prints, its exit
 // status, and every file of the folder afterwards.
 
+#include "program_folders.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -13,20 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kExamples = KELP_EXAMPLES_DIR;
-
-// Every file of the folder (not below it) with its bytes.
-std::map<std::string, std::string> filesOf(const fs::path& directory)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        files[entry.path().filename().string()] = entry.is_regular_file() ? readFile(entry.path()) : "(directory)";
-    }
-    return files;
-}
-
-std::string exampleBytes(std::string_view name) { return readFile(kExamples / name); }
 
 // A folder with two scene files and the documents a user has edited.
 struct EditedFolder {
