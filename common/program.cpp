@@ -48,9 +48,14 @@ InfoRequest findInfoRequest(int argc, const char* const* argv)
 std::vector<std::string> optionWords(const ProgramInfo& program)
 {
     std::vector<std::string> words;
-    const auto addOption = [&words](const OptionSpelling& option) {
-        words.push_back("-" + std::string(option.shortName));
-        if (!option.longName.empty()) words.push_back("--" + std::string(option.longName));
+    // Appended in place: g++ 12 warns wrongly about "-" + name (-Wrestrict).
+    const auto addWord = [&words](std::string_view hyphens, std::string_view name) {
+        std::string& word = words.emplace_back(hyphens);
+        word += name;
+    };
+    const auto addOption = [&addWord](const OptionSpelling& option) {
+        addWord("-", option.shortName);
+        if (!option.longName.empty()) addWord("--", option.longName);
     };
     for (const OptionSpelling& option : program.valueOptions) addOption(option);
     for (const OptionSpelling& option : program.switches) addOption(option);
