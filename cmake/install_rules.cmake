@@ -1,9 +1,11 @@
 # What `cmake --install` and the packages put where: both tools, the README,
-# the licence and the licence of the XML library that Kelppack links in.
+# the licence and the licence of the XML library that Kelppack links in, and
+# on Linux the manual pages.
 #
 # On Linux the usual tree: the tools in bin/, the documents in
-# share/doc/kelp/. On Windows one folder, as in the zip: unpacked, the
-# .exe files sit beside their README and licences.
+# share/doc/kelp/, the manual pages in share/man/man1/. On Windows one
+# folder, as in the zip: unpacked, the .exe files sit beside their README
+# and licences, which stand in for the manual pages there.
 include(GNUInstallDirs)
 if(WIN32)
   set(KELP_INSTALL_BINDIR .)
@@ -29,4 +31,25 @@ if(KELP_PUGIXML_NOTICE)
   install(FILES ${KELP_PUGIXML_NOTICE} DESTINATION ${KELP_INSTALL_DOCDIR} RENAME LICENSE-pugixml)
 else()
   message(WARNING "No licence notice of pugixml found (set KELP_PUGIXML_NOTICE); installs and packages will lack LICENSE-pugixml")
+endif()
+
+# The manual pages go in gzipped, as Debian's packages carry them and as
+# man reads them anywhere: compressed at the highest level and without the
+# source's name and time (gzip -n), so that two builds of the same page give
+# the same bytes.
+if(NOT WIN32)
+  find_program(KELP_GZIP gzip REQUIRED)
+  set(kelp_manual_pages)
+  foreach(page Kelpdump.1 Kelppack.1)
+    set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page}
+      COMMAND ${KELP_GZIP} -9 -n -f ${CMAKE_BINARY_DIR}/man/${page}
+      DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}
+      COMMENT "Compressing the manual page ${page}"
+      VERBATIM)
+    list(APPEND kelp_manual_pages ${compressed})
+  endforeach()
+  add_custom_target(kelp_manual_pages ALL DEPENDS ${kelp_manual_pages})
+  install(FILES ${kelp_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

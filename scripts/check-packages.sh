@@ -1,10 +1,12 @@
 #!/bin/sh
 # Makes the two packages that cpack builds and checks what a user gets:
 # - the .deb of the Linux tools declares its run-time dependencies, holds
-#   exactly the tools in /usr/bin and the README and licences in
-#   /usr/share/doc/kelp, installs with dpkg, and the installed tools answer
-#   --version with the build's version and convert an example scene there
-#   and back; it is removed again afterwards unless it was installed before;
+#   exactly the tools in /usr/bin, the README and licences in
+#   /usr/share/doc/kelp and both manual pages, gzipped, in
+#   /usr/share/man/man1 (the pages of man/), installs with dpkg, and the
+#   installed tools answer --version with the build's version and convert
+#   an example scene there and back; it is removed again afterwards unless
+#   it was installed before;
 # - the Windows zip holds exactly both .exe, the README and the licences in
 #   one folder, each .exe carries a version resource with the build's
 #   version, and under wine both answer --version.
@@ -67,7 +69,16 @@ same_lines "files of $deb" "./usr/bin/Kelpdump
 ./usr/bin/Kelppack
 ./usr/share/doc/kelp/LICENSE
 ./usr/share/doc/kelp/LICENSE-pugixml
-./usr/share/doc/kelp/README.md" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)"
+./usr/share/doc/kelp/README.md
+./usr/share/man/man1/Kelpdump.1.gz
+./usr/share/man/man1/Kelppack.1.gz" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)"
+# The pages are read from the package itself: a system whose dpkg leaves
+# out /usr/share/man (as small container images do) installs none.
+for program in Kelpdump Kelppack; do
+    packaged_page=./usr/share/man/man1/$program.1.gz
+    dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$packaged_page" | gzip -dc | cmp -s - "man/$program.1" ||
+        fail "$packaged_page of $deb is not man/$program.1 gzipped"
+done
 
 dpkg-query -W -f='${Status}' kelp 2>/dev/null | grep -q "install ok installed" || remove_deb=true
 $root_prefix dpkg -i "$deb" >/dev/null
@@ -78,7 +89,7 @@ check_pugixml_notice /usr/share/doc/kelp/LICENSE-pugixml
 /usr/bin/Kelpdump -i examples/stadium_fifa2005.cs -o "$scratch/stadium.xml"
 /usr/bin/Kelppack -i "$scratch/stadium.xml" -o "$scratch/stadium.cs"
 cmp -s examples/stadium_fifa2005.cs "$scratch/stadium.cs" || fail "the installed tools do not round-trip examples/stadium_fifa2005.cs"
-echo "check-packages: $deb installs, declares $depends, and its tools work"
+echo "check-packages: $deb installs, declares $depends, its tools work and it carries their manual pages"
 
 # Windows: the zip.
 cmake --preset windows >/dev/null
