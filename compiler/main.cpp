@@ -44,7 +44,11 @@ constexpr std::string_view kUsage =
     "failed (with -check: or had a warning), 2 when the command line was\n"
     "refused or memory ran out.\n"
     "\n"
+#ifdef _WIN32
     "More in the manual: the README.\n";
+#else
+    "More in the manual: man Kelppack, and the README.\n";
+#endif
 
 }  // namespace
 

@@ -49,7 +49,11 @@ constexpr std::string_view kUsage =
     "-check: or had a warning), 2 when the command line was refused or memory ran\n"
     "out.\n"
     "\n"
+#ifdef _WIN32
     "More in the manual: the README.\n";
+#else
+    "More in the manual: man Kelpdump, and the README.\n";
+#endif
 
 }  // namespace
 
