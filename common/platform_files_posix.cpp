@@ -162,10 +162,16 @@ fs::path folderOf(const fs::path& target)
 }
 
 // A file without a name in `directory`, where the file system has them;
-// kNoFile with errno EOPNOTSUPP where it has not.
+// kNoFile with errno EOPNOTSUPP where it has not, or where this process
+// could not name it later (no /proc to link it through).
 int createUnnamedFile(const fs::path& directory, mode_t mode)
 {
 #ifdef O_TMPFILE
+    static const bool nameable = ::access("/proc/self/fd", X_OK) == 0;
+    if (!nameable) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     const int descriptor = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     // Older kernels and some file systems refuse the flag in these ways.
     if (descriptor < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
