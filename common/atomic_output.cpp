@@ -59,13 +59,14 @@ void AtomicOutputFile::openInPlace()
 void AtomicOutputFile::createTemporary()
 {
     target_ = followLinks(target_);
+    bool created = false;
     {
-        // The temporary is in the table before an interrupt can clean up.
+        // A named temporary is in the table before an interrupt can clean up.
         const InterruptsHeld held;
-        file_ = createTemporaryBeside(target_, temporary_);
-        if (file_ != kNoFile) pendingSlot_ = enterPendingTemporary(temporary_);
+        created = createTemporaryBeside(target_, temporary_);
+        if (created && !temporary_.path.empty()) pendingSlot_ = enterPendingTemporary(temporary_.path);
     }
-    if (file_ == kNoFile) throw ConversionFailure(systemReason("cannot create output file", target_));
+    if (!created) throw ConversionFailure(systemReason("cannot create output file", target_));
 }
 
 AtomicOutputFile::~AtomicOutputFile()
@@ -77,11 +78,9 @@ void AtomicOutputFile::discard() noexcept
 {
     if (file_ != kNoFile) closeFile(file_);
     file_ = kNoFile;
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        fs::remove(temporary_, ignored);
-    }
-    temporary_.clear();
+    if (temporary_.file != kNoFile) closeFile(temporary_.file);
+    if (!temporary_.path.empty()) removeFileNow(systemFilePath(temporary_.path).c_str());
+    temporary_ = {};
     withdrawPendingTemporary(pendingSlot_);
     pendingSlot_ = -1;
 }
@@ -97,9 +96,11 @@ void AtomicOutputFile::write(const void* data, std::size_t size)
         held_.append(bytes, size);
         return;
     case Destination::Temporary:
-    case Destination::InPlace:
-        if (!writeAll(file_, bytes, size)) throw ConversionFailure(systemReason("cannot write output file", target_));
+    case Destination::InPlace: {
+        const NativeFile into = destination_ == Destination::Temporary ? temporary_.file : file_;
+        if (!writeAll(into, bytes, size)) throw ConversionFailure(systemReason("cannot write output file", target_));
         return;
+    }
     }
 }
 
@@ -140,17 +141,28 @@ void AtomicOutputFile::commit()
     committed_ = true;
 }
 
+void AtomicOutputFile::nameCompleteTemporary()
+{
+    const bool unnamed = temporary_.path.empty();
+    bool named = false;
+    {
+        // Named and entered in one step for an interrupt, as at creation.
+        const InterruptsHeld held;
+        named = nameTemporary(temporary_, target_);
+        if (named && unnamed) pendingSlot_ = enterPendingTemporary(temporary_.path);
+    }
+    if (!named) throw ConversionFailure(systemReason("cannot create output file", target_));
+}
+
 void AtomicOutputFile::commitTemporary()
 {
-    const NativeFile file = file_;
-    file_ = kNoFile;
-    if (!flushFile(file)) {
-        const std::string reason = systemReason("cannot write output file", target_);
-        closeFile(file);
-        throw ConversionFailure(reason);
+    if (!flushFile(temporary_.file)) throw ConversionFailure(systemReason("cannot write output file", target_));
+    nameCompleteTemporary();
+    if (!closeBeforeReplacing(temporary_)) throw ConversionFailure(systemReason("cannot write output file", target_));
+    if (!replaceWithTemporary(temporary_, target_)) {
+        throw ConversionFailure(systemReason("cannot replace output file", target_));
     }
-    if (!closeFile(file)) throw ConversionFailure(systemReason("cannot write output file", target_));
-    if (!replaceFile(temporary_, target_)) throw ConversionFailure(systemReason("cannot replace output file", target_));
+    temporary_ = {};
     withdrawPendingTemporary(pendingSlot_);
     pendingSlot_ = -1;
 }

@@ -13,7 +13,10 @@
 // temporary file beside the target; commit() renames it over the target
 // once everything was written without error. Destroying an uncommitted
 // file removes the temporary, so a failed or interrupted conversion never
-// leaves a truncated output nor destroys an existing one.
+// leaves a truncated output nor destroys an existing one. Where the system
+// allows, a process killed outright leaves no temporary either: on Linux
+// the temporary has no name until commit() (O_TMPFILE), on Windows it is
+// marked for deletion when its handle closes until commit().
 //
 // A target that is a symbolic link is written through to the file it names.
 // A target that exists and is neither a regular file nor a directory (a
@@ -63,6 +66,9 @@ private:
 
     void openInPlace();
     void createTemporary();
+    // Names the complete temporary, if it has no name, and enters it into
+    // the table of pending temporaries.
+    void nameCompleteTemporary();
     // Raises the failure of a comparison whose existing file is kept.
     void keepDifferingExistingFile();
     void commitTemporary();
@@ -70,9 +76,9 @@ private:
 
     std::filesystem::path given_;      // the target as given, for what is said about the existing file
     std::filesystem::path target_;     // the file finally replaced (symbolic links resolved)
-    std::filesystem::path temporary_;  // where the bytes go until commit()
+    TemporaryFile temporary_;          // where the bytes go until commit()
     Destination destination_ = Destination::Temporary;
-    NativeFile file_ = kNoFile;
+    NativeFile file_ = kNoFile;        // InPlace
     int pendingSlot_ = -1;  // in the table of pending temporaries
     std::string held_;      // the bytes for standard output
     std::optional<ExistingFileComparison> comparison_;

@@ -30,7 +30,9 @@ int enterPendingTemporary(const std::filesystem::path& path)
 {
     static const bool cleanupInstalled = (installInterruptCleanup(removePendingTemporaries), true);
     (void)cleanupInstalled;
-    const auto& native = path.native();
+    // In the form that removes it whatever its length.
+    const std::filesystem::path removable = systemFilePath(path);
+    const auto& native = removable.native();
     if (native.size() > kLongestPath) return -1;
     for (std::size_t index = 0; index < kSlots; ++index) {
         Slot& slot = slots[index];

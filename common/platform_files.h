@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The file operations where POSIX systems and Windows differ, for the input
 // reader and the atomic outputs: one implementation per platform
@@ -69,22 +70,71 @@ bool isRegularFile(const std::filesystem::path& path);
 bool isWrittenInPlace(const std::filesystem::path& path);
 NativeFile openInPlaceForWriting(const std::filesystem::path& path);
 
-// Creates a new file beside `target` that no one else has opened, named
-// ".kelp-" and six more characters (no extension, so that a directory run
-// never takes it for an input), and returns it with its path in
-// `temporary`. It gets the permissions of `target` if that exists,
-// otherwise those of a plainly created file.
-NativeFile createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary);
+// What a path names, links followed. A path that cannot be looked at (a
+// folder on the way that this user may not enter, a loop of links, a name
+// too long) says why.
+struct PathStatus {
+    enum Kind { Missing, Directory, RegularFile, OtherFile, Unexaminable } kind;
+    std::string reason;  // for Unexaminable
+};
+PathStatus statusOf(const std::filesystem::path& path);
+
+// An entry of a folder: its name there and what it names, links followed.
+struct FolderEntry {
+    std::filesystem::path name;
+    PathStatus status;
+};
+
+// The entries of `folder` but "." and "..", in no particular order; false
+// when the folder cannot be listed.
+bool listFolder(const std::filesystem::path& folder, std::vector<FolderEntry>& entries);
+
+// `path` as the system's file functions take it whatever its length. On
+// Windows, a path whose full form is 248 characters or longer (the classic
+// limit of a folder's path; a file's is 260) is given in that full form
+// behind the prefix \\?\ (\\?\UNC\ for a network path), which takes paths
+// of any length; a shorter one, and one with such a prefix already, stay as
+// they are. Elsewhere every path stays as it is.
+std::filesystem::path systemFilePath(const std::filesystem::path& path);
+
+// A temporary file that an output is written into, beside its target.
+struct TemporaryFile {
+    NativeFile file = kNoFile;
+    std::filesystem::path path;  // its name; empty while it has none
+};
+
+// Creates a new temporary file beside `target` that no one else has opened.
+// It gets the permissions of `target` if that exists, otherwise those of a
+// plainly created file. A run that ends without completing it, even by a
+// hard kill, leaves nothing behind wherever the system allows:
+// - Linux: the file has no name until nameTemporary() (O_TMPFILE), where
+//   the file system supports that;
+// - Windows: the file is marked for deletion when its handle closes until
+//   replaceWithTemporary() unmarks it.
+// Otherwise it is named at once, ".kelp-" and six more characters (no
+// extension, so that a directory run never takes it for an input).
+bool createTemporaryBeside(const std::filesystem::path& target, TemporaryFile& temporary);
+
+// Gives a complete temporary that has no name yet a name of that form
+// beside `target`; one that has a name keeps it.
+bool nameTemporary(TemporaryFile& temporary, const std::filesystem::path& target);
 
 // Makes sure that what was written is on its way to the disk before the
 // temporary replaces the target.
 bool flushFile(NativeFile file);
 
-// Moves `temporary` over `target` in one step: a reader sees the old file
-// or the new one, never a mixture. A `target` that this user may not write
-// (a read-only file) is not replaced: false, with the reason "Permission
-// denied".
-bool replaceFile(const std::filesystem::path& temporary, const std::filesystem::path& target);
+// Closes the temporary's file where the rename does not need it (POSIX: a
+// failure to write it out shows here, before the target is touched);
+// Windows keeps it open, as the rename goes through it.
+bool closeBeforeReplacing(TemporaryFile& temporary);
+
+// Moves the named temporary over `target` in one step, and closes its file
+// if it is still open: a reader sees the old file or the new one, never a
+// mixture. A `target` that this user may not write (a read-only file) is
+// not replaced: false, with the reason "Permission denied". On Windows, a
+// target that another program holds open gives the reason "it is in use by
+// another program (is the game running?)".
+bool replaceWithTemporary(TemporaryFile& temporary, const std::filesystem::path& target);
 
 // Removes a file; safe in a signal handler (Windows: in a console handler).
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept;

@@ -1,10 +1,13 @@
 #include "common/platform_files.h"
 
 #include "common/platform_text.h"
+#include "common/temporary_name.h"
 
 #include <windows.h>
 
-#include <atomic>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +29,10 @@ namespace {
 
 // Set by describeFile for a directory given as an input file.
 constexpr DWORD kIsADirectory = ERROR_DIRECTORY;
+
+// Set by replaceWithTemporary for a target that another program holds
+// open: an error code of this program's own (bit 29 set).
+constexpr DWORD kInUseByAnotherProgram = 0x20000000u | 1u;
 
 // The failures a user meets most are told in the same words as on POSIX
 // systems, the same under every Windows language and under wine; the rest
@@ -52,6 +59,8 @@ const char* commonReason(DWORD error)
         return "Is a directory";
     case ERROR_FILENAME_EXCED_RANGE:
         return "File name too long";
+    case kInUseByAnotherProgram:
+        return "it is in use by another program (is the game running?)";
     default:
         return nullptr;
     }
@@ -85,12 +94,41 @@ NativeFile standardOutputFile()
     return fileOf(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+namespace {
+
+// The classic limit of a folder's path; a file's is MAX_PATH (260).
+constexpr std::size_t kLongestClassicPath = MAX_PATH - 12;
+
+bool startsWith(const std::wstring& text, std::wstring_view prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+fs::path systemFilePath(const fs::path& path)
+{
+    const std::wstring& given = path.native();
+    // Taken as they are: a path of any length (\\?\), a device (\\.\).
+    if (startsWith(given, L"\\\\?\\") || startsWith(given, L"\\\\.\\")) return path;
+    const DWORD needed = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    if (full.size() < kLongestClassicPath || startsWith(full, L"\\\\.\\")) return path;
+    if (startsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 NativeFile openForReading(const fs::path& path)
 {
     // Directories open too (backup semantics), so that reading one fails
     // as reading a directory, not as a file that cannot be opened.
-    return fileOf(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return fileOf(::CreateFileW(systemFilePath(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 bool describeFile(NativeFile file, FileShape& shape)
@@ -141,8 +179,8 @@ namespace {
 // folder opens too.
 HANDLE openToAsk(const fs::path& path)
 {
-    return ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return ::CreateFileW(systemFilePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 }  // namespace
@@ -173,8 +211,9 @@ bool isRegularFile(const fs::path& path)
 
 bool isWrittenInPlace(const fs::path& path)
 {
-    const HANDLE handle = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE handle = ::CreateFileW(systemFilePath(path).c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool device = ::GetFileType(handle) != FILE_TYPE_DISK;
     ::CloseHandle(handle);
@@ -183,46 +222,151 @@ bool isWrittenInPlace(const fs::path& path)
 
 NativeFile openInPlaceForWriting(const fs::path& path)
 {
-    return fileOf(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr));
+    return fileOf(::CreateFileW(systemFilePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
 namespace {
 
-// Six characters that differ from one call to the next and between
-// processes; creating the file exclusively settles any collision.
-std::wstring temporaryName()
+// The failures that mean nothing is there, as the C runtime's stat() takes
+// them (a name with wildcards included).
+bool namesNothing(DWORD error)
 {
-    static std::atomic<std::uint64_t> calls{0};
-    std::uint64_t state = (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64() ^
-                          (calls.fetch_add(1) * 0x9E3779B97F4A7C15u);
-    state = (state ^ (state >> 30)) * 0xBF58476D1CE4E5B9u;
-    state = (state ^ (state >> 27)) * 0x94D049BB133111EBu;
-    state ^= state >> 31;
-    std::wstring name = L".kelp-";
-    for (int k = 0; k < 6; ++k, state /= 36) name += L"0123456789abcdefghijklmnopqrstuvwxyz"[state % 36];
-    return name;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
 
-NativeFile createTemporaryBeside(const fs::path& target, fs::path& temporary)
+PathStatus statusOf(const fs::path& path)
+{
+    const HANDLE handle = openToAsk(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (namesNothing(::GetLastError())) return {PathStatus::Missing, {}};
+        return {PathStatus::Unexaminable, lastSystemError()};
+    }
+    PathStatus status{PathStatus::OtherFile, {}};
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        status = {PathStatus::OtherFile, {}};
+    } else if (!::GetFileInformationByHandle(handle, &information)) {
+        status = {PathStatus::Unexaminable, lastSystemError()};
+    } else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        status = {PathStatus::Directory, {}};
+    } else {
+        status = {PathStatus::RegularFile, {}};
+    }
+    ::CloseHandle(handle);
+    return status;
+}
+
+bool listFolder(const fs::path& folder, std::vector<FolderEntry>& entries)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE listing = ::FindFirstFileExW(systemFilePath(folder / L"*").c_str(), FindExInfoBasic, &found,
+                                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (listing == INVALID_HANDLE_VALUE) {
+        // A drive's root folder has no "." and "..": empty, it has no entry at all.
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        FolderEntry entry{fs::path(name), {PathStatus::RegularFile, {}}};
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            entry.status = statusOf(folder / entry.name);  // a link: what it names
+        } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            entry.status = {PathStatus::Directory, {}};
+        }
+        entries.push_back(std::move(entry));
+    } while (::FindNextFileW(listing, &found));
+    const DWORD error = ::GetLastError();
+    ::FindClose(listing);
+    ::SetLastError(error);
+    return error == ERROR_NO_MORE_FILES;
+}
+
+namespace {
+
+// Marks the file of `handle` (opened with DELETE access) to be deleted when
+// its last handle closes, or takes the mark back.
+bool markForDeletion(HANDLE handle, bool deleted)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// Renames the file of `handle` (opened with DELETE access) to `target`,
+// replacing a file there.
+bool renameThrough(HANDLE handle, const fs::path& target)
+{
+    const std::wstring name = systemFilePath(target).native();
+    const std::size_t nameBytes = name.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, name.c_str(), nameBytes);
+    return ::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// Why `target` could not be replaced: another program that holds it open
+// without letting it be deleted is told as such; otherwise the failure
+// stays as it was.
+void explainUnreplaced(const fs::path& target)
+{
+    const DWORD failure = ::GetLastError();
+    const HANDLE probe = ::CreateFileW(systemFilePath(target).c_str(), DELETE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+        ::SetLastError(failure);
+    } else {
+        ::SetLastError(::GetLastError() == ERROR_SHARING_VIOLATION ? kInUseByAnotherProgram : failure);
+    }
+}
+
+}  // namespace
+
+bool createTemporaryBeside(const fs::path& target, TemporaryFile& temporary)
 {
     fs::path directory = target.parent_path();
     if (directory.empty()) directory = ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = directory / temporaryName();
+        const fs::path candidate = directory / fs::path(temporaryFileName());
         // Shared for deleting only, so that an interrupt can remove it while
         // it is still open.
-        const HANDLE handle = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = ::CreateFileW(systemFilePath(candidate).c_str(), GENERIC_WRITE | DELETE,
+                                            FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
-            temporary = candidate;
-            return fileOf(handle);
+            // Until it is complete, the file goes when its handle closes,
+            // however the process ends. A file system that cannot mark it
+            // still takes the output; only a hard kill then leaves it.
+            markForDeletion(handle, true);
+            temporary = {fileOf(handle), candidate};
+            return true;
         }
         if (::GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    return kNoFile;
+    return false;
+}
+
+bool nameTemporary(TemporaryFile&, const fs::path&)
+{
+    return true;  // named from the start
 }
 
 bool flushFile(NativeFile file)
@@ -230,16 +374,33 @@ bool flushFile(NativeFile file)
     return ::FlushFileBuffers(handleOf(file)) != 0;
 }
 
-bool replaceFile(const fs::path& temporary, const fs::path& target)
+bool closeBeforeReplacing(TemporaryFile&)
+{
+    return true;  // the rename goes through the handle
+}
+
+bool replaceWithTemporary(TemporaryFile& temporary, const fs::path& target)
 {
     // Windows refuses to replace a read-only file; not every implementation
     // of it does, so the attribute is asked first.
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const DWORD attributes = ::GetFileAttributesW(systemFilePath(target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const HANDLE handle = handleOf(temporary.file);
+    if (!markForDeletion(handle, false)) return false;
+    if (!renameThrough(handle, target)) {
+        explainUnreplaced(target);
+        const DWORD failure = ::GetLastError();
+        markForDeletion(handle, true);
+        ::SetLastError(failure);
+        return false;
+    }
+    // In place and written out already: closing it cannot undo that.
+    temporary.file = kNoFile;
+    closeFile(fileOf(handle));
+    return true;
 }
 
 void removeFileNow(const wchar_t* path) noexcept

@@ -34,24 +34,6 @@ std::string outputName(const fs::path& output)
     return isStandardStream(output) ? kStandardOutputName : utf8Text(output);
 }
 
-// What a path names, links followed. A path that cannot be looked at (a
-// folder on the way that this user may not enter, a loop of links, a name
-// too long) says why.
-struct PathStatus {
-    enum Kind { Missing, Directory, RegularFile, OtherFile, Unexaminable } kind;
-    std::string reason;  // for Unexaminable
-};
-
-PathStatus statusOf(const fs::path& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return {PathStatus::Missing, {}};
-    if (error) return {PathStatus::Unexaminable, error.message()};
-    if (fs::is_directory(status)) return {PathStatus::Directory, {}};
-    return {fs::is_regular_file(status) ? PathStatus::RegularFile : PathStatus::OtherFile, {}};
-}
-
 bool namesSameFile(const fs::path& input, const fs::path& output)
 {
     if (isStandardStream(input) || isStandardStream(output)) return false;
@@ -78,29 +60,23 @@ bool changedAfter(const fs::path& output, const fs::path& input)
 // on their own.
 void planDirectory(const fs::path& directory, const fs::path& outputDirectory, const FileKinds& kinds, RunPlan& plan)
 {
-    std::error_code error;
-    fs::directory_iterator listing(directory, error);
-    std::vector<fs::directory_entry> entries;
-    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) entries.push_back(*listing);
-    if (error) {
-        plan.files.push_back({directory, {}, "cannot list the folder: " + error.message()});
+    std::vector<FolderEntry> entries;
+    if (!listFolder(directory, entries)) {
+        plan.files.push_back({directory, {}, "cannot list the folder: " + lastSystemError()});
         return;
     }
-    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
-        return a.path().filename() < b.path().filename();
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     bool anyTaken = false;
-    for (const fs::directory_entry& entry : entries) {
-        const fs::path& entryPath = entry.path();
-        if (toLower(utf8Text(entryPath.extension())) != kinds.inputExtension) continue;
-        std::error_code statusError;
-        const fs::file_status status = entry.status(statusError);
-        if (status.type() == fs::file_type::not_found) continue;  // a link that names nothing
-        const fs::path output = outputDirectory / entryPath.stem().concat(kinds.outputExtension);
-        if (statusError) {
-            plan.files.push_back({entryPath, output, "cannot read: " + statusError.message()});
+    for (const FolderEntry& entry : entries) {
+        if (toLower(utf8Text(entry.name.extension())) != kinds.inputExtension) continue;
+        if (entry.status.kind == PathStatus::Missing) continue;  // a link that names nothing
+        const fs::path entryPath = directory / entry.name;
+        const fs::path output = outputDirectory / entry.name.stem().concat(kinds.outputExtension);
+        if (entry.status.kind == PathStatus::Unexaminable) {
+            plan.files.push_back({entryPath, output, "cannot read: " + entry.status.reason});
             anyTaken = true;
-        } else if (fs::is_regular_file(status)) {
+        } else if (entry.status.kind == PathStatus::RegularFile) {
             plan.files.push_back({entryPath, output, {}});
             anyTaken = true;
         }

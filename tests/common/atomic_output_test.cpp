@@ -375,6 +375,135 @@ TEST(AtomicOutputDeathTest, AnInterruptWaitsWhileInterruptsAreHeld)
 
 namespace {
 
+// Why the file system of `folder` cannot hold a file without a name
+// (O_TMPFILE); empty when it can.
+std::string unnamedFilesMissingIn(const fs::path& folder)
+{
+#ifdef _WIN32
+    (void)folder;
+    return "Windows has no files without a name (a temporary there is named, and marked for deletion; "
+           "AtomicOutputDeathTest.AProcessKilledOutrightLeavesNoTemporary shows that it goes)";
+#else
+    const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        return "";
+    }
+    return "the file system of " + folder.string() + " has no files without a name (O_TMPFILE): " +
+           std::strerror(errno);
+#endif
+}
+
+constexpr int kKilledStatus = 9;
+
+// Ends this process at once, as a kill from outside would: no destructor,
+// no handler runs.
+[[noreturn]] void killThisProcessOutright()
+{
+#ifdef _WIN32
+    ::TerminateProcess(::GetCurrentProcess(), kKilledStatus);
+#else
+    ::kill(::getpid(), SIGKILL);
+#endif
+    std::_Exit(kNotInterrupted);
+}
+
+bool killedOutright(int status)
+{
+#ifdef _WIN32
+    return status == kKilledStatus;
+#else
+    return testing::KilledBySignal(SIGKILL)(status);
+#endif
+}
+
+}  // namespace
+
+// A replaced and a new output, both being written: neither has a temporary
+// that a listing of the folder shows, until each is committed.
+TEST(AtomicOutput, AnOutputBeingWrittenHasNoTemporaryByName)
+{
+    TempDir dir;
+    if (const std::string missing = unnamedFilesMissingIn(dir.path()); !missing.empty()) GTEST_SKIP() << missing;
+    writeFile(dir / "old.xml", "previous");
+    {
+        AtomicOutputFile replacing(dir / "old.xml", {});
+        replacing.write("replaced", 8);
+        AtomicOutputFile fresh(dir / "new.cs", {});
+        fresh.write("fresh", 5);
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"old.xml"}));
+        fresh.commit();
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"new.cs", "old.xml"}));
+        EXPECT_EQ(readFile(dir / "old.xml"), "previous");
+        replacing.commit();
+    }
+    EXPECT_EQ(readFile(dir / "old.xml"), "replaced");
+    EXPECT_EQ(readFile(dir / "new.cs"), "fresh");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"new.cs", "old.xml"}));
+}
+
+// A user without privileges cannot link a file by its descriptor alone;
+// the unnamed temporary gets its name through /proc then, and the output
+// keeps its guarantees.
+TEST(AtomicOutput, AnUnprivilegedOutputHasNoTemporaryByNameEither)
+{
+    SKIP_ON_WINDOWS("users to drop privileges to");
+#ifndef _WIN32
+    TempDir dir;
+    const fs::path folder = dir / "open";
+    fs::create_directories(folder);
+    if (const std::string missing = unnamedFilesMissingIn(folder); !missing.empty()) GTEST_SKIP() << missing;
+    writeFile(folder / "old.xml", "previous");
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(folder, fs::perms(0777));
+    fs::permissions(folder / "old.xml", fs::perms(0666));
+
+    const UnprivilegedResult result = runUnprivileged({{folder, W_OK | X_OK}}, [&]() -> std::string {
+        AtomicOutputFile replacing(folder / "old.xml", {});
+        replacing.write("replaced", 8);
+        AtomicOutputFile fresh(folder / "new.cs", {});
+        fresh.write("fresh", 5);
+        if (namesIn(folder) != std::vector<std::string>{"old.xml"}) return "a temporary shows while writing";
+        replacing.commit();
+        fresh.commit();
+        return "";
+    });
+    if (!result.skipReason.empty()) GTEST_SKIP() << result.skipReason;
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(readFile(folder / "old.xml"), "replaced");
+    EXPECT_EQ(readFile(folder / "new.cs"), "fresh");
+    EXPECT_EQ(modeOf(folder / "old.xml"), 0666u);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"new.cs", "old.xml"}));
+#endif
+}
+
+// A process killed outright while it writes a replaced and a new output
+// (Task Manager's End task, kill -9) leaves the folder as it was.
+TEST(AtomicOutputDeathTest, AProcessKilledOutrightLeavesNoTemporary)
+{
+    std::optional<TempDir> own;
+    const fs::path folder = interruptedFolder(own, [](const fs::path& made) { writeFile(made / "old.xml", "previous"); });
+#ifndef _WIN32
+    if (const std::string missing = unnamedFilesMissingIn(folder); !missing.empty()) GTEST_SKIP() << missing;
+#endif
+
+    EXPECT_EXIT(
+        {
+            AtomicOutputFile replacing(folder / "old.xml", {});
+            replacing.write("partial", 7);
+            AtomicOutputFile fresh(folder / "new.cs", {});
+            fresh.write("partial", 7);
+            killThisProcessOutright();
+        },
+        killedOutright, "");
+    setEnvironment(kInterruptedFolder, "");
+
+    EXPECT_EQ(readFile(folder / "old.xml"), "previous");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old.xml"}));
+}
+
+namespace {
+
 // Writes `bytes` in pieces of 1000 bytes, so that the comparison with an
 // existing file runs across writes, and commits; returns the path that
 // ExistingOutputKept names, if commit() raised it.
@@ -723,21 +852,36 @@ TEST(AtomicOutput, AClosedPipeOnStandardOutputFailsWithTheReason)
 // (the game), a read-only file, the null device. Each failure gives the
 // usual one-line reason and leaves the old output as it was.
 
-TEST(WindowsOutputs, AnOutputHeldOpenByAnotherProgramFailsAndStaysIntact)
+// A program that holds the output open without letting it be deleted
+// (the game) is named as the reason, whatever else it lets others do.
+TEST(WindowsOutputs, AnOutputHeldOpenByAnotherProgramFailsAndSaysSo)
 {
-    TempDir dir;
-    const fs::path target = dir / "scene.cs";
-    writeFile(target, "in use");
-    // A reader that lets others read but not replace or delete the file.
-    const HANDLE reader = ::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    const std::string reason = failureOf([&] { writeAtomically(target, "new"); });
-    ::CloseHandle(reader);
+    struct Holder {
+        const char* what;
+        DWORD access;
+        DWORD sharing;
+    };
+    const Holder holders[] = {
+        {"a reader that lets others only read", GENERIC_READ, FILE_SHARE_READ},
+        {"a writer that lets others read and write", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"a reader that lets no one in", GENERIC_READ, 0},
+    };
+    for (const Holder& holder : holders) {
+        SCOPED_TRACE(holder.what);
+        TempDir dir;
+        const fs::path target = dir / "held.xml";
+        writeFile(target, "in use");
+        const HANDLE held = ::CreateFileW(target.c_str(), holder.access, holder.sharing, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const std::string reason = failureOf([&] { writeAtomically(target, "new"); });
+        ::CloseHandle(held);
 
-    EXPECT_EQ(reason.rfind("cannot replace output file " + utf8Text(target) + ": ", 0), 0u) << reason;
-    EXPECT_EQ(readFile(target), "in use");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"scene.cs"}));
+        EXPECT_EQ(reason, "cannot replace output file " + utf8Text(target) +
+                              ": it is in use by another program (is the game running?)");
+        EXPECT_EQ(readFile(target), "in use");
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"held.xml"}));
+    }
 }
 
 TEST(WindowsOutputs, AnOutputHeldOpenByAnotherProgramCannotBeCompared)
