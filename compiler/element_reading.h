@@ -4,7 +4,8 @@
 // and noting each place where the reading departs from the text: a name
 // that means nothing there or that this layout ignores, a second singular
 // item, a text where none is read. The record readers of
-// read_scene_document.cpp are built on it.
+// read_scene_document.cpp are built on it; what does not depend on the
+// table's item type is written once, over the table's NameTableView.
 
 #include "common/near_miss.h"
 #include "compiler/document_findings.h"
@@ -96,15 +97,7 @@ std::string didYouMean(std::string_view typed, const std::vector<std::string_vie
 }
 
 // The names of a table's attributes (`attributes`) or child elements.
-template <typename Item>
-std::vector<std::string_view> namesOf(std::span<const DocumentName<Item>> names, bool attributes)
-{
-    std::vector<std::string_view> found;
-    for (const DocumentName<Item>& row : names) {
-        if ((row.kind == NameKind::Attribute) == attributes) found.push_back(row.name);
-    }
-    return found;
-}
+std::vector<std::string_view> namesOf(const NameTableView& table, bool attributes);
 
 // `candidates` gives the names meant at that place, for the hint.
 template <typename Candidates>
@@ -148,64 +141,29 @@ struct ElementItems {
     }
 };
 
-template <typename Item>
-bool readInEveryLayout(const DocumentName<Item>& row)
-{
-    return row.readIn == inEveryLayout;
-}
+// Where the items of one element were found, by row of its table: the
+// first attribute or child element of each row's name.
+struct ItemPlaces {
+    std::span<pugi::xml_attribute_struct*> attributes;
+    std::span<pugi::xml_node_struct*> children;
+    std::span<bool> found;
+};
 
-// Keeps `node` (an attribute or a child element of `element`, named as
-// `row` says) as the first of its name, or warns that a second one is
-// ignored; warns too when the layout ignores the name.
-template <typename Item, std::size_t N, typename Node, typename Place>
-void takeFirst(const ModelReading& reading, pugi::xml_node element, const DocumentName<Item>& row, Node node,
-               std::array<Place, N>& firsts, ElementItems<Item, N>& items)
-{
-    // "attribute X of <E>", "<X> in <E>"
-    auto what = [&] {
-        return (row.kind == NameKind::Attribute ? "attribute " + plain(row.name) + " of " : tag(row.name) + " in ") +
-               tag(element.name());
-    };
-    const auto k = static_cast<std::size_t>(row.item);
-    if (items.found[k]) {
-        warn(reading, offsetOf(reading, node), [&] { return "second " + what() + " is ignored"; });
-        return;
-    }
-    items.found[k] = true;
-    firsts[k] = node.internal_object();
-    if (!readInEveryLayout(row) && !row.readIn(reading.version)) {
-        warn(reading, offsetOf(reading, node), [&] { return what() + ignoredInLayout(reading); });
-    }
-}
+// Finds the items of `element`, whose names are those of `table`, into
+// `places`, and warns about everything else in it: the generic element
+// reader, written once for every table.
+void findItems(const ModelReading& reading, pugi::xml_node element, const NameTableView& table, ItemPlaces places);
 
 // The items of `element`, whose names are those of the table `Table`.
 template <const auto& Table>
 auto itemsOf(const ModelReading& reading, pugi::xml_node element)
 {
     using Item = decltype(Table[0].item);
-    const std::span<const DocumentName<Item>> names(Table);
     ElementItems<Item, std::size(Table)> items;
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        const DocumentName<Item>* row = findNamed<Table>(attribute.name(), true);
-        if (!row) {
-            warnUnknownAttribute(reading, element, attribute, [&] { return namesOf(names, true); });
-            continue;
-        }
-        takeFirst(reading, element, *row, attribute, items.attributes, items);
-    }
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        // Only elements have names, and every name of the table is one.
-        const DocumentName<Item>* row = findNamed<Table>(child.name(), false);
-        if (!row) {
-            if (child.type() == pugi::node_element) {
-                warnUnknownElement(reading, element, child, [&] { return namesOf(names, false); });
-            } else if (isText(child)) {
-                warnText(reading, element, child.value());
-            }
-            continue;
-        }
-        takeFirst(reading, element, *row, child, items.children, items);
-    }
-    warnOwnText(reading, element);
+    findItems(reading, element, kNameTableView<Table>, {items.attributes, items.children, items.found});
     return items;
 }
+
+// Warns about everything in the list element `container` but its
+// `itemName` elements, and returns how many of those it holds.
+std::size_t checkListContainer(const ModelReading& reading, pugi::xml_node container, std::string_view itemName);

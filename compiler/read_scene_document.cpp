@@ -1,15 +1,16 @@
 #include "compiler/read_scene_document.h"
 
 #include "common/conversion_failure.h"
-#include "common/near_miss.h"
 #include "common/standard_streams.h"
 #include "common/whole_file.h"
+#include "compiler/accessor_reading.h"
+#include "compiler/attribute_values.h"
+#include "compiler/call_targets.h"
 #include "compiler/document_findings.h"
+#include "compiler/document_layout.h"
 #include "compiler/document_memory.h"
 #include "compiler/element_reading.h"
-#include "compiler/text_helpers.h"
 #include "compiler/text_position.h"
-#include "compiler/value_syntax.h"
 #include "compiler/xml_tree_memory.h"
 #include "scene/document_names.h"
 #include "scene/scene_magic.h"
@@ -17,9 +18,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,172 +64,6 @@ SceneEntry newRecord(const ModelReading& reading)
     return {.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
 }
 
-// The attribute's value, where it lies in the document's text, or else a
-// copy.
-std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
-{
-    if (reading.copies) return reading.copies->kept(attribute.value());
-    return attribute.value();
-}
-
-// A number as a warning shows it: signed when its text is negative.
-std::string numberText(std::uint32_t value, bool negative)
-{
-    return negative ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
-}
-
-std::string floatText(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-std::string notANumber(xml_attribute attribute)
-{
-    return plain(attribute.name()) + " " + quoted(attribute.value()) + " is not a number";
-}
-
-std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
-{
-    const NumberReading<std::uint32_t> number = readUnsignedInteger(attribute.value());
-    if (number.fit != NumberFit::Whole) {
-        const std::string what =
-            number.fit == NumberFit::OutOfRange
-                ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
-                : notANumber(attribute);
-        warn(reading, offsetOf(reading, attribute),
-             [&] { return what + "; read as " + numberText(number.value, number.negative); });
-    }
-    return number.value;
-}
-
-// Where an accessor element holds more than one text, or anything else.
-void checkAccessorContent(const ModelReading& reading, xml_node element)
-{
-    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        warnUnknownAttribute(reading, element, attribute, noCandidates);
-    }
-    bool textSeen = *element.value() != '\0';  // the element holds its first text
-    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element) {
-            warnUnknownElement(reading, element, child, noCandidates);
-        } else if (isText(child)) {
-            if (textSeen) warnText(reading, element, child.value());
-            textSeen = true;
-        }
-    }
-}
-
-// Where the text an accessor element is read from lies: in the element
-// itself, or in its first text or CDATA child.
-struct AccessorTextPlace {
-    const char* start = nullptr;
-    bool cdata = false;  // all its line breaks are typed as such
-};
-
-AccessorTextPlace accessorTextPlace(xml_node element)
-{
-    if (*element.value() != '\0') return {element.value(), false};
-    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (isText(child)) return {child.value(), child.type() == pugi::node_cdata};
-    }
-    return {};
-}
-
-// An accessor text that begins or ends with a line break (blanks and tabs
-// aside): an editor or a formatter put it there (Kelpdump writes line
-// breaks in names as character references), and the name now holds it.
-bool isBlankOrLineBreak(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
-bool beginsWithLineBreak(std::string_view text)
-{
-    if (!isBlankOrLineBreak(text.front())) return false;
-    const std::size_t first = text.find_first_not_of(" \t");
-    return first != std::string_view::npos && text[first] == '\n';
-}
-
-bool endsWithLineBreak(std::string_view text)
-{
-    if (!isBlankOrLineBreak(text.back())) return false;
-    const std::size_t last = text.find_last_not_of(" \t");
-    return last != std::string_view::npos && text[last] == '\n';
-}
-
-void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
-{
-    const AccessorTextPlace place = accessorTextPlace(element);
-    const bool cdata = place.cdata;
-    const std::size_t start = offsetOf(reading, place.start);
-    const std::string what = tag(element.name()) + " text ";
-    const std::string why = " with a line break, which is part of the accessor name";
-    if (beginsWithLineBreak(text)) {
-        note(reading, [&] {
-            return DocumentFinding{offsetOf(reading, element), what + "begins" + why,
-                                   cdata ? LineBreakCheck::None : LineBreakCheck::At, start};
-        });
-    }
-    if (endsWithLineBreak(text)) {
-        note(reading, [&] {
-            return DocumentFinding{offsetOf(reading, element), what + "ends" + why,
-                                   cdata ? LineBreakCheck::None : LineBreakCheck::BeforeMarkup, start};
-        });
-    }
-}
-
-// Digits with an optional minus sign, too few to leave 32 bits: what
-// Kelpdump writes for an accessor number, told without reading the number.
-bool isShortDecimal(std::string_view text)
-{
-    if (text.starts_with('-')) text.remove_prefix(1);
-    constexpr std::size_t kMostDigits = 9;
-    if (text.empty() || text.size() > kMostDigits) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// In FIFA06 an accessor is a number, stored as its low 32 bits; NULL stands
-// for none, as Kelpdump writes it.
-void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
-{
-    if (isShortDecimal(text) || text == "NULL") return;
-    const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
-    if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value, number.negative)) return;
-    const std::string value =
-        number.value ? std::to_string(static_cast<std::int32_t>(accessorNumber(text))) : std::string("no accessor");
-    const std::string_view why = number.fit == NumberFit::Whole        ? " does not fit 32 bits"
-                                 : number.fit == NumberFit::OutOfRange ? " does not fit 64 bits"
-                                                                       : " is not a number";
-    warn(reading, offsetOf(reading, element),
-         [&] { return tag(element.name()) + " " + quoted(text) + std::string(why) + "; read as " + value; });
-}
-
-// The text of an accessor element: its first text or CDATA child, empty
-// (the null accessor) when there is none or the element is absent. A text
-// is numbered while its bytes are at hand, and the numbering's copy is
-// returned with its number, which equal texts share.
-AccessorText accessorText(const ModelReading& reading, xml_node element)
-{
-    // The usual content is a text that the element holds itself, with no
-    // child and no attribute. Anything else is looked at closer.
-    std::string_view text = element.value();  // empty for an absent element
-    if (text.empty() || element.first_child() || element.first_attribute()) {
-        if (!element) return {};
-        checkAccessorContent(reading, element);
-        text = element.child_value();
-    }
-    if (text.empty()) return {};
-    if (hasAccessorNameTable(reading.version)) {
-        if (beginsWithLineBreak(text) || endsWithLineBreak(text)) checkLineBreaks(reading, element, text);
-    } else {
-        checkAccessorNumber(reading, element, text);
-    }
-    const NumberedText numbered = reading.accessorTexts->numbered(text);
-    return {numbered.copy, numbered.number};
-}
-
 // The text of the accessor child `item`, read only when there is one.
 template <typename Item, std::size_t N>
 AccessorText accessorOf(const ModelReading& reading, const ElementItems<Item, N>& items, Item item)
@@ -249,22 +81,7 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
                ReadItem readItem)
 {
     if (!container) return;
-    for (xml_attribute attribute = container.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        warnUnknownAttribute(reading, container, attribute, noCandidates);
-    }
-    std::size_t count = 0;
-    for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        // Only elements have names.
-        if (item.name() == itemName) {
-            ++count;
-        } else if (item.type() == pugi::node_element) {
-            warnUnknownElement(reading, container, item, [&] { return std::vector<std::string_view>{itemName}; });
-        } else if (isText(item)) {
-            warnText(reading, container, item.value());
-        }
-    }
-    warnOwnText(reading, container);
-    items.reserve(count);
+    items.reserve(checkListContainer(reading, container, itemName));
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
         if (item.name() != itemName) continue;
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
@@ -300,13 +117,7 @@ TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node no
     using I = TextureAssignmentItem;
     const auto items = itemsOf<kTextureAssignmentNames>(reading, node);
     const xml_attribute targetTag = items.attribute(I::TargetTag);
-    constexpr std::size_t kTagBytes = 4;
-    if (std::string_view(targetTag.value()).size() > kTagBytes) {
-        warn(reading, offsetOf(reading, targetTag), [&] {
-            return plain(targetTag.name()) + " " + quoted(targetTag.value()) + " is longer than four bytes; only " +
-                   quoted(std::string_view(targetTag.value()).substr(0, kTagBytes)) + " is stored";
-        });
-    }
+    checkTargetTag(reading, targetTag);
     return {textOf(reading, targetTag), accessorOf(reading, items, I::SourceTagAccessor)};
 }
 
@@ -370,50 +181,6 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     }
 }
 
-// A BoundingRadius as strtod reads it, narrowed to float.
-float radiusOf(const ModelReading& reading, xml_attribute radius)
-{
-    const NumberReading<float> number = readDoubleAsFloat(radius.value());
-    if (number.fit == NumberFit::TextLeftOver) {
-        warn(reading, offsetOf(reading, radius),
-             [&] { return notANumber(radius) + "; read as " + floatText(number.value); });
-    } else if (number.fit == NumberFit::OutOfRange) {
-        warn(reading, offsetOf(reading, radius), [&] {
-            return plain(radius.name()) + " " + quoted(radius.value()) + " is too large for a float; read as " +
-                   floatText(number.value);
-        });
-    }
-    return number.value;
-}
-
-std::string pointText(const std::array<float, 3>& point)
-{
-    return floatText(point[0]) + "," + floatText(point[1]) + "," + floatText(point[2]);
-}
-
-// The bounding sphere: there is one when the center splits into three
-// parts, or when a radius is given at all (even empty).
-void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute radius, SceneEntry& entry)
-{
-    bool centerRead = false;
-    if (center) {
-        const PointReading point = readPoint(center.value());
-        centerRead = point.fieldCount == 3;
-        if (centerRead) entry.BoundingCenter = point.point;
-        const auto what = [&] { return plain(center.name()) + " " + quoted(center.value()); };
-        if (!centerRead || point.fit == NumberFit::TextLeftOver) {
-            warn(reading, offsetOf(reading, center),
-                 [&] { return what() + " is not three numbers; read as " + pointText(entry.BoundingCenter); });
-        } else if (point.fit == NumberFit::OutOfRange) {
-            warn(reading, offsetOf(reading, center), [&] {
-                return what() + " has a number too large for a float; read as " + pointText(entry.BoundingCenter);
-            });
-        }
-    }
-    entry.BoundingRadius = radius ? radiusOf(reading, radius) : 0.0f;
-    entry.HasBounds = centerRead || radius;
-}
-
 void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
 {
     using I = SceneEntryItem;
@@ -458,39 +225,6 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
     return call;
 }
 
-void checkListItems(const ModelReading& reading, xml_attribute varType)
-{
-    const ListLeftOvers leftOvers = listLeftOvers(varType.value());
-    const auto warnLeftOver = [&](std::string_view text, std::string_view where) {
-        if (text.empty()) return;
-        warn(reading, offsetOf(reading, varType),
-             [&] { return plain(varType.name()) + " text " + quoted(text) + " " + std::string(where); });
-    };
-    warnLeftOver(leftOvers.beforeOpen,
-                 leftOvers.hasOpen ? "before the list's \"{\" is left out" : "is left out: the list has no \"{\"");
-    forEachListItem(varType.value(), [&](std::string_view item,
-                                         const NumberReading<std::optional<std::uint64_t>>& number) {
-        const auto what = [&] { return plain(varType.name()) + " list item " + quoted(item); };
-        if (!number.value) {
-            const std::string_view why = number.fit == NumberFit::OutOfRange ? " does not fit 64 bits" : " is not a number";
-            warn(reading, offsetOf(reading, varType), [&] { return what() + std::string(why) + "; it is left out"; });
-            return;
-        }
-        const auto stored = [&] {
-            return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
-        };
-        if (!fitsListItem(*number.value, number.negative)) {
-            warn(reading, offsetOf(reading, varType),
-                 [&] { return what() + " does not fit 32 bits; stored as " + stored(); });
-        } else if (number.fit != NumberFit::Whole) {
-            warn(reading, offsetOf(reading, varType),
-                 [&] { return what() + " is not a number; stored as " + stored(); });
-        }
-    });
-    warnLeftOver(leftOvers.afterLineBreak, "after a line break in the list is left out");
-    warnLeftOver(leftOvers.afterClose, "after the list's \"}\" is left out");
-}
-
 DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
 {
     using I = DebugEntryItem;
@@ -502,133 +236,6 @@ DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
     checkListItems(reading, items.attribute(I::VarType));
     entry.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
     return entry;
-}
-
-// A call whose TargetEntry names no entry calls the first one, and one that
-// names several calls the first of them; both are told. `targets` are the
-// places and texts of the calls' non-empty TargetEntry attributes.
-void checkCallTargets(const ModelReading& reading, const SceneModel& model,
-                      const std::vector<std::pair<std::size_t, std::string_view>>& targets)
-{
-    if (targets.empty()) return;
-    // Only the called names are counted, so the table stays small however
-    // many entries the scene has.
-    TextNumbering calledNames;
-    for (const auto& target : targets) calledNames.numberOf(target.second);
-    std::vector<std::size_t> entriesNamed(calledNames.size());
-    for (const SceneEntry& entry : model.SceneEntries) {
-        if (const std::optional<std::uint32_t> number = calledNames.find(entry.Name)) ++entriesNamed[*number];
-    }
-    const std::string targetName = plain(nameOf(kSceneCallNames, SceneCallItem::TargetEntry));
-    for (const auto& call : targets) {
-        const std::size_t offset = call.first;
-        const std::string_view target = call.second;
-        const std::size_t count = entriesNamed[*calledNames.find(target)];
-        if (count == 0) {
-            warn(reading, offset, [&] {
-                return targetName + " " + quoted(target) + " names no scene entry; the call goes to the first entry";
-            });
-        } else if (count > 1) {
-            warn(reading, offset, [&] {
-                return targetName + " " + quoted(target) + " names " + std::to_string(count) +
-                       " scene entries; the first of them is called";
-            });
-        }
-    }
-}
-
-// The offsets and texts of the calls' non-empty TargetEntry attributes.
-std::vector<std::pair<std::size_t, std::string_view>> callTargets(const ModelReading& reading, xml_node sceneCalls,
-                                                                  const SceneModel& model)
-{
-    std::vector<std::pair<std::size_t, std::string_view>> targets;
-    const std::string_view itemName = nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName;
-    const std::string_view targetName = nameOf(kSceneCallNames, SceneCallItem::TargetEntry);
-    std::size_t k = 0;
-    for (xml_node call = sceneCalls.first_child(); call; call = call.next_sibling()) {
-        if (call.type() != pugi::node_element || call.name() != itemName) continue;
-        const std::string_view target = model.SceneCalls[k++].TargetEntry;
-        if (!target.empty()) targets.emplace_back(offsetOf(reading, call.attribute(targetName.data())), target);
-    }
-    return targets;
-}
-
-void refuse(const ModelReading& reading, std::size_t offset, std::string reason)
-{
-    reading.findings->refusal = DocumentFinding{offset, "no scene layout: " + std::move(reason)};
-}
-
-std::string layoutNames()
-{
-    std::string names;
-    for (SceneVersion version : kAllSceneVersions) {
-        if (!names.empty()) names += ", ";
-        names += versionName(version);
-    }
-    return names;
-}
-
-// "; did you mean X instead of Y?" for a missing element or attribute X
-// when one of those present, Y, is a near miss of it.
-std::string nearMissAttribute(xml_node element, std::string_view wanted)
-{
-    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        const std::string_view candidates[] = {wanted};
-        if (nearMiss(attribute.name(), candidates)) {
-            return "; did you mean " + plain(wanted) + " instead of " + plain(attribute.name()) + "?";
-        }
-    }
-    return {};
-}
-
-std::string nearMissElement(xml_node element, std::string_view wanted)
-{
-    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        const std::string_view candidates[] = {wanted};
-        if (child.type() == pugi::node_element && nearMiss(child.name(), candidates)) {
-            return "; did you mean " + tag(wanted) + " instead of " + tag(child.name()) + "?";
-        }
-    }
-    return {};
-}
-
-// The layout the document names, or none (and the refusal) when it names
-// none: the root must be SceneFile with a Layout whose Type is one of the
-// five layouts.
-SceneVersion layoutOf(const ModelReading& reading, const pugi::xml_document& xml, xml_node root, xml_node& layout)
-{
-    const std::string_view rootName = nameOf(kDocumentNames, DocumentItem::SceneFile);
-    if (!root) {
-        const xml_node first = xml.document_element();
-        refuse(reading, offsetOf(reading, first),
-               "the root element is " + tag(first.name()) + ", not " + tag(rootName));
-        return SceneVersion::None;
-    }
-    const std::string_view layoutName = nameOf(kSceneFileNames, SceneFileItem::Layout);
-    for (layout = root.first_child(); layout; layout = layout.next_sibling()) {
-        if (layout.type() == pugi::node_element && layout.name() == layoutName) break;
-    }
-    if (!layout) {
-        refuse(reading, offsetOf(reading, root),
-               tag(rootName) + " has no " + tag(layoutName) + nearMissElement(root, layoutName));
-        return SceneVersion::None;
-    }
-    const std::string_view typeName = nameOf(kLayoutNames, LayoutItem::Type);
-    const xml_attribute type = layout.attribute(typeName.data());
-    if (!type) {
-        refuse(reading, offsetOf(reading, layout),
-               tag(layoutName) + " has no " + plain(typeName) + nearMissAttribute(layout, typeName));
-        return SceneVersion::None;
-    }
-    const SceneVersion version = versionFromTypeText(type.value());
-    if (version == SceneVersion::None) {
-        std::vector<std::string_view> names;
-        for (SceneVersion known : kAllSceneVersions) names.push_back(versionName(known));
-        refuse(reading, offsetOf(reading, type),
-               plain(typeName) + " " + quoted(type.value()) + " is not one of " + layoutNames() +
-                   didYouMean(type.value(), names, plain));
-    }
-    return version;
 }
 
 // Reads a loaded document into `scene`, noting in `findings` what departs
@@ -665,7 +272,7 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
     readListOf<kSceneFileNames>(reading, items, I::SceneCalls, model.SceneCalls, readSceneCall);
     readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownAccessors, accessorText);
     readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries, readDebugEntry);
-    checkCallTargets(reading, model, callTargets(reading, items.child(I::SceneCalls), model));
+    checkCallTargets(reading, model, items.child(I::SceneCalls));
 }
 
 // The memory of a scene read from a document of `size` bytes: the text

@@ -155,31 +155,61 @@ auto convertTerminated(std::string_view text, Convert convert)
     return conversion;
 }
 
-// The float that a NaN text read by strtof stands for: a quiet NaN of the
-// text's sign whose payload is the number in its parentheses ("nan(123)",
-// "nan(0x7b)"; decimal, 0x hexadecimal or 0 octal, saturated, its low 22
-// bits), or 0 when there are none or they hold no such number. C runtimes
-// differ here (some read the payload in hexadecimal, some leave the quiet bit
-// clear), so the bits are made from the text and a document compiles to the
-// same bytes everywhere. `consumed` is the part of the text strtof read.
-float nanOfText(std::string_view consumed)
+// A NaN's text as the C conversions read it: its sign, and the number in
+// its parentheses ("nan(123)", "nan(0x7b)"; decimal, 0x hexadecimal or 0
+// octal, saturated at 64 bits), or 0 when there are none or they hold no
+// such number. C runtimes differ here (some read the payload in
+// hexadecimal, some leave the quiet bit clear), so the bits of a NaN are
+// made from its text and a document compiles to the same bytes everywhere.
+// `consumed` is the part of the text the conversion read.
+struct NaNText {
+    bool negative = false;
+    std::uint64_t payload = 0;
+};
+
+NaNText nanTextOf(std::string_view consumed)
 {
+    NaNText nan;
     std::size_t k = 0;
     while (k < consumed.size() && isCSpace(consumed[k])) ++k;
-    const bool negative = k < consumed.size() && consumed[k] == '-';
-    std::uint64_t payload = 0;
+    nan.negative = k < consumed.size() && consumed[k] == '-';
     const std::size_t open = consumed.find('(');
     if (open != std::string_view::npos && consumed.ends_with(')')) {
         const std::string sequence(consumed.substr(open + 1, consumed.size() - open - 2));
         char* end = nullptr;
         errno = 0;
         const unsigned long long number = std::strtoull(sequence.c_str(), &end, 0);
-        if (end == sequence.c_str() + sequence.size()) payload = errno == ERANGE ? std::numeric_limits<std::uint64_t>::max() : number;
+        if (end == sequence.c_str() + sequence.size()) {
+            nan.payload = errno == ERANGE ? std::numeric_limits<std::uint64_t>::max() : number;
+        }
     }
-    constexpr std::uint32_t kQuietNaN = 0x7FC00000;
+    return nan;
+}
+
+constexpr std::uint32_t kQuietFloatNaN = 0x7FC00000;
+constexpr std::uint32_t kFloatSignBit = 0x80000000;
+
+// The NaN strtof makes of the text: the quiet NaN of its sign whose payload
+// is the low 22 bits of the text's number.
+float floatNaNOf(std::string_view consumed)
+{
+    const NaNText nan = nanTextOf(consumed);
     constexpr std::uint32_t kPayloadBits = 0x003FFFFF;
-    const std::uint32_t bits = (negative ? 0x80000000u : 0u) | kQuietNaN | (static_cast<std::uint32_t>(payload) & kPayloadBits);
-    return std::bit_cast<float>(bits);
+    const std::uint32_t payload = static_cast<std::uint32_t>(nan.payload) & kPayloadBits;
+    return std::bit_cast<float>((nan.negative ? kFloatSignBit : 0u) | kQuietFloatNaN | payload);
+}
+
+// The NaN strtod makes of the text, narrowed to float: the double's payload
+// is the low 51 bits of the text's number, and narrowing keeps its top 22
+// bits, so nan(123) loses its payload and nan(0x4000000000000) gives the
+// float payload 0x200000.
+float narrowedDoubleNaNOf(std::string_view consumed)
+{
+    const NaNText nan = nanTextOf(consumed);
+    constexpr std::uint64_t kDoublePayloadBits = (std::uint64_t{1} << 51) - 1;
+    constexpr int kBitsDropped = 51 - 22;
+    const auto payload = static_cast<std::uint32_t>((nan.payload & kDoublePayloadBits) >> kBitsDropped);
+    return std::bit_cast<float>((nan.negative ? kFloatSignBit : 0u) | kQuietFloatNaN | payload);
 }
 
 bool isBlank(std::string_view text)
@@ -201,7 +231,7 @@ NumberReading<float> readFloat(std::string_view text)
     const auto number = convertTerminated(text, [](const char* t, char** e) { return std::strtof(t, e); });
     if (!number.read) return noNumber(text);
     if (number.outOfRange && std::isinf(number.value)) return {0, NumberFit::OutOfRange};
-    const float value = std::isnan(number.value) ? nanOfText(text.substr(0, number.consumed)) : number.value;
+    const float value = std::isnan(number.value) ? floatNaNOf(text.substr(0, number.consumed)) : number.value;
     return {value, number.whole ? NumberFit::Whole : NumberFit::TextLeftOver};
 }
 
@@ -216,8 +246,7 @@ NumberReading<float> readDoubleAsFloat(std::string_view text)
     const auto number = convertTerminated(text, [](const char* t, char** e) { return std::strtod(t, e); });
     if (!number.read) return noNumber(text);
     const NumberFit fit = number.whole ? NumberFit::Whole : NumberFit::TextLeftOver;
-    // Narrowing would drop the low bits of a NaN's payload.
-    if (std::isnan(number.value)) return {readFloat(text).value, fit};
+    if (std::isnan(number.value)) return {narrowedDoubleNaNOf(text.substr(0, number.consumed)), fit};
     const auto narrowed = static_cast<float>(number.value);
     if (std::isinf(narrowed) && (!std::isinf(number.value) || number.outOfRange)) {
         return {narrowed, NumberFit::OutOfRange};

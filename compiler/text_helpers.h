@@ -63,9 +63,11 @@ struct NumberReading {
 float toFloat(std::string_view text);
 NumberReading<float> readFloat(std::string_view text);
 
-// The text as strtod reads it, narrowed to float; a value too large for a
-// float reads as an infinity. A NaN reads as strtof reads it, which keeps
-// its payload. A text that does not start with a number reads as 0.
+// The text as strtod reads it, narrowed to float, as the XML library reads
+// a float value; a value too large for a float reads as an infinity. A NaN
+// keeps only the top 22 of its double payload's 51 bits: nan(123) reads as
+// the plain quiet NaN 0x7FC00000, nan(0x4000000000000) as 0x7FE00000. A text
+// that does not start with a number reads as 0.
 NumberReading<float> readDoubleAsFloat(std::string_view text);
 
 // A decimal number as strtoull reads it in base 10: leading white space, one

@@ -16,6 +16,7 @@
 #include "common/same_bytes.h"
 #include "scene/scene_version.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -196,27 +197,28 @@ constexpr std::string_view nameOf(const DocumentName<Item> (&names)[N], Item ite
 
 // The rows of a table by the length and the first byte of their names, so
 // that a name is compared with one row, or at most a few.
+inline constexpr std::uint8_t kNoIndexedRow = 0xFF;
+inline constexpr std::size_t kNameBuckets = 64;
+
+constexpr std::size_t nameBucketOf(std::size_t size, char front)
+{
+    return (size * 7 + static_cast<unsigned char>(front)) % kNameBuckets;
+}
+
 template <std::size_t N>
 struct NameIndex {
-    static constexpr std::uint8_t kNone = 0xFF;
-    static constexpr std::size_t kBuckets = 64;
-    std::uint8_t first[kBuckets]{};  // by bucket: the first row whose name falls in it
-    std::uint8_t next[N]{};          // by row: the next row whose name falls in its bucket
-
-    static constexpr std::size_t bucketOf(std::size_t size, char front)
-    {
-        return (size * 7 + static_cast<unsigned char>(front)) % kBuckets;
-    }
+    std::uint8_t first[kNameBuckets]{};  // by bucket: the first row whose name falls in it
+    std::uint8_t next[N]{};              // by row: the next row whose name falls in its bucket
 };
 
 template <typename Item, std::size_t N>
 constexpr NameIndex<N> nameIndexOf(const DocumentName<Item> (&names)[N])
 {
-    static_assert(N < NameIndex<N>::kNone);
+    static_assert(N < kNoIndexedRow);
     NameIndex<N> index;
-    for (std::uint8_t& row : index.first) row = NameIndex<N>::kNone;
+    for (std::uint8_t& row : index.first) row = kNoIndexedRow;
     for (std::size_t k = N; k-- > 0;) {
-        const std::size_t bucket = NameIndex<N>::bucketOf(names[k].name.size(), names[k].name.front());
+        const std::size_t bucket = nameBucketOf(names[k].name.size(), names[k].name.front());
         index.next[k] = index.first[bucket];
         index.first[bucket] = static_cast<std::uint8_t>(k);
     }
@@ -226,24 +228,60 @@ constexpr NameIndex<N> nameIndexOf(const DocumentName<Item> (&names)[N])
 template <const auto& Names>
 inline constexpr auto kNameIndex = nameIndexOf(Names);
 
+// A table's rows without their item type, by row number, with the table's
+// index: what code that walks any table needs, so that it is written once
+// rather than once per table.
+struct NameRowView {
+    std::string_view name;
+    NameKind kind = NameKind::Attribute;
+    std::string_view itemName;
+    bool (*readIn)(SceneVersion) = inEveryLayout;
+};
+
+struct NameTableView {
+    static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+    std::span<const NameRowView> rows;
+    std::span<const std::uint8_t> firstInBucket;
+    std::span<const std::uint8_t> nextInBucket;
+};
+
+template <const auto& Names>
+inline constexpr auto kNameRowViews = [] {
+    std::array<NameRowView, std::size(Names)> rows{};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        rows[k] = {Names[k].name, Names[k].kind, Names[k].itemName, Names[k].readIn};
+    }
+    return rows;
+}();
+
+template <const auto& Names>
+inline constexpr NameTableView kNameTableView{kNameRowViews<Names>, kNameIndex<Names>.first, kNameIndex<Names>.next};
+
+// The number of the row of `table` named `name` among its attributes
+// (`attribute`) or its child elements; kNoRow when the name means nothing
+// there. Found through the table's index.
+inline std::size_t findRow(const NameTableView& table, std::string_view name, bool attribute)
+{
+    if (name.empty()) return NameTableView::kNoRow;
+    for (std::uint8_t k = table.firstInBucket[nameBucketOf(name.size(), name.front())]; k != kNoIndexedRow;
+         k = table.nextInBucket[k]) {
+        const NameRowView& row = table.rows[k];
+        if (row.name.size() == name.size() && (row.kind == NameKind::Attribute) == attribute &&
+            sameBytes(row.name.data(), name.data(), name.size())) {
+            return k;
+        }
+    }
+    return NameTableView::kNoRow;
+}
+
 // The row of the table `Names` named `name` among its attributes
 // (`attribute`) or its child elements; none when the name means nothing
 // there, found through the table's index.
 template <const auto& Names>
 const auto* findNamed(std::string_view name, bool attribute)
 {
-    constexpr auto& index = kNameIndex<Names>;
-    using Row = std::remove_cvref_t<decltype(Names[0])>;
-    if (name.empty()) return static_cast<const Row*>(nullptr);
-    for (std::uint8_t k = index.first[index.bucketOf(name.size(), name.front())]; k != index.kNone;
-         k = index.next[k]) {
-        const Row& row = Names[k];
-        if (row.name.size() == name.size() && (row.kind == NameKind::Attribute) == attribute &&
-            sameBytes(row.name.data(), name.data(), name.size())) {
-            return &row;
-        }
-    }
-    return static_cast<const Row*>(nullptr);
+    const std::size_t row = findRow(kNameTableView<Names>, name, attribute);
+    return row == NameTableView::kNoRow ? nullptr : &Names[row];
 }
 
 template <typename Item, std::size_t N>

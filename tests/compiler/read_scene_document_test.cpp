@@ -135,16 +135,30 @@ TEST(ReadSceneDocument, DecidesTheBoundingSphere)
     }
 }
 
-// A NaN written with a payload keeps it, as strtof reads it: the quiet bit
-// 0x00400000 and the payload in the low bits.
-TEST(ReadSceneDocument, KeepsThePayloadOfANaN)
+// A NaN written with a payload is read as the XML library reads a float
+// value: BoundingCenter's numbers as strtof reads them (the quiet bit
+// 0x00400000 and the low 22 bits of the payload), BoundingRadius as strtod
+// reads it narrowed to float (the top 22 of the double payload's 51 bits).
+TEST(ReadSceneDocument, ReadsThePayloadOfANaNAsTheXmlLibraryDoes)
 {
-    const auto scene = readEntry("FIFA2005", R"x(BoundingCenter="nan(123),-nan(0x7),nan" BoundingRadius="nan(0x12345)")x");
-    const SceneEntry& entry = scene->model.SceneEntries[0];
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[0]), 0x7FC0007Bu);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[1]), 0xFFC00007u);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[2]), 0x7FC00000u);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingRadius), 0x7FC12345u);
+    const struct {
+        std::string_view radius;
+        std::uint32_t radiusBits;
+    } cases[] = {
+        {"nan(0x4000000000000)", 0x7FE00000},  // payload bit 50 is float payload bit 21
+        {"nan(123)", 0x7FC00000},              // only low bits: nothing is left
+        {"-nan(0x400001)", 0xFFC00000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.radius));
+        const auto scene = readEntry("FIFA2005", R"x(BoundingCenter="nan(123),-nan(0x7),nan" BoundingRadius=")x" +
+                                                     std::string(c.radius) + "\"");
+        const SceneEntry& entry = scene->model.SceneEntries[0];
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[0]), 0x7FC0007Bu);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[1]), 0xFFC00007u);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[2]), 0x7FC00000u);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingRadius), c.radiusBits);
+    }
 }
 
 TEST(ReadSceneDocument, TakesAccessorTextsVerbatim)

@@ -110,7 +110,12 @@ TEST(NumberReadings, TellWhetherTheWholeTextWasANumber)
         {"-1e39", 0, F::OutOfRange, 0xFF800000, F::OutOfRange},
         {"inf", 0x7F800000, F::Whole, 0x7F800000, F::Whole},
         {"1e-40", 0x000116C2, F::Whole, 0x000116C2, F::Whole},  // a subnormal is no overflow
-        {"nan(123)", 0x7FC0007B, F::Whole, 0x7FC0007B, F::Whole},  // the payload 123 = 0x7B is kept
+        // strtof keeps the low 22 bits of a NaN's payload; strtod keeps 51, of
+        // which narrowing keeps the top 22 (bits 29 to 50).
+        {"nan(123)", 0x7FC0007B, F::Whole, 0x7FC00000, F::Whole},
+        {"nan(0x4000000000000)", 0x7FC00000, F::Whole, 0x7FE00000, F::Whole},  // bit 50 becomes bit 21
+        {"-nan(0x400001)", 0xFFC00001, F::Whole, 0xFFC00000, F::Whole},
+        {"nan(0x7FFFFFFFFFFFF)", 0x7FFFFFFF, F::Whole, 0x7FFFFFFF, F::Whole},  // all 51 bits: all 22 either way
     };
     for (const auto& [text, floatBits, floatFit, doubleBits, doubleFit] : floats) {
         SCOPED_TRACE(std::string(text));

@@ -1,0 +1,138 @@
+#include "compiler/accessor_reading.h"
+
+#include "compiler/text_helpers.h"
+#include "compiler/value_syntax.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using pugi::xml_attribute;
+using pugi::xml_node;
+
+namespace {
+
+// Where an accessor element holds more than one text, or anything else.
+void checkAccessorContent(const ModelReading& reading, xml_node element)
+{
+    for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        warnUnknownAttribute(reading, element, attribute, noCandidates);
+    }
+    bool textSeen = *element.value() != '\0';  // the element holds its first text
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            warnUnknownElement(reading, element, child, noCandidates);
+        } else if (isText(child)) {
+            if (textSeen) warnText(reading, element, child.value());
+            textSeen = true;
+        }
+    }
+}
+
+// Where the text an accessor element is read from lies: in the element
+// itself, or in its first text or CDATA child.
+struct AccessorTextPlace {
+    const char* start = nullptr;
+    bool cdata = false;  // all its line breaks are typed as such
+};
+
+AccessorTextPlace accessorTextPlace(xml_node element)
+{
+    if (*element.value() != '\0') return {element.value(), false};
+    for (xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (isText(child)) return {child.value(), child.type() == pugi::node_cdata};
+    }
+    return {};
+}
+
+// An accessor text that begins or ends with a line break (blanks and tabs
+// aside): an editor or a formatter put it there (Kelpdump writes line
+// breaks in names as character references), and the name now holds it.
+bool isBlankOrLineBreak(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool beginsWithLineBreak(std::string_view text)
+{
+    if (!isBlankOrLineBreak(text.front())) return false;
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first != std::string_view::npos && text[first] == '\n';
+}
+
+bool endsWithLineBreak(std::string_view text)
+{
+    if (!isBlankOrLineBreak(text.back())) return false;
+    const std::size_t last = text.find_last_not_of(" \t");
+    return last != std::string_view::npos && text[last] == '\n';
+}
+
+void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
+{
+    const AccessorTextPlace place = accessorTextPlace(element);
+    const bool cdata = place.cdata;
+    const std::size_t start = offsetOf(reading, place.start);
+    const std::string what = tag(element.name()) + " text ";
+    const std::string why = " with a line break, which is part of the accessor name";
+    if (beginsWithLineBreak(text)) {
+        note(reading, [&] {
+            return DocumentFinding{offsetOf(reading, element), what + "begins" + why,
+                                   cdata ? LineBreakCheck::None : LineBreakCheck::At, start};
+        });
+    }
+    if (endsWithLineBreak(text)) {
+        note(reading, [&] {
+            return DocumentFinding{offsetOf(reading, element), what + "ends" + why,
+                                   cdata ? LineBreakCheck::None : LineBreakCheck::BeforeMarkup, start};
+        });
+    }
+}
+
+// Digits with an optional minus sign, too few to leave 32 bits: what
+// Kelpdump writes for an accessor number, told without reading the number.
+bool isShortDecimal(std::string_view text)
+{
+    if (text.starts_with('-')) text.remove_prefix(1);
+    constexpr std::size_t kMostDigits = 9;
+    if (text.empty() || text.size() > kMostDigits) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// In FIFA06 an accessor is a number, stored as its low 32 bits; NULL stands
+// for none, as Kelpdump writes it.
+void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
+{
+    if (isShortDecimal(text) || text == "NULL") return;
+    const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
+    if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value, number.negative)) return;
+    const std::string value =
+        number.value ? std::to_string(static_cast<std::int32_t>(accessorNumber(text))) : std::string("no accessor");
+    const std::string_view why = number.fit == NumberFit::Whole        ? " does not fit 32 bits"
+                                 : number.fit == NumberFit::OutOfRange ? " does not fit 64 bits"
+                                                                       : " is not a number";
+    warn(reading, offsetOf(reading, element),
+         [&] { return tag(element.name()) + " " + quoted(text) + std::string(why) + "; read as " + value; });
+}
+
+}  // namespace
+
+AccessorText accessorText(const ModelReading& reading, xml_node element)
+{
+    // The usual content is a text that the element holds itself, with no
+    // child and no attribute. Anything else is looked at closer.
+    std::string_view text = element.value();  // empty for an absent element
+    if (text.empty() || element.first_child() || element.first_attribute()) {
+        if (!element) return {};
+        checkAccessorContent(reading, element);
+        text = element.child_value();
+    }
+    if (text.empty()) return {};
+    if (hasAccessorNameTable(reading.version)) {
+        if (beginsWithLineBreak(text) || endsWithLineBreak(text)) checkLineBreaks(reading, element, text);
+    } else {
+        checkAccessorNumber(reading, element, text);
+    }
+    const NumberedText numbered = reading.accessorTexts->numbered(text);
+    return {numbered.copy, numbered.number};
+}

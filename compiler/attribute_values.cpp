@@ -1,0 +1,138 @@
+#include "compiler/attribute_values.h"
+
+#include "compiler/text_helpers.h"
+#include "compiler/value_syntax.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+using pugi::xml_attribute;
+
+namespace {
+
+// A number as a warning shows it: signed when its text is negative.
+std::string numberText(std::uint32_t value, bool negative)
+{
+    return negative ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
+}
+
+std::string floatText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+std::string notANumber(xml_attribute attribute)
+{
+    return plain(attribute.name()) + " " + quoted(attribute.value()) + " is not a number";
+}
+
+// A BoundingRadius as strtod reads it, narrowed to float.
+float radiusOf(const ModelReading& reading, xml_attribute radius)
+{
+    const NumberReading<float> number = readDoubleAsFloat(radius.value());
+    if (number.fit == NumberFit::TextLeftOver) {
+        warn(reading, offsetOf(reading, radius),
+             [&] { return notANumber(radius) + "; read as " + floatText(number.value); });
+    } else if (number.fit == NumberFit::OutOfRange) {
+        warn(reading, offsetOf(reading, radius), [&] {
+            return plain(radius.name()) + " " + quoted(radius.value()) + " is too large for a float; read as " +
+                   floatText(number.value);
+        });
+    }
+    return number.value;
+}
+
+std::string pointText(const std::array<float, 3>& point)
+{
+    return floatText(point[0]) + "," + floatText(point[1]) + "," + floatText(point[2]);
+}
+
+}  // namespace
+
+std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
+{
+    if (reading.copies) return reading.copies->kept(attribute.value());
+    return attribute.value();
+}
+
+std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
+{
+    const NumberReading<std::uint32_t> number = readUnsignedInteger(attribute.value());
+    if (number.fit != NumberFit::Whole) {
+        const std::string what =
+            number.fit == NumberFit::OutOfRange
+                ? plain(attribute.name()) + " " + quoted(attribute.value()) + " does not fit 32 bits"
+                : notANumber(attribute);
+        warn(reading, offsetOf(reading, attribute),
+             [&] { return what + "; read as " + numberText(number.value, number.negative); });
+    }
+    return number.value;
+}
+
+void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute radius, SceneEntry& entry)
+{
+    bool centerRead = false;
+    if (center) {
+        const PointReading point = readPoint(center.value());
+        centerRead = point.fieldCount == 3;
+        if (centerRead) entry.BoundingCenter = point.point;
+        const auto what = [&] { return plain(center.name()) + " " + quoted(center.value()); };
+        if (!centerRead || point.fit == NumberFit::TextLeftOver) {
+            warn(reading, offsetOf(reading, center),
+                 [&] { return what() + " is not three numbers; read as " + pointText(entry.BoundingCenter); });
+        } else if (point.fit == NumberFit::OutOfRange) {
+            warn(reading, offsetOf(reading, center), [&] {
+                return what() + " has a number too large for a float; read as " + pointText(entry.BoundingCenter);
+            });
+        }
+    }
+    entry.BoundingRadius = radius ? radiusOf(reading, radius) : 0.0f;
+    entry.HasBounds = centerRead || radius;
+}
+
+void checkTargetTag(const ModelReading& reading, xml_attribute targetTag)
+{
+    constexpr std::size_t kTagBytes = 4;
+    if (std::string_view(targetTag.value()).size() > kTagBytes) {
+        warn(reading, offsetOf(reading, targetTag), [&] {
+            return plain(targetTag.name()) + " " + quoted(targetTag.value()) + " is longer than four bytes; only " +
+                   quoted(std::string_view(targetTag.value()).substr(0, kTagBytes)) + " is stored";
+        });
+    }
+}
+
+void checkListItems(const ModelReading& reading, xml_attribute varType)
+{
+    const ListLeftOvers leftOvers = listLeftOvers(varType.value());
+    const auto warnLeftOver = [&](std::string_view text, std::string_view where) {
+        if (text.empty()) return;
+        warn(reading, offsetOf(reading, varType),
+             [&] { return plain(varType.name()) + " text " + quoted(text) + " " + std::string(where); });
+    };
+    warnLeftOver(leftOvers.beforeOpen,
+                 leftOvers.hasOpen ? "before the list's \"{\" is left out" : "is left out: the list has no \"{\"");
+    forEachListItem(varType.value(), [&](std::string_view item,
+                                         const NumberReading<std::optional<std::uint64_t>>& number) {
+        const auto what = [&] { return plain(varType.name()) + " list item " + quoted(item); };
+        if (!number.value) {
+            const std::string_view why = number.fit == NumberFit::OutOfRange ? " does not fit 64 bits" : " is not a number";
+            warn(reading, offsetOf(reading, varType), [&] { return what() + std::string(why) + "; it is left out"; });
+            return;
+        }
+        const auto stored = [&] {
+            return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number.value)));
+        };
+        if (!fitsListItem(*number.value, number.negative)) {
+            warn(reading, offsetOf(reading, varType),
+                 [&] { return what() + " does not fit 32 bits; stored as " + stored(); });
+        } else if (number.fit != NumberFit::Whole) {
+            warn(reading, offsetOf(reading, varType),
+                 [&] { return what() + " is not a number; stored as " + stored(); });
+        }
+    });
+    warnLeftOver(leftOvers.afterLineBreak, "after a line break in the list is left out");
+    warnLeftOver(leftOvers.afterClose, "after the list's \"}\" is left out");
+}
