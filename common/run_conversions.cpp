@@ -118,6 +118,10 @@ RunPlan planRun(const RunRequest& request, const FileKinds& kinds)
     const bool toStandardOutput = hasOutput && isStandardStream(output);
     const PathStatus outputStatus = hasOutput && !toStandardOutput ? statusOf(output) : PathStatus{PathStatus::Missing, {}};
 
+    if (request.listing && (hasOutput || !request.options.writeOutput || request.force)) {
+        throw CommandLineRefused("-list writes the listing to standard output and no file; -o, -check and -force do "
+                                 "not go with it");
+    }
     const bool several = texts.size() > 1;
     if (several && std::find(texts.begin(), texts.end(), "-") != texts.end()) {
         throw CommandLineRefused("- (standard input) must be the only input");
@@ -164,6 +168,9 @@ RunPlan planRun(const RunRequest& request, const FileKinds& kinds)
         }
     }
 
+    if (request.listing) {
+        for (PlannedFile& file : plan.files) file.output = "-";
+    }
     const bool writes = request.options.writeOutput;
     if (kinds.outputIsBinary && writes && request.terminal.standardOutput) {
         for (const PlannedFile& file : plan.files) {
@@ -354,6 +361,7 @@ RunRequest runRequestFrom(const CommandLine& commandLine)
     request.options.failOnWarning = commandLine.hasSwitch("strict");
     request.force = commandLine.hasSwitch("force");
     request.quiet = commandLine.hasSwitch("q");
+    request.listing = commandLine.hasSwitch("list") || commandLine.hasSwitch("l");
     return request;
 }
 

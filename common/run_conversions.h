@@ -45,11 +45,12 @@ struct RunRequest {
     ConversionOptions options;          // the switches "check" and "strict"
     bool force = false;                 // the switch "force": differing outputs are replaced all the same
     bool quiet = false;                 // the switch "q": no warnings, no progress
+    bool listing = false;               // the switch "list" or "l": every file is listed on standard output
     RunTerminal terminal;
 };
 
-// Reads the options "i", "o", "check", "strict", "force" and "q" and takes
-// the operands as inputs.
+// Reads the options "i", "o", "check", "strict", "force", "q", "list" and
+// "l" and takes the operands as inputs.
 RunRequest runRequestFrom(const CommandLine& commandLine);
 
 // The two kinds of file a program converts.

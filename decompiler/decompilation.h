@@ -3,6 +3,7 @@
 #include "decompiler/accessor_names.h"
 #include "decompiler/file_findings.h"
 #include "decompiler/game_module.h"
+#include "decompiler/scene_tally.h"
 #include "decompiler/text_sink.h"
 #include "scene/records.h"
 #include "scene/scene_bytes.h"
@@ -19,6 +20,7 @@ struct Decompilation {
     const GameModule& module;
     TextSink& out;
     mutable FileFindings findings;
+    SceneTally* tally = nullptr;  // counts what is printed, for a listing; none in a conversion
 };
 
 // The leading blanks of a line at nesting `level` (four per level).

@@ -3,9 +3,12 @@
 #include "common/atomic_output.h"
 #include "common/conversion_failure.h"
 #include "common/memory_region.h"
+#include "common/platform_text.h"
+#include "common/standard_streams.h"
 #include "common/whole_file.h"
 #include "decompiler/print_scene_document.h"
 #include "decompiler/scene_file_refusal.h"
+#include "decompiler/scene_listing.h"
 #include "decompiler/text_sink.h"
 
 #include <memory>
@@ -62,5 +65,25 @@ SceneVersion decompileScene(const std::filesystem::path& input, const std::files
     sink.finish();
     enforceStrict(options, warnings);
     file.commit();
+    return version;
+}
+
+SceneVersion listScene(const std::filesystem::path& input, const GameModule& module, Warnings& warnings)
+{
+    const SceneFileBytes inputBytes = readSceneFile(input);
+    const std::span<const std::uint8_t> sceneFile = inputBytes.bytes();
+    requireSceneFile(sceneFile);
+    // The document is printed into nothing: what it would hold is counted,
+    // and its warnings and failures are those of a conversion.
+    AtomicOutputFile nowhere("-", ConversionOptions{.writeOutput = false});
+    TextSink sink(documentSizeLimit(sceneFile.size()), nowhere);
+    SceneTally tally;
+    const SceneVersion version = printSceneDocument(sceneFile, module, sink, warnings, &tally);
+    sink.finish();
+    const std::string name = isStandardStream(input) ? kStandardInputName : utf8Text(input);
+    const std::string listing = sceneListing(name, sceneFile, version, tally);
+    AtomicOutputFile standardOutput("-", ConversionOptions{});
+    standardOutput.write(listing.data(), listing.size());
+    standardOutput.commit();
     return version;
 }

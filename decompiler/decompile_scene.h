@@ -31,3 +31,7 @@ std::string decompileToText(std::span<const std::uint8_t> sceneFile, const GameM
 // Returns the file's version (None: not recognised).
 SceneVersion decompileScene(const std::filesystem::path& input, const std::filesystem::path& output,
                     const GameModule& module, const ConversionOptions& options, Warnings& warnings);
+
+// Lists the scene file `input` on standard output (see scene_listing.h),
+// writing no file. Its warnings and failures are those of a conversion.
+SceneVersion listScene(const std::filesystem::path& input, const GameModule& module, Warnings& warnings);

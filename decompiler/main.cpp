@@ -65,19 +65,20 @@ int main(int argc, char** argv)
                               kUsage,
                               {.inputExtension = ".cs", .outputExtension = ".xml", .outputsAreEdited = true},
                               {{"i", "input"}, {"o", "output"}, {"baseAddress", "base-address"}},
-                              {{"check", "check"}, {"force", "force"}, {"q", "quiet"}}};
+                              {{"check", "check"}, {"force", "force"}, {"q", "quiet"}, {"list", "list"}, {"l"}}};
     return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) {
         GameModuleOption moduleOption = gameModuleFromOption(commandLine);
         const GameModule module = moduleOption.module;
         // Whether any scene of the run was FIFA06, the layout that the
         // module's address comments are for.
         const auto anyFifa06Scene = std::make_shared<bool>(false);
-        return ConverterSetup{[module, anyFifa06Scene](const std::filesystem::path& input,
-                                                       const std::filesystem::path& output,
-                                                       const ConversionOptions& options, Warnings& warnings) {
-            if (decompileScene(input, output, module, options, warnings) == SceneVersion::FIFA06) {
-                *anyFifa06Scene = true;
-            }
+        const bool listing = commandLine.hasSwitch("list") || commandLine.hasSwitch("l");
+        return ConverterSetup{[module, anyFifa06Scene, listing](const std::filesystem::path& input,
+                                                                const std::filesystem::path& output,
+                                                                const ConversionOptions& options, Warnings& warnings) {
+            const SceneVersion version = listing ? listScene(input, module, warnings)
+                                                 : decompileScene(input, output, module, options, warnings);
+            if (version == SceneVersion::FIFA06) *anyFifa06Scene = true;
         }, std::move(moduleOption.warnings), [module, anyFifa06Scene] {
             return unusedGameModuleWarnings(module, *anyFifa06Scene);
         }};

@@ -116,6 +116,7 @@ void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField
     // Only FIFA2003 model blocks have a light configuration.
     if (hasField(layout, M::LightConfigOffset) && block[M::LightConfigOffset] != 0) {
         printLightConfig(scene, block[M::LightConfigOffset]);
+        if (scene.tally) ++scene.tally->lightConfigs;
     }
     out.put("                </ModelBlock>\n");
 }

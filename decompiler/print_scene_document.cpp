@@ -29,11 +29,11 @@ std::uint64_t documentSizeLimit(std::uint64_t inputSize)
 }
 
 SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out,
-                                Warnings& warnings)
+                                Warnings& warnings, SceneTally* tally)
 {
     requireSceneFile(sceneFile);
     const SceneBytes file{sceneFile};
-    Decompilation scene{file, detectVersion(file), {}, {}, module, out, {}};
+    Decompilation scene{file, detectVersion(file), {}, {}, module, out, {}, tally};
 
     out.put("<SceneFile>\n    <Layout Type=\"");
     out.put(versionName(scene.version));

@@ -2,6 +2,7 @@
 
 #include "common/warnings.h"
 #include "decompiler/game_module.h"
+#include "decompiler/scene_tally.h"
 #include "decompiler/text_sink.h"
 #include "scene/scene_version.h"
 
@@ -15,8 +16,9 @@
 // document and returns SceneVersion::None. A file without the magic (see
 // scene_file_refusal.h) and a malformed file raise ConversionFailure, the
 // first before anything is printed.
+// A `tally` counts the records printed and keeps the entries' names.
 SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const GameModule& module, TextSink& out,
-                                Warnings& warnings);
+                                Warnings& warnings, SceneTally* tally = nullptr);
 
 // The most text one input may produce: 256 bytes per input byte and 16 MiB.
 std::uint64_t documentSizeLimit(std::uint64_t inputSize);

@@ -67,6 +67,7 @@ void printSceneEntries(const Decompilation& scene)
                   scene.header[HeaderField::SceneEntriesOffset], layout, [&](const RecordWords<EntryField>& entry) {
                       if (entry[E::EntryEndMarker] != kEntryEndMarker) ++scene.findings.wrongEntryEndMarkers;
                       printStartLine(scene, layout, entry);
+                      if (scene.tally) scene.tally->entryNames.push_back(scene.file.stringAt(entry[E::NameOffset]));
                       putOptionalAccessorLines<EntryField>(scene, indent(3), layout, entry, kEntryAccessors);
                       if (entry[E::TexBlockCount] != 0) printTexBlocks(scene, entry);
                       if (entry[E::ModelBlockCount] != 0) printModelBlocks(scene, entry);

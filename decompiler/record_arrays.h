@@ -18,12 +18,14 @@ void requireRecordsFit(const SceneBytes& file, std::string_view countName, std::
                        std::uint32_t recordSize);
 
 // Visits the `count` records of `layout` that lie back to back from
-// `offset`, after checking that the count can fit in the file.
+// `offset`, after checking that the count can fit in the file, and counts
+// them in the tally under `countName`.
 template <typename Field, typename Visit>
 void forEachRecord(const Decompilation& scene, std::string_view countName, std::uint32_t count, std::uint64_t offset,
                    std::span<const Field> layout, Visit&& visit)
 {
     const std::uint32_t size = recordSize(layout);
     requireRecordsFit(scene.file, countName, count, size);
+    if (scene.tally) scene.tally->recordsByCount[countName] += count;
     for (std::uint32_t i = 0; i < count; ++i, offset += size) visit(scene.file.recordAt(offset, layout));
 }
