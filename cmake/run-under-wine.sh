@@ -7,6 +7,11 @@
 # server running (the lock is not handed down to the server, which would
 # hold it for ever). `wineserver -k` (WINEPREFIX set) stops it.
 #
+# Wine gives a program started in a terminal a console of its own, which the
+# programs take for a console window that Explorer opened and wait for a key
+# before they end; KELP_NO_PAUSE=1 turns that off, unless the caller sets
+# KELP_NO_PAUSE itself (to 0, to see the wait).
+#
 # Every wine process maps a page of its own at a fixed low address as it
 # starts. This wine has no preloader to keep that address free, and with the
 # address space laid out at random the kernel now and then has put something
@@ -23,7 +28,7 @@ if [ -z "${KELP_WINE_NOT_RANDOMISED:-}" ] && setarch -R true 2>/dev/null; then
 fi
 prefix=$1
 shift
-export WINEPREFIX="$prefix" WINEDEBUG=-all
+export WINEPREFIX="$prefix" WINEDEBUG=-all KELP_NO_PAUSE="${KELP_NO_PAUSE-1}"
 mkdir -p "$prefix"
 flock -o "$prefix.lock" sh -c '
     if wineserver -p </dev/null >/dev/null 2>&1; then

@@ -1,7 +1,13 @@
 #include "common/platform_console.h"
 
 #ifdef _WIN32
+#include "common/console_text.h"
 #include "common/platform_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <streambuf>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -28,15 +34,114 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv)
     pointers_.push_back(nullptr);
 }
 
+namespace {
+
+// The text of a standard stream that is a console, held as UTF-8 until the
+// stream is flushed (standard error after every output operation) and then
+// written as UTF-16. A character cut between two flushes waits for its
+// remaining bytes. (A stream buffer is the one way to redirect the standard
+// streams, hence the derived class.)
+class ConsoleStreamBuffer : public std::streambuf {
+public:
+    explicit ConsoleStreamBuffer(HANDLE console) : console_(console) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return sync() == 0 ? traits_type::not_eof(c) : c;
+        pending_.push_back(traits_type::to_char_type(c));
+        return pending_.size() < kHeldBytes || writePending() ? c : traits_type::eof();
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        pending_.append(text, static_cast<std::size_t>(count));
+        return pending_.size() < kHeldBytes || writePending() ? count : 0;
+    }
+
+    int sync() override { return writePending() ? 0 : -1; }
+
+private:
+    static constexpr std::size_t kHeldBytes = 8192;
+    static constexpr DWORD kPieceUnits = 8192;
+
+    bool writePending()
+    {
+        const std::size_t complete = completeUtf8Length(pending_);
+        // The same conversion as that of names: never through a code page.
+        const std::wstring wide = pathFromUtf8(std::string_view(pending_).substr(0, complete)).native();
+        pending_.erase(0, complete);
+        for (std::size_t at = 0; at < wide.size();) {
+            DWORD piece = static_cast<DWORD>(std::min<std::size_t>(wide.size() - at, kPieceUnits));
+            // A surrogate pair stays in one piece.
+            if (piece > 1 && at + piece < wide.size() && IS_HIGH_SURROGATE(wide[at + piece - 1])) --piece;
+            DWORD written = 0;
+            if (!::WriteConsoleW(console_, wide.data() + at, piece, &written, nullptr) || written == 0) return false;
+            at += written;
+        }
+        return true;
+    }
+
+    HANDLE console_;
+    std::string pending_;
+};
+
+bool isConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
+
+struct Utf8Console::Installed {
+    ConsoleStreamBuffer output{::GetStdHandle(STD_OUTPUT_HANDLE)};
+    ConsoleStreamBuffer error{::GetStdHandle(STD_ERROR_HANDLE)};
+    std::streambuf* previousOutput = nullptr;  // the buffers put back at the end; null: not replaced
+    std::streambuf* previousError = nullptr;
+};
+
 Utf8Console::Utf8Console()
 {
-    const UINT previous = ::GetConsoleOutputCP();
-    if (previous != 0 && previous != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) previousCodePage_ = previous;
+    const bool outputIsConsole = isConsole(::GetStdHandle(STD_OUTPUT_HANDLE));
+    const bool errorIsConsole = isConsole(::GetStdHandle(STD_ERROR_HANDLE));
+    if (!outputIsConsole && !errorIsConsole) return;
+    installed_ = std::make_unique<Installed>();
+    if (outputIsConsole) installed_->previousOutput = std::cout.rdbuf(&installed_->output);
+    if (errorIsConsole) installed_->previousError = std::cerr.rdbuf(&installed_->error);
 }
 
 Utf8Console::~Utf8Console()
 {
-    if (previousCodePage_ != 0) ::SetConsoleOutputCP(previousCodePage_);
+    if (installed_ == nullptr) return;
+    std::cout.flush();
+    std::cerr.flush();
+    if (installed_->previousOutput) std::cout.rdbuf(installed_->previousOutput);
+    if (installed_->previousError) std::cerr.rdbuf(installed_->previousError);
+}
+
+ConsoleFacts examineConsole()
+{
+    ConsoleFacts console;
+    DWORD processes[2];
+    console.attachedProcesses = ::GetConsoleProcessList(processes, 2);
+    console.errorIsConsole = isConsole(::GetStdHandle(STD_ERROR_HANDLE));
+    if (const char* value = std::getenv("KELP_NO_PAUSE")) console.noPause = value;
+    return console;
+}
+
+void waitForKeyPress()
+{
+    const HANDLE input = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE) return;
+    ::FlushConsoleInputBuffer(input);
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    while (::ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+    }
+    ::CloseHandle(input);
 }
 
 StandardStreams examineStandardStreams()
@@ -84,7 +189,15 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv) : texts_(argv, argv + argc)
     pointers_.push_back(nullptr);
 }
 
+struct Utf8Console::Installed {};
 Utf8Console::Utf8Console() = default;
 Utf8Console::~Utf8Console() = default;
+
+ConsoleFacts examineConsole()
+{
+    return {};
+}
+
+void waitForKeyPress() {}
 
 #endif

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/console_window.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +22,11 @@ private:
     std::vector<const char*> pointers_;  // into texts_, then a null pointer
 };
 
-// While it lives, a Windows console shows the program's UTF-8 messages as
-// UTF-8; the console's code page is restored afterwards. Does nothing
-// elsewhere, where terminals take UTF-8 anyway.
+// While it lives, standard output and standard error show the program's
+// UTF-8 messages as they are in a Windows console: where one of them is a
+// console, its text is written there as UTF-16 (WriteConsoleW), and the
+// console's code page is left as it is. To a pipe or a file the text goes
+// as UTF-8 bytes. Does nothing elsewhere, where terminals take UTF-8.
 class Utf8Console {
 public:
     Utf8Console();
@@ -30,8 +35,18 @@ public:
     Utf8Console& operator=(const Utf8Console&) = delete;
 
 private:
-    [[maybe_unused]] unsigned previousCodePage_ = 0;  // 0: nothing to restore (Windows only)
+    struct Installed;
+    std::unique_ptr<Installed> installed_;  // the stream buffers in place, and those they replaced
 };
+
+// What the program's console is, as the choice to wait before it closes
+// needs it (console_window.h). No console at all outside Windows.
+ConsoleFacts examineConsole();
+
+// Waits until a key is pressed in the program's console; keys pressed
+// before the call do not count. Returns at once where there is no console
+// to read.
+void waitForKeyPress();
 
 // What the program's standard streams are connected to.
 struct StandardStreams {

@@ -3,9 +3,13 @@
 #include "common/ascii.h"
 #include "common/near_miss.h"
 #include "common/platform_console.h"
+#include "common/platform_text.h"
+#include "common/slash_option.h"
 #include "common/version.h"
+#include "common/windows_names.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <span>
@@ -28,15 +32,25 @@ bool isOneOf(std::string_view argument, std::span<const std::string_view> words)
     return false;
 }
 
-// A help or version request anywhere among the options answers it and
-// converts nothing, whatever comes before or after it; after "--" the words
-// are inputs.
-InfoRequest findInfoRequest(int argc, const char* const* argv)
+// The index of the word "--", which ends the options (never a value), or
+// argc.
+int endOfOptions(int argc, const char* const* argv)
 {
     int end = 1;
     while (end < argc && std::string_view(argv[end]) != "--") ++end;
+    return end;
+}
+
+// A help or version request anywhere among the options answers it and
+// converts nothing, whatever comes before or after it; after "--" the words
+// are inputs. Windows programs answer "/?" with their help.
+InfoRequest findInfoRequest(int argc, const char* const* argv)
+{
+    const int end = endOfOptions(argc, argv);
     for (int k = 1; k < end; ++k) {
-        if (isOneOf(argv[k], kHelpWords)) return InfoRequest::Help;
+        if (isOneOf(argv[k], kHelpWords) || (kWindowsNameRules && std::string_view(argv[k]) == "/?")) {
+            return InfoRequest::Help;
+        }
     }
     for (int k = 1; k < end; ++k) {
         if (isOneOf(argv[k], kVersionWords)) return InfoRequest::Version;
@@ -100,6 +114,22 @@ void refuseUnusableArguments(const CommandLine& commandLine, const ProgramInfo& 
     }
 }
 
+// In the Windows build: raises CommandLineRefused for the first operand
+// before "--" that is an option typed as "/name" and names no existing
+// file or folder, before it can be taken as an input and leave a run that
+// converts something other than what was meant.
+void refuseSlashOptions(int argc, const char* const* argv, const CommandLine& commandLine, const ProgramInfo& program)
+{
+    const int end = endOfOptions(argc, argv);
+    const std::vector<std::string> words = optionWords(program);
+    for (const ArgumentWord& operand : commandLine.operands()) {
+        if (operand.position >= end || !operand.text.starts_with('/')) continue;
+        std::error_code error;
+        const bool exists = std::filesystem::exists(pathFromUtf8(operand.text), error);
+        if (const auto refusal = slashOptionRefusal(operand.text, exists, words)) throw CommandLineRefused(*refusal);
+    }
+}
+
 // "2000 files: 1998 converted, 2 failed, 5 with warnings"
 std::string summaryLine(const ConversionSummary& summary, bool checked)
 {
@@ -109,10 +139,10 @@ std::string summaryLine(const ConversionSummary& summary, bool checked)
            std::to_string(summary.warned) + " with warnings";
 }
 
-}  // namespace
-
-int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
-               const std::function<ConverterSetup(const CommandLine&)>& makeConverter)
+// The run up to its last message; `ownConsole`: it ends in a console
+// window that waits before closing.
+int runUntilClosing(int argc, const char* const* argv, const ProgramInfo& program,
+                    const std::function<ConverterSetup(const CommandLine&)>& makeConverter, bool ownConsole)
 {
     // The help and version texts go to standard output; where it cannot
     // take them (a full disk, a closed pipe), the run says so and ends as
@@ -137,10 +167,16 @@ int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
     try {
         const CommandLine commandLine(argc, argv, program.valueOptions, program.switches);
         refuseUnusableArguments(commandLine, program);
+        if (kWindowsNameRules) refuseSlashOptions(argc, argv, commandLine, program);
         const StandardStreams streams = examineStandardStreams();
         RunRequest request = runRequestFrom(commandLine);
         request.terminal = {streams.outputIsTerminal, streams.errorColumns};
         const RunPlan plan = planRun(request, program.files);
+        // A double-click in a folder without a file to convert.
+        if (ownConsole && argc <= 1 && plan.files.empty()) {
+            std::cout << program.usage << std::flush;
+            return printed("help");
+        }
         const ConverterSetup setup = makeConverter(commandLine);
         const auto warnAboutRun = [&](const std::vector<std::string>& warnings) {
             if (request.quiet) return;
@@ -152,7 +188,9 @@ int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
         warnAboutRun(setup.warnings);
         const ConversionSummary summary = runConversions(plan, request, program.files, setup.convert, program.name, std::cerr);
         if (setup.closingWarnings) warnAboutRun(setup.closingWarnings());
-        if (!request.quiet && streams.errorColumns != 0 && summary.converted + summary.failed > 1) {
+        const bool severalOnTerminal =
+            !request.quiet && streams.errorColumns != 0 && summary.converted + summary.failed > 1;
+        if (ownConsole || severalOnTerminal) {
             std::cerr << program.name << ": " << summaryLine(summary, !request.options.writeOutput) << '\n';
         }
         const bool checkFoundWarnings =
@@ -166,4 +204,23 @@ int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
         std::cerr << program.name << ": " << error.what() << "; run stopped\n";
     }
     return 2;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
+               const std::function<ConverterSetup(const CommandLine&)>& makeConverter, const ConsoleWindow& window)
+{
+    const int status = runUntilClosing(argc, argv, program, makeConverter, window.waitsBeforeClosing);
+    if (window.waitsBeforeClosing) {
+        std::cerr << "Press any key to close this window.\n" << std::flush;
+        if (window.waitForKey) window.waitForKey();
+    }
+    return status;
+}
+
+int runProgram(int argc, const char* const* argv, const ProgramInfo& program,
+               const std::function<ConverterSetup(const CommandLine&)>& makeConverter)
+{
+    return runProgram(argc, argv, program, makeConverter, {waitsBeforeClosing(examineConsole()), waitForKeyPress});
 }

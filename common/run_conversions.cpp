@@ -6,12 +6,14 @@
 #include "common/platform_text.h"
 #include "common/progress_line.h"
 #include "common/standard_streams.h"
+#include "common/wildcard.h"
 
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -84,9 +86,134 @@ void planDirectory(const fs::path& directory, const fs::path& outputDirectory, c
     if (!anyTaken) plan.emptyDirectories.push_back(directory);
 }
 
-fs::path besideInput(const fs::path& input, const FileKinds& kinds)
+// The input as Windows names the file it opens: without the trailing dots
+// and blanks of its name ("stadium.cs." is "stadium.cs"), unless the path
+// is verbatim.
+fs::path asWindowsNamesIt(const fs::path& input, const RunRequest& request)
 {
-    return fs::path(input).replace_extension(kinds.outputExtension);
+    if (!request.windowsNameRules || isVerbatimPath(utf8Text(input))) return input;
+    const std::string name = utf8Text(input.filename());
+    const std::string_view kept = withoutTrailingDotsAndBlanks(name);
+    return kept.size() == name.size() ? input : fs::path(input).replace_filename(pathFromUtf8(kept));
+}
+
+fs::path besideInput(const fs::path& input, const FileKinds& kinds, const RunRequest& request)
+{
+    return asWindowsNamesIt(input, request).replace_extension(kinds.outputExtension);
+}
+
+// Why an input cannot be read or an output written under Windows name
+// rules: its name is a device's. Empty when it is none.
+std::string deviceNameOfInput(const fs::path& input)
+{
+    const std::string device = reservedDeviceName(utf8Text(input));
+    if (device.empty()) return {};
+    return "'" + device + "' is a device name on Windows, not a file name; not read (rename the file, or give its "
+           "full path after \\\\?\\)";
+}
+
+std::string deviceNameOfOutput(const fs::path& output)
+{
+    const std::string device = reservedDeviceName(utf8Text(output));
+    if (device.empty()) return {};
+    return "cannot write " + utf8Text(output) + ": '" + device +
+           "' is a device name on Windows, not a file name (choose another output name)";
+}
+
+// Under Windows name rules, after planDirectory: the entries of
+// `directory` with the input extension and a device's name that it did
+// not plan (Windows looks at the device for such a name, and a device is
+// no regular file) fail, each in its place by name among the directory's
+// files, rather than being passed over without a word.
+void addDeviceNamedEntries(const fs::path& directory, std::size_t firstOfDirectory, const FileKinds& kinds,
+                           RunPlan& plan)
+{
+    std::set<fs::path> planned;
+    for (std::size_t k = firstOfDirectory; k < plan.files.size(); ++k) planned.insert(plan.files[k].input.filename());
+    std::error_code error;
+    bool added = false;
+    for (fs::directory_iterator listing(directory, error); !error && listing != fs::directory_iterator();
+         listing.increment(error)) {
+        const fs::path name = listing->path().filename();
+        if (toLower(utf8Text(name.extension())) != kinds.inputExtension || planned.count(name) != 0) continue;
+        if (std::string device = deviceNameOfInput(name); !device.empty()) {
+            plan.files.push_back({listing->path(), {}, std::move(device)});
+            added = true;
+        }
+    }
+    if (!added) return;
+    std::stable_sort(plan.files.begin() + static_cast<std::ptrdiff_t>(firstOfDirectory), plan.files.end(),
+                     [](const PlannedFile& a, const PlannedFile& b) { return a.input.filename() < b.input.filename(); });
+    if (!plan.emptyDirectories.empty() && plan.emptyDirectories.back() == directory) plan.emptyDirectories.pop_back();
+}
+
+// One input of the run: the word as typed and the path it stands for. A
+// word with wildcards stands for each file it matches.
+struct RunInput {
+    std::string word;
+    fs::path path;        // empty for the empty word, the current directory
+    std::string failure;  // non-empty: the word fails on its own with this reason
+};
+
+// The regular files of the folder of `word` whose names its last component
+// matches, by name. Entries with a device's name are taken whatever they
+// are, so that they are reported rather than passed over.
+void addWildcardMatches(const std::string& word, std::vector<RunInput>& inputs)
+{
+    const fs::path pattern = pathFromUtf8(word);
+    const fs::path folder = pattern.parent_path();
+    const std::string component = utf8Text(pattern.filename());
+    std::error_code error;
+    fs::directory_iterator listing(folder.empty() ? fs::path(".") : folder, error);
+    std::vector<fs::path> names;
+    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+        const std::string name = utf8Text(listing->path().filename());
+        std::error_code typeError;
+        if (!matchesWildcard(component, name)) continue;
+        if (listing->is_regular_file(typeError) || !reservedDeviceName(name).empty()) {
+            names.push_back(listing->path().filename());
+        }
+    }
+    if (error) {
+        inputs.push_back({word, pattern, "cannot list the folder " + utf8Text(folder) + ": " + error.message()});
+    } else if (names.empty()) {
+        inputs.push_back({word, pattern, "no file matches " + component});
+    } else {
+        std::sort(names.begin(), names.end());
+        for (const fs::path& name : names) inputs.push_back({word, folder / name, {}});
+    }
+}
+
+std::vector<RunInput> runInputsOf(const RunRequest& request)
+{
+    std::vector<RunInput> inputs;
+    if (request.inputs.empty()) inputs.push_back({});
+    for (const std::string& word : request.inputs) {
+        const fs::path path = pathFromUtf8(word);
+        if (request.windowsNameRules && !isVerbatimPath(word) && hasWildcard(utf8Text(path.filename()))) {
+            const PathStatus::Kind kind = statusOf(path).kind;
+            if (kind == PathStatus::Missing || kind == PathStatus::Unexaminable) {
+                addWildcardMatches(word, inputs);
+                continue;
+            }
+        }
+        inputs.push_back({word, path, {}});
+    }
+    return inputs;
+}
+
+// Under Windows name rules: every planned file whose input or output has a
+// device's name fails, the files of input directories among them. The
+// output word NUL stays the device that keeps nothing.
+void refuseDeviceNames(RunPlan& plan, const RunRequest& request, const fs::path& output)
+{
+    const bool toNul = request.output && isNulWord(*request.output);
+    for (PlannedFile& file : plan.files) {
+        if (!file.failure.empty() || isStandardStream(file.input)) continue;
+        file.failure = deviceNameOfInput(file.input);
+        if (!file.failure.empty() || isStandardStream(file.output) || (toNul && file.output == output)) continue;
+        file.failure = deviceNameOfOutput(file.output);
+    }
 }
 
 // The output that a directory input needs: absent, or an existing
@@ -111,8 +238,7 @@ void requireOutputDirectory(const fs::path& output, const PathStatus& status, co
 
 RunPlan planRun(const RunRequest& request, const FileKinds& kinds)
 {
-    std::vector<std::string> texts = request.inputs;
-    if (texts.empty()) texts.emplace_back();
+    const std::vector<RunInput> inputs = runInputsOf(request);
     const bool hasOutput = request.output && !request.output->empty();
     const fs::path output = hasOutput ? pathFromUtf8(*request.output) : fs::path();
     const bool toStandardOutput = hasOutput && isStandardStream(output);
@@ -122,27 +248,35 @@ RunPlan planRun(const RunRequest& request, const FileKinds& kinds)
         throw CommandLineRefused("-list writes the listing to standard output and no file; -o, -check and -force do "
                                  "not go with it");
     }
-    const bool several = texts.size() > 1;
-    if (several && std::find(texts.begin(), texts.end(), "-") != texts.end()) {
+    const bool several = inputs.size() > 1;
+    if (several && std::any_of(inputs.begin(), inputs.end(), [](const RunInput& input) { return input.word == "-"; })) {
         throw CommandLineRefused("- (standard input) must be the only input");
     }
     if (toStandardOutput && several) {
-        throw CommandLineRefused("-o - (standard output) takes a single input file, not " + std::to_string(texts.size()));
+        throw CommandLineRefused("-o - (standard output) takes a single input file, not " + std::to_string(inputs.size()));
     }
     if (several) requireOutputDirectory(output, outputStatus, "several inputs");
 
     RunPlan plan;
-    for (const std::string& text : texts) {
-        fs::path input;
-        if (text.empty()) {
+    for (const RunInput& runInput : inputs) {
+        fs::path input = runInput.path;
+        if (!runInput.failure.empty()) {
+            plan.files.push_back({input, {}, runInput.failure});
+            continue;
+        }
+        if (runInput.word.empty() && input.empty()) {
             std::error_code error;
             input = fs::current_path(error);
             if (error) {
                 plan.files.push_back({".", {}, "cannot read the current folder: " + error.message()});
                 continue;
             }
-        } else {
-            input = pathFromUtf8(text);
+        } else if (request.windowsNameRules && !isStandardStream(input)) {
+            // Looking at such a name would open the device.
+            if (std::string device = deviceNameOfInput(input); !device.empty()) {
+                plan.files.push_back({input, {}, std::move(device)});
+                continue;
+            }
         }
         const bool fromStandardInput = isStandardStream(input);
         const PathStatus status = fromStandardInput ? PathStatus{PathStatus::OtherFile, {}} : statusOf(input);
@@ -154,19 +288,23 @@ RunPlan planRun(const RunRequest& request, const FileKinds& kinds)
                                          utf8Text(input));
             }
             requireOutputDirectory(output, outputStatus, "the files of the directory " + utf8Text(input));
+            const std::size_t firstOfDirectory = plan.files.size();
             planDirectory(input, hasOutput ? output : input, kinds, plan);
+            if (request.windowsNameRules) addDeviceNamedEntries(input, firstOfDirectory, kinds, plan);
         } else if (outputStatus.kind == PathStatus::Directory) {
             if (fromStandardInput) {
                 throw CommandLineRefused("- (standard input) has no name for a file in the directory " +
                                          utf8Text(output) + "; name the output file (-o FILE, or -o - for standard output)");
             }
-            plan.files.push_back({input, output / input.filename().replace_extension(kinds.outputExtension), {}});
+            const fs::path name = asWindowsNamesIt(input, request).filename();
+            plan.files.push_back({input, output / fs::path(name).replace_extension(kinds.outputExtension), {}});
         } else if (hasOutput) {
             plan.files.push_back({input, output, {}});
         } else {
-            plan.files.push_back({input, fromStandardInput ? input : besideInput(input, kinds), {}});
+            plan.files.push_back({input, fromStandardInput ? input : besideInput(input, kinds, request), {}});
         }
     }
+    if (request.windowsNameRules) refuseDeviceNames(plan, request, output);
 
     if (request.listing) {
         for (PlannedFile& file : plan.files) file.output = "-";

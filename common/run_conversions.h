@@ -3,6 +3,7 @@
 #include "common/command_line.h"
 #include "common/conversion_options.h"
 #include "common/warnings.h"
+#include "common/windows_names.h"
 
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,11 @@ struct RunRequest {
     bool quiet = false;                 // the switch "q": no warnings, no progress
     bool listing = false;               // the switch "list" or "l": every file is listed on standard output
     RunTerminal terminal;
+    // The words name files as Windows reads names (windows_names.h; the
+    // Windows build's default): wildcards in an input's last component are
+    // expanded, reserved device names are refused, and a trailing dot or
+    // blank of an input's name is not carried into its output's name.
+    bool windowsNameRules = kWindowsNameRules;
 };
 
 // Reads the options "i", "o", "check", "strict", "force", "q", "list" and
@@ -96,6 +102,15 @@ struct RunPlan {
 // input extension (any letter case), by name. An input that cannot be
 // examined or listed, and an entry of the extension whose status cannot be
 // read, are planned as files that fail on their own.
+//
+// Under Windows name rules, an input word whose last component holds "*"
+// or "?" and that names no existing file (nor begins with "\\?\") gives
+// the regular files of its folder that the component matches, by name, each
+// an input of its own; one that matches none fails on its own ("no file
+// matches stad*.cs"). The output is never expanded. An input or output
+// whose name is a reserved device name fails on its own, as does each such
+// entry of an input directory; the output word NUL (any case) for a single
+// file is the device that takes everything and keeps nothing.
 //
 // A run that cannot start (an output that does not fit the inputs: a
 // directory input with an output that is no existing directory, several

@@ -5,7 +5,10 @@
 # leaves <folder>/install with the headers, the library and its CMake
 # package files. Debian ships the library for Linux only, so its source
 # package is fetched: when apt knows no source entries yet, a deb-src entry
-# is added in a file of its own, derived from the machine's Debian entries.
+# is added in a file of its own, derived from the machine's Debian entries,
+# for as long as the source is fetched; then the file is removed and apt's
+# lists are brought back to the machine's own sources. A file of that name
+# that was there before is left as it is.
 # The upstream tarball is checked against the checksum the .dsc states
 # before anything is built. Nothing of the library's source is kept in the
 # repository. Does nothing when the folder already holds the built library.
@@ -40,6 +43,18 @@ source_entries() {
     fi
 }
 
+# The deb-src entry this run added, removed once the source is fetched (or
+# when the run ends before).
+added_sources=""
+remove_added_sources() {
+    [ -n "$added_sources" ] || return 0
+    added_sources=""
+    $root_prefix rm -f "$sources_file"
+    $root_prefix apt-get update -qq || echo "windows-pugixml: apt-get update after removing $sources_file failed" >&2
+    echo "windows-pugixml: removed $sources_file again"
+}
+trap remove_added_sources EXIT
+
 download="$folder/source"
 rm -rf "$download"
 mkdir -p "$download"
@@ -52,11 +67,13 @@ if ! fetch; then
             exit 1
         fi
         printf '%s\n' "$entries" | $root_prefix tee "$sources_file" >/dev/null
+        added_sources=yes
         echo "windows-pugixml: added $sources_file"
     fi
     $root_prefix apt-get update -qq
     fetch || { echo "windows-pugixml: apt-get source pugixml failed" >&2; exit 1; }
 fi
+remove_added_sources
 
 dsc=$(ls "$download"/pugixml_*.dsc)
 tarball=$(ls "$download"/pugixml_*.orig.tar.*)

@@ -2,6 +2,7 @@
 #include "common/program.h"
 #include "common/version.h"
 #include "temp_dir.h"
+#include "working_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ struct ProgramRun {
     bool converterMade;
 };
 
-ProgramRun runWith(std::vector<const char*> arguments, const Converter& convert)
+// A run in a console that is not the program's own, unless `window` says
+// otherwise.
+ProgramRun runWith(std::vector<const char*> arguments, const Converter& convert, const ConsoleWindow& window = {})
 {
     arguments.insert(arguments.begin(), "Kelptest");
     bool made = false;
@@ -33,7 +36,8 @@ ProgramRun runWith(std::vector<const char*> arguments, const Converter& convert)
                                   [&](const CommandLine&) {
                                       made = true;
                                       return ConverterSetup{convert, {}, {}};
-                                  });
+                                  },
+                                  window);
     ProgramRun run{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr(), made};
     return run;
 }
@@ -235,4 +239,123 @@ TEST(RunProgram, AFileSystemErrorOfOneFileFailsThatFileAlone)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.standardError, "Kelptest: a.in: Permission denied\n");
     EXPECT_EQ(inputs, (std::vector<fs::path>{"a.in", "b.in"}));
+}
+
+// A console window that Explorer made for the program alone closes with
+// it: every run there ends with its summary and waits for a key.
+TEST(RunProgram, AConsoleWindowOfItsOwnShowsTheOutcomeAndWaitsForAKey)
+{
+    TempDir dir;
+    writeFile(dir / "good.in", "g");
+    writeFile(dir / "bad.in", "b");
+    const std::string good = (dir / "good.in").string(), bad = (dir / "bad.in").string();
+    const Converter failsOnBad = [](const fs::path& input, const fs::path&, const ConversionOptions&, Warnings&) {
+        if (input.filename() == "bad.in") throw ConversionFailure("broken record", ":3:4");
+    };
+    const std::string press = "Press any key to close this window.\n";
+    struct Case {
+        std::vector<const char*> arguments;
+        int status;
+        std::string standardOutput, standardError;
+    };
+    const Case cases[] = {
+        // A success, of a single file too.
+        {{good.c_str()}, 0, "", "Kelptest: 1 file: 1 converted, 0 failed, 0 with warnings\n" + press},
+        {{good.c_str(), "-check"}, 0, "", "Kelptest: 1 file: 1 checked, 0 failed, 0 with warnings\n" + press},
+        {{good.c_str(), "-q"}, 0, "", "Kelptest: 1 file: 1 converted, 0 failed, 0 with warnings\n" + press},
+        {{bad.c_str()}, 1, "", "Kelptest: " + bad + ":3:4: broken record\nKelptest: 1 file: 0 converted, 1 failed, 0 with warnings\n" + press},
+        {{good.c_str(), bad.c_str()}, 1, "", "Kelptest: " + bad + ":3:4: broken record\nKelptest: 2 files: 1 converted, 1 failed, 0 with warnings\n" + press},
+        // A run that cannot start, and an answer.
+        {{"-k", good.c_str()}, 2, "", "Kelptest: unknown option '-k'; see Kelptest --help\n" + press},
+        {{"-h"}, 0, "usage text\n", press},
+    };
+    for (const Case& c : cases) {
+        unsigned waits = 0;
+        const ProgramRun run = runWith(c.arguments, failsOnBad, {true, [&] { ++waits; }});
+        EXPECT_EQ(run.status, c.status) << shown(c.arguments);
+        EXPECT_EQ(run.standardOutput, c.standardOutput) << shown(c.arguments);
+        EXPECT_EQ(run.standardError, c.standardError) << shown(c.arguments);
+        EXPECT_EQ(waits, 1u) << shown(c.arguments);
+
+        // Started from a shell, the same run neither sums up a single file nor waits.
+        const ProgramRun fromShell = runWith(c.arguments, failsOnBad, {false, [&] { ++waits; }});
+        EXPECT_EQ(fromShell.status, c.status) << shown(c.arguments);
+        EXPECT_EQ(fromShell.standardError.find("Press any key"), std::string::npos) << shown(c.arguments);
+        EXPECT_EQ(fromShell.standardError.find(" file: "), std::string::npos) << shown(c.arguments);
+        EXPECT_EQ(waits, 1u) << shown(c.arguments);
+    }
+}
+
+// A double-click converts the program's folder; where it holds nothing to
+// convert, the window shows how the program is used.
+TEST(RunProgram, ADoubleClickInAFolderWithoutInputsShowsTheUsage)
+{
+    TempDir dir;
+    writeFile(dir / "notes.txt", "n");
+    const WorkingDirectory inside(dir.path());
+    unsigned waits = 0;
+    const ConsoleWindow window{true, [&] { ++waits; }};
+    const ProgramRun empty = runWith({}, kSucceeds, window);
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.standardOutput, "usage text\n");
+    EXPECT_EQ(empty.standardError, "Press any key to close this window.\n");
+    EXPECT_FALSE(empty.converterMade);
+    EXPECT_EQ(waits, 1u);
+    // Words that give nothing to convert are no double-click.
+    const std::string folder = fs::current_path().string();
+    const ProgramRun named = runWith({folder.c_str()}, kSucceeds, window);
+    EXPECT_EQ(named.standardOutput, "");
+    EXPECT_EQ(named.standardError, "Kelptest: " + folder + ": warning: no file with the extension .in in this directory\n"
+                                   "Kelptest: 0 files: 0 converted, 0 failed, 0 with warnings\n"
+                                   "Press any key to close this window.\n");
+
+    writeFile(dir / "scene.in", "s");
+    const ProgramRun withInput = runWith({}, kSucceeds, window);
+    EXPECT_EQ(withInput.status, 0);
+    EXPECT_EQ(withInput.standardOutput, "");
+    EXPECT_EQ(withInput.standardError,
+              "Kelptest: 1 file: 1 converted, 0 failed, 0 with warnings\nPress any key to close this window.\n");
+    EXPECT_EQ(waits, 3u);
+}
+
+// "/?" and "/o" are what Windows programs take for options; here options
+// begin with a hyphen, and elsewhere such a word is a path like any other.
+TEST(RunProgram, SlashWordsAreOptionsTypedTheWindowsWayInTheWindowsBuildOnly)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string windowsError;  // empty: the help text
+    };
+    const Case cases[] = {
+        {{"/?"}, ""},
+        {{"a.in", "/?"}, ""},
+        {{"a.in", "/o", "x.out"}, "unknown option '/o'; options begin with - here (did you mean -o?)"},
+        {{"/CHECK", "a.in"}, "unknown option '/CHECK'; options begin with - here (did you mean -check?)"},
+        {{"a.in", "/x", "1"}, "unknown option '/x'; options begin with - here (did you mean -x?)"},
+        {{"a.in", "/Output", "x.out"}, "unknown option '/Output'; options begin with - here (did you mean --output?)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<fs::path> inputs;
+        const ProgramRun run = runWith(c.arguments, [&](const fs::path& input, const fs::path&, const ConversionOptions&,
+                                                        Warnings&) { inputs.push_back(input); });
+#ifdef _WIN32
+        EXPECT_EQ(run.status, c.windowsError.empty() ? 0 : 2) << shown(c.arguments);
+        EXPECT_EQ(run.standardOutput, c.windowsError.empty() ? "usage text\n" : "") << shown(c.arguments);
+        EXPECT_EQ(run.standardError, c.windowsError.empty() ? "" : "Kelptest: " + c.windowsError + "\n") << shown(c.arguments);
+        EXPECT_TRUE(inputs.empty()) << shown(c.arguments);
+#else
+        // Every word that is no option is an input, converted in its turn.
+        EXPECT_EQ(run.status, 0) << shown(c.arguments);
+        EXPECT_EQ(run.standardOutput, "") << shown(c.arguments);
+        EXPECT_EQ(inputs.size(), c.arguments.size()) << shown(c.arguments);
+#endif
+    }
+    // After "--" every word is an input ("/?" is no help there; in the
+    // Windows build it is a pattern of one character in the drive's root).
+    std::vector<fs::path> inputs;
+    const ProgramRun run = runWith({"--", "/o", "/Check"}, [&](const fs::path& input, const fs::path&,
+                                                              const ConversionOptions&, Warnings&) { inputs.push_back(input); });
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(inputs, (std::vector<fs::path>{"/o", "/Check"}));
+    EXPECT_EQ(runWith({"--", "/?"}, kSucceeds).standardOutput, "");
 }
