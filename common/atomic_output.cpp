@@ -2,6 +2,7 @@
 
 #include "common/conversion_failure.h"
 #include "common/pending_temporaries.h"
+#include "common/platform_console.h"
 #include "common/platform_files.h"
 #include "common/platform_text.h"
 #include "common/standard_streams.h"
@@ -123,7 +124,7 @@ void AtomicOutputFile::commit()
     case Destination::Nowhere:
         break;
     case Destination::StandardOutput:
-        if (!writeAll(standardOutputFile(), held_.data(), held_.size())) {
+        if (!writeStandardOutput(held_)) {
             throw ConversionFailure("cannot write to standard output: " + lastSystemError());
         }
         held_ = std::string();

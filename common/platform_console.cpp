@@ -1,5 +1,7 @@
 #include "common/platform_console.h"
 
+#include "common/platform_files.h"
+
 #ifdef _WIN32
 #include "common/console_text.h"
 #include "common/platform_text.h"
@@ -161,6 +163,17 @@ StandardStreams examineStandardStreams()
 
 void keepRunningOnBrokenPipes() {}
 
+bool writeStandardOutput(std::string_view bytes)
+{
+    if (!isConsole(::GetStdHandle(STD_OUTPUT_HANDLE))) {
+        return writeAll(standardOutputFile(), bytes.data(), bytes.size());
+    }
+    // Through the console's stream buffer, which writes UTF-16.
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    return static_cast<bool>(std::cout);
+}
+
 #else
 
 StandardStreams examineStandardStreams()
@@ -176,6 +189,11 @@ StandardStreams examineStandardStreams()
         streams.errorColumns = known ? size.ws_col : 80;
     }
     return streams;
+}
+
+bool writeStandardOutput(std::string_view bytes)
+{
+    return writeAll(standardOutputFile(), bytes.data(), bytes.size());
 }
 
 void keepRunningOnBrokenPipes()

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The program's arguments as UTF-8 text, for main to pass on. On Windows
@@ -59,3 +60,9 @@ StandardStreams examineStandardStreams();
 // A write to a closed pipe fails with its reason instead of ending the
 // process (POSIX: SIGPIPE is ignored). Nothing to do on Windows.
 void keepRunningOnBrokenPipes();
+
+// Writes `bytes` (UTF-8 text or a binary file) to standard output whole.
+// A Windows console is written as UTF-16 text, as the messages are; a pipe,
+// a file or a POSIX terminal takes the bytes as they are. False on failure,
+// with the reason in lastSystemError() (platform_files.h).
+bool writeStandardOutput(std::string_view bytes);
