@@ -79,10 +79,13 @@ struct PathStatus {
 };
 PathStatus statusOf(const std::filesystem::path& path);
 
-// An entry of a folder: its name there and what it names, links followed.
+// An entry of a folder: its name there and what it names, links followed;
+// whether it is a link itself (a symbolic link, or on Windows any reparse
+// point: a junction too).
 struct FolderEntry {
     std::filesystem::path name;
     PathStatus status;
+    bool isLink = false;
 };
 
 // The entries of `folder` but "." and "..", in no particular order; false

@@ -133,7 +133,14 @@ bool listFolder(const fs::path& folder, std::vector<FolderEntry>& entries)
         if (name == "." || name == "..") continue;
         struct stat status {};
         const bool known = ::fstatat(folderDescriptor, entry->d_name, &status, 0) == 0;
-        entries.push_back({fs::path(name), known ? statusFrom(status) : statusAfterFailure()});
+        entries.push_back({fs::path(name), known ? statusFrom(status) : statusAfterFailure(), false});
+        if (entry->d_type == DT_LNK) {
+            entries.back().isLink = true;
+        } else if (entry->d_type == DT_UNKNOWN) {
+            struct stat itself {};
+            entries.back().isLink = ::fstatat(folderDescriptor, entry->d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                    S_ISLNK(itself.st_mode);
+        }
     }
     const int error = errno;
     ::closedir(listing);

@@ -284,7 +284,8 @@ bool listFolder(const fs::path& folder, std::vector<FolderEntry>& entries)
         if (name == L"." || name == L"..") continue;
         FolderEntry entry{fs::path(name), {PathStatus::RegularFile, {}}};
         if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            entry.status = statusOf(folder / entry.name);  // a link: what it names
+            entry.status = statusOf(folder / entry.name);  // a link or junction: what it names
+            entry.isLink = true;
         } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             entry.status = {PathStatus::Directory, {}};
         }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "common/command_line.h"
-#include "common/conversion_options.h"
+#include "common/run_plan.h"
+#include "common/run_request.h"
 #include "common/warnings.h"
-#include "common/windows_names.h"
 
 #include <filesystem>
 #include <functional>
@@ -30,94 +29,12 @@ using Converter = std::function<void(const std::filesystem::path& input, const s
 // file).
 void enforceStrict(const ConversionOptions& options, const Warnings& warnings);
 
-// What the run knows of the terminal it runs in.
-struct RunTerminal {
-    bool standardOutput = false;      // standard output is a terminal
-    unsigned errorColumns = 0;        // standard error is a terminal this wide; 0: it is not one
-};
-
-// The run a command line asks for.
-struct RunRequest {
-    // The inputs as typed, in the order given: every value of "i" and every
-    // argument that is neither an option nor a value. An empty text is the
-    // current directory; no inputs at all, too. "-" is standard input.
-    std::vector<std::string> inputs;
-    std::optional<std::string> output;  // "o" as typed; an empty text counts as absent; "-" is standard output
-    ConversionOptions options;          // the switches "check" and "strict"
-    bool force = false;                 // the switch "force": differing outputs are replaced all the same
-    bool quiet = false;                 // the switch "q": no warnings, no progress
-    bool listing = false;               // the switch "list" or "l": every file is listed on standard output
-    RunTerminal terminal;
-    // The words name files as Windows reads names (windows_names.h; the
-    // Windows build's default): wildcards in an input's last component are
-    // expanded, reserved device names are refused, and a trailing dot or
-    // blank of an input's name is not carried into its output's name.
-    bool windowsNameRules = kWindowsNameRules;
-};
-
-// Reads the options "i", "o", "check", "strict", "force", "q", "list" and
-// "l" and takes the operands as inputs.
-RunRequest runRequestFrom(const CommandLine& commandLine);
-
-// The two kinds of file a program converts.
-struct FileKinds {
-    std::string_view inputExtension;   // taken in directory mode, any letter case
-    std::string_view outputExtension;  // given to every output file
-    // Outputs where users' edits live (documents): an existing output that
-    // differs from the new one is kept. Otherwise outputs are build
-    // products (scene files), kept only when one differs and was changed
-    // after its input (by a game update): more than kNewerMarginSeconds
-    // after the input's modification time.
-    bool outputsAreEdited = false;
-    bool outputIsBinary = false;  // never written to a terminal
-};
-
-// File systems that keep times to 2 seconds (FAT) make a scene file written
-// just after its document look that much newer.
-inline constexpr int kNewerMarginSeconds = 2;
-
 struct ConversionSummary {
     unsigned converted = 0;
     unsigned failed = 0;
     unsigned warned = 0;                   // files with at least one warning, failed or not
     unsigned directoriesWithoutInput = 0;  // input directories without a file to convert
 };
-
-// One file of the run: what to read, where to write, or why it fails
-// without being converted.
-struct PlannedFile {
-    std::filesystem::path input;
-    std::filesystem::path output;
-    std::string failure;  // non-empty: the file fails with this reason
-};
-
-// The files of a run, in the order they are converted.
-struct RunPlan {
-    std::vector<PlannedFile> files;
-    std::vector<std::filesystem::path> emptyDirectories;  // directory inputs without a file to convert
-};
-
-// Resolves each input and the output to paths and chooses single-file or
-// directory mode per input: a directory gives its regular files with the
-// input extension (any letter case), by name. An input that cannot be
-// examined or listed, and an entry of the extension whose status cannot be
-// read, are planned as files that fail on their own.
-//
-// Under Windows name rules, an input word whose last component holds "*"
-// or "?" and that names no existing file (nor begins with "\\?\") gives
-// the regular files of its folder that the component matches, by name, each
-// an input of its own; one that matches none fails on its own ("no file
-// matches stad*.cs"). The output is never expanded. An input or output
-// whose name is a reserved device name fails on its own, as does each such
-// entry of an input directory; the output word NUL (any case) for a single
-// file is the device that takes everything and keeps nothing.
-//
-// A run that cannot start (an output that does not fit the inputs: a
-// directory input with an output that is no existing directory, several
-// inputs with one that is no directory, standard input among several
-// inputs or into a directory, a binary output to a terminal) raises
-// CommandLineRefused before anything is converted or written.
-RunPlan planRun(const RunRequest& request, const FileKinds& kinds);
 
 // Calls `convert` once per planned file, strictly one after another.
 //

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/platform_text.h"
+
 #include <filesystem>
 #include <string>
 
@@ -16,3 +18,13 @@ inline bool isStandardStream(const std::filesystem::path& path)
 // standard streams.
 inline constexpr const char* kStandardInputName = "<stdin>";
 inline constexpr const char* kStandardOutputName = "<stdout>";
+
+inline std::string nameOfInput(const std::filesystem::path& input)
+{
+    return isStandardStream(input) ? kStandardInputName : utf8Text(input);
+}
+
+inline std::string nameOfOutput(const std::filesystem::path& output)
+{
+    return isStandardStream(output) ? kStandardOutputName : utf8Text(output);
+}

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
                               kUsage,
                               {.inputExtension = ".xml", .outputExtension = ".cs", .outputIsBinary = true},
                               {{"i", "input"}, {"o", "output"}},
-                              {{"check", "check"}, {"strict", "strict"}, {"force", "force"}, {"q", "quiet"}}};
+                              {{"check", "check"}, {"strict", "strict"}, {"force", "force"}, {"q", "quiet"}, {"r", "recursive"}}};
     return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine&) {
         return ConverterSetup{compileScene, {}, {}};
     });

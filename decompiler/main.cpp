@@ -65,7 +65,7 @@ int main(int argc, char** argv)
                               kUsage,
                               {.inputExtension = ".cs", .outputExtension = ".xml", .outputsAreEdited = true},
                               {{"i", "input"}, {"o", "output"}, {"baseAddress", "base-address"}},
-                              {{"check", "check"}, {"force", "force"}, {"q", "quiet"}, {"list", "list"}, {"l"}}};
+                              {{"check", "check"}, {"force", "force"}, {"q", "quiet"}, {"list", "list"}, {"l"}, {"r", "recursive"}}};
     return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) {
         GameModuleOption moduleOption = gameModuleFromOption(commandLine);
         const GameModule module = moduleOption.module;

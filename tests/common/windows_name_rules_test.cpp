@@ -222,7 +222,8 @@ TEST(WindowsNameRules, ADirectoryReportsEachEntryWithADeviceName)
     const RunPlan onlyDevices = planRun(requestOf({text(dir / "devices")}), kDocuments);
     EXPECT_EQ(described(onlyDevices),
               std::vector<std::string>{text(dir / "devices" / "com2.CS") + ": " + deviceInput("com2")});
-    EXPECT_TRUE(onlyDevices.emptyDirectories.empty());
+    EXPECT_EQ(onlyDevices.directoriesWithoutInput, 0u);
+    EXPECT_TRUE(onlyDevices.warnings.empty());
 }
 
 TEST(WindowsNameRules, ATrailingDotOrBlankIsNoPartOfTheOutputName)

@@ -300,3 +300,30 @@ TEST(Slips, ATerminalShowsProgressAndASummary)
     EXPECT_EQ(quiet.standardOutput.find("[1/3]"), std::string::npos) << quiet.standardOutput;
     EXPECT_EQ(quiet.standardOutput.find("3 files"), std::string::npos) << quiet.standardOutput;
 }
+
+// A whole game tree with -r: the tree mirrored under -o, an edited document
+// in a subfolder kept (that file fails alone), a link to a folder told.
+TEST(Slips, ARecursiveRunKeepsTheRulesOfADirectoryRun)
+{
+    TempDir dir;
+    fs::create_directories(dir / "game" / "season" / "old");
+    fs::create_directories(dir / "out" / "season");
+    fs::create_directories(dir / "elsewhere");
+    writeFile(dir / "game" / "kits.cs", kKitsScene);
+    writeFile(dir / "game" / "season" / "pitch.CS", kPitchScene);
+    writeFile(dir / "game" / "season" / "old" / "kits2.cs", kKitsScene);
+    writeFile(dir / "elsewhere" / "far.cs", kKitsScene);
+    fs::create_directory_symlink(dir / "elsewhere", dir / "game" / "season" / "linked");
+    writeFile(dir / "out" / "season" / "pitch.xml", kEdited);
+
+    const ProgramRun run = runProgramIn(dir.path(), KELPDUMP_PROGRAM, {"-r", "game", "-o", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError,
+              "Kelpdump: game/season/linked: warning: a link to a folder; not followed\n"
+              "Kelpdump: game/season/pitch.CS: out/season/pitch.xml exists and differs from this file's document "
+              "(edited?); not replaced; -force replaces it\n");
+    EXPECT_EQ(filesOf(dir / "out"), (Files{{"kits.xml", kKitsDocument}, {"season", "(directory)"}}));
+    EXPECT_EQ(filesOf(dir / "out" / "season"), (Files{{"old", "(directory)"}, {"pitch.xml", kEdited}}));
+    EXPECT_EQ(filesOf(dir / "out" / "season" / "old"), (Files{{"kits2.xml", kKitsDocument}}));
+    EXPECT_FALSE(fs::exists(dir / "out" / "season" / "linked"));
+}

@@ -17,13 +17,13 @@ struct WordsRun {
 };
 
 // `words` after the program name; the options of Kelppack, "-i" and "-o"
-// with the switches "check", "strict", "force" and "q".
+// with the switches "check", "strict", "force", "q" and "r".
 inline WordsRun runWords(const std::vector<std::string>& words, const FileKinds& kinds, const Converter& convert)
 {
     std::vector<const char*> argv{"Kelppack"};
     for (const std::string& word : words) argv.push_back(word.c_str());
     const CommandLine commandLine(static_cast<int>(argv.size()), argv.data(), {"i", "o"},
-                                  {"check", "strict", "force", "q"});
+                                  {"check", "strict", "force", "q", {"r", "recursive"}});
     std::ostringstream diagnostics;
     const RunRequest request = runRequestFrom(commandLine);
     WordsRun run;
