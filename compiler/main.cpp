@@ -22,6 +22,8 @@ constexpr std::string_view kUsage =
     "  -strict, --strict     a document with a warning fails and is not written\n"
     "  -force, --force       replaces a scene file that differs and was changed\n"
     "                        after its document\n"
+    "  -r, --recursive       takes a directory input's subfolders too, at any depth;\n"
+    "                        the tree is mirrored under an -o directory\n"
     "  -q, --quiet           prints no warnings and no progress (failures are still\n"
     "                        reported)\n"
     "  -h, -help, --help     prints this text\n"
