@@ -79,7 +79,7 @@ std::vector<std::string_view> namesOf(const NameTableView& table, bool attribute
 {
     std::vector<std::string_view> found;
     for (const NameRowView& row : table.rows) {
-        if ((row.kind == NameKind::Attribute) == attributes) found.push_back(row.name);
+        if (!row.name.empty() && (row.kind == NameKind::Attribute) == attributes) found.push_back(row.name);
     }
     return found;
 }
@@ -87,8 +87,9 @@ std::vector<std::string_view> namesOf(const NameTableView& table, bool attribute
 namespace {
 
 // Keeps `node` (an attribute or a child element of `element`, named as row
-// `k` of `table` says) as the first of its name, or warns that a second one
-// is ignored; warns too when the layout ignores the name.
+// `k` of `table` says) as the first of its name, by the row's item, or
+// warns that a second one is ignored; warns too when the layout ignores
+// the name.
 template <typename Node, typename Place>
 void takeFirst(const ModelReading& reading, xml_node element, const NameTableView& table, std::size_t k, Node node,
                std::span<Place> firsts, std::span<bool> found)
@@ -99,12 +100,12 @@ void takeFirst(const ModelReading& reading, xml_node element, const NameTableVie
         return (row.kind == NameKind::Attribute ? "attribute " + plain(row.name) + " of " : tag(row.name) + " in ") +
                tag(element.name());
     };
-    if (found[k]) {
+    if (found[row.item]) {
         warn(reading, offsetOf(reading, node), [&] { return "second " + what() + " is ignored"; });
         return;
     }
-    found[k] = true;
-    firsts[k] = node.internal_object();
+    found[row.item] = true;
+    firsts[row.item] = node.internal_object();
     if (row.readIn != inEveryLayout && !row.readIn(reading.version)) {
         warn(reading, offsetOf(reading, node), [&] { return what() + ignoredInLayout(reading); });
     }

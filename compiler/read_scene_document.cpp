@@ -10,9 +10,11 @@
 #include "compiler/document_layout.h"
 #include "compiler/document_memory.h"
 #include "compiler/element_reading.h"
+#include "compiler/record_reading.h"
 #include "compiler/text_position.h"
 #include "compiler/xml_tree_memory.h"
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 #include "scene/scene_magic.h"
 
 #include <pugixml.hpp>
@@ -172,12 +174,8 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables, readVariable);
     const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {
-        using L = LightConfigItem;
-        const auto lightItems = itemsOf<kLightConfigNames>(reading, light);
         block.HasLightConfig = true;
-        block.LightConfig = {accessorOf(reading, lightItems, L::Set1Accessor),
-                             accessorOf(reading, lightItems, L::Set2Accessor),
-                             accessorOf(reading, lightItems, L::InterpolateAccessor)};
+        readRecord<kLightConfigDescription>(reading, light, block.LightConfig);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "compiler/write_blocks.h"
 
+#include "compiler/record_writing.h"
 #include "compiler/value_syntax.h"
+#include "scene/record_descriptions.h"
 #include "scene/target_tag.h"
 
 namespace {
@@ -128,19 +130,6 @@ void writeVariableRecord(SceneWriter& writer, Variable& variable)
     }
 }
 
-void writeLightConfigRecord(SceneWriter& writer, const LightConfig& light)
-{
-    for (LightConfigField field : lightConfigLayout(writer.version)) {
-        switch (field) {
-        case LightConfigField::Reserved: writer.buffer.writeU32(0); break;
-        case LightConfigField::Set1Accessor: writeAccessor(writer, light.Set1Accessor); break;
-        case LightConfigField::Set2Accessor: writeAccessor(writer, light.Set2Accessor); break;
-        case LightConfigField::InterpolateAccessor: writeAccessor(writer, light.InterpolateAccessor); break;
-        case LightConfigField::FieldCount: break;
-        }
-    }
-}
-
 // A name format that is absent leaves its offset 0.
 void placeNameFormat(BinaryBuffer& buffer, std::uint32_t slot, std::string_view nameFormat)
 {
@@ -165,7 +154,7 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
     }
     if (hasLightConfig(writer.version) && block.HasLightConfig) {
         patchHere(buffer, block.LightConfigSlot);
-        writeLightConfigRecord(writer, block.LightConfig);
+        writeRecord<kLightConfigDescription>(writer, lightConfigLayout(writer.version), block.LightConfig);
     }
 }
 

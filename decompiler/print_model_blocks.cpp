@@ -5,6 +5,7 @@
 #include "decompiler/record_printers.h"
 #include "decompiler/xml_escape.h"
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 
 namespace {
 
@@ -60,15 +61,11 @@ void printNamedAccessor(const Decompilation& scene, std::string_view startTag, s
 
 void printLightConfig(const Decompilation& scene, std::uint32_t offset)
 {
-    const auto light = scene.file.recordAt(offset, lightConfigLayout(scene.version));
-    scene.out.put("                    <LightConfig>\n");
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set1Accessor),
-                    light[LightConfigField::Set1Accessor]);
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set2Accessor),
-                    light[LightConfigField::Set2Accessor]);
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::InterpolateAccessor),
-                    light[LightConfigField::InterpolateAccessor]);
-    scene.out.put("                    </LightConfig>\n");
+    constexpr std::string_view name = nameOf(kModelBlockNames, ModelBlockItem::LightConfig);
+    putStartTagLine(scene.out, indent(5), name);
+    putAccessorLines<kLightConfigDescription>(scene, indent(6),
+                                              scene.file.recordAt(offset, lightConfigLayout(scene.version)));
+    putEndTagLine(scene.out, indent(5), name);
 }
 
 void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField> layout,

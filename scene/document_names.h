@@ -15,6 +15,7 @@
 
 #include "common/same_bytes.h"
 #include "scene/scene_version.h"
+#include "scene/value_kind.h"
 
 #include <array>
 #include <cstddef>
@@ -62,7 +63,6 @@ enum class ModelBlockItem : std::uint8_t {
 };
 enum class LayerOptionItem : std::uint8_t { LayerName, LayerStateAccessor };
 enum class VariableItem : std::uint8_t { Name, ValueAccessor };
-enum class LightConfigItem : std::uint8_t { Set1Accessor, Set2Accessor, InterpolateAccessor };
 enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
 enum class DebugEntryItem : std::uint8_t { VarName, LayerName, VarType, ValueAccessor };
 
@@ -163,12 +163,6 @@ inline constexpr DocumentName<VariableItem> kVariableNames[] = {
     {VariableItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor},
 };
 
-inline constexpr DocumentName<LightConfigItem> kLightConfigNames[] = {
-    {LightConfigItem::Set1Accessor, "Set1Accessor", NameKind::Accessor},
-    {LightConfigItem::Set2Accessor, "Set2Accessor", NameKind::Accessor},
-    {LightConfigItem::InterpolateAccessor, "InterpolateAccessor", NameKind::Accessor},
-};
-
 inline constexpr DocumentName<SceneCallItem> kSceneCallNames[] = {
     {SceneCallItem::TargetEntry, "TargetEntry", NameKind::Attribute},
     {SceneCallItem::CallbackAccessor, "CallbackAccessor", NameKind::Accessor},
@@ -211,13 +205,16 @@ struct NameIndex {
     std::uint8_t next[N]{};              // by row: the next row whose name falls in its bucket
 };
 
-template <typename Item, std::size_t N>
-constexpr NameIndex<N> nameIndexOf(const DocumentName<Item> (&names)[N])
+// Of any rows that have names; a row without a name (a word the document
+// does not show) is in no bucket.
+template <typename Row, std::size_t N>
+constexpr NameIndex<N> nameIndexOf(const Row (&names)[N])
 {
     static_assert(N < kNoIndexedRow);
     NameIndex<N> index;
     for (std::uint8_t& row : index.first) row = kNoIndexedRow;
     for (std::size_t k = N; k-- > 0;) {
+        if (names[k].name.empty()) continue;
         const std::size_t bucket = nameBucketOf(names[k].name.size(), names[k].name.front());
         index.next[k] = index.first[bucket];
         index.first[bucket] = static_cast<std::uint8_t>(k);
@@ -230,12 +227,16 @@ inline constexpr auto kNameIndex = nameIndexOf(Names);
 
 // A table's rows without their item type, by row number, with the table's
 // index: what code that walks any table needs, so that it is written once
-// rather than once per table.
+// rather than once per table. `item` is the number of the row's item (of
+// a record's description: its field), by which a reader keeps what it
+// finds; `value` the kind of its value (of a record's description).
 struct NameRowView {
     std::string_view name;
     NameKind kind = NameKind::Attribute;
     std::string_view itemName;
     bool (*readIn)(SceneVersion) = inEveryLayout;
+    std::uint8_t item = 0;
+    ValueKind value = ValueKind::Word;
 };
 
 struct NameTableView {
@@ -249,7 +250,7 @@ template <const auto& Names>
 inline constexpr auto kNameRowViews = [] {
     std::array<NameRowView, std::size(Names)> rows{};
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        rows[k] = {Names[k].name, Names[k].kind, Names[k].itemName, Names[k].readIn};
+        rows[k] = {Names[k].name, Names[k].kind, Names[k].itemName, Names[k].readIn, static_cast<std::uint8_t>(k)};
     }
     return rows;
 }();
@@ -297,5 +298,5 @@ static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
               rowsInItemOrder(kTextureNames) && rowsInItemOrder(kTextureAssignmentNames) &&
               rowsInItemOrder(kModelBlockNames) && rowsInItemOrder(kLayerOptionNames) &&
-              rowsInItemOrder(kVariableNames) && rowsInItemOrder(kLightConfigNames) &&
+              rowsInItemOrder(kVariableNames) &&
               rowsInItemOrder(kSceneCallNames) && rowsInItemOrder(kDebugEntryNames));

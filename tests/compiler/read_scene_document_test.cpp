@@ -231,9 +231,9 @@ TEST(ReadSceneDocument, ReadsLightConfigurationsInFifa2003)
     const auto& blocks = scene->model.SceneEntries[0].ModelBlocks;
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_TRUE(blocks[0].HasLightConfig);
-    EXPECT_EQ(blocks[0].LightConfig.Set1Accessor, "one");
-    EXPECT_EQ(blocks[0].LightConfig.Set2Accessor, "two");
-    EXPECT_EQ(blocks[0].LightConfig.InterpolateAccessor, "i");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set1Accessor].text, "one");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set2Accessor].text, "two");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::InterpolateAccessor].text, "i");
     EXPECT_FALSE(blocks[1].HasLightConfig);
 }
 

@@ -88,9 +88,9 @@ void describeEntry(Description& out, const SceneEntry& entry)
             .field("ModelDrawStatusAccessor", block.ModelDrawStatusAccessor)
             .field("ModelColorAccessor", block.ModelColorAccessor)
             .field("HasLightConfig", block.HasLightConfig)
-            .field("Set1Accessor", block.LightConfig.Set1Accessor)
-            .field("Set2Accessor", block.LightConfig.Set2Accessor)
-            .field("InterpolateAccessor", block.LightConfig.InterpolateAccessor);
+            .field("Set1Accessor", block.LightConfig[LightConfigField::Set1Accessor].text)
+            .field("Set2Accessor", block.LightConfig[LightConfigField::Set2Accessor].text)
+            .field("InterpolateAccessor", block.LightConfig[LightConfigField::InterpolateAccessor].text);
         describeArguments(out, block.FormatArguments);
         for (const LayerOption& option : block.LayerOptions) {
             out.record("  LayerOption")

@@ -166,7 +166,9 @@ struct Generator {
         block.ModelColorAccessor = optionalAccessor();
         if (hasLightConfig(version) && chance(60)) {
             block.HasLightConfig = true;
-            block.LightConfig = {accessor(), accessor(), accessor()};
+            for (LightConfigField field : lightConfigLayout(version)) {
+                if (field != LightConfigField::Reserved) block.LightConfig[field].text = accessor();
+            }
         }
         return block;
     }
