@@ -87,9 +87,8 @@ std::vector<std::string_view> namesOf(const NameTableView& table, bool attribute
 namespace {
 
 // Keeps `node` (an attribute or a child element of `element`, named as row
-// `k` of `table` says) as the first of its name, by the row's item, or
-// warns that a second one is ignored; warns too when the layout ignores
-// the name.
+// `k` of `table` says) as the first of its name, or warns that a second one
+// is ignored; warns too when the layout ignores the name.
 template <typename Node, typename Place>
 void takeFirst(const ModelReading& reading, xml_node element, const NameTableView& table, std::size_t k, Node node,
                std::span<Place> firsts, std::span<bool> found)
@@ -100,12 +99,12 @@ void takeFirst(const ModelReading& reading, xml_node element, const NameTableVie
         return (row.kind == NameKind::Attribute ? "attribute " + plain(row.name) + " of " : tag(row.name) + " in ") +
                tag(element.name());
     };
-    if (found[row.item]) {
+    if (found[k]) {
         warn(reading, offsetOf(reading, node), [&] { return "second " + what() + " is ignored"; });
         return;
     }
-    found[row.item] = true;
-    firsts[row.item] = node.internal_object();
+    found[k] = true;
+    firsts[k] = node.internal_object();
     if (row.readIn != inEveryLayout && !row.readIn(reading.version)) {
         warn(reading, offsetOf(reading, node), [&] { return what() + ignoredInLayout(reading); });
     }

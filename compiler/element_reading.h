@@ -141,8 +141,8 @@ struct ElementItems {
     }
 };
 
-// Where the items of one element were found, by the item of each row of
-// its table: the first attribute or child element of each row's name.
+// Where the items of one element were found, by row of its table: the
+// first attribute or child element of each row's name.
 struct ItemPlaces {
     std::span<pugi::xml_attribute_struct*> attributes;
     std::span<pugi::xml_node_struct*> children;

@@ -46,6 +46,13 @@ List<Item> newList(const ModelReading& reading)
 template <typename Record>
 Record newRecord(const ModelReading& reading);
 
+// A record kept by field has no lists.
+template <>
+TextureAssignment newRecord(const ModelReading&)
+{
+    return {};
+}
+
 template <>
 TexBlock newRecord(const ModelReading& reading)
 {
@@ -114,13 +121,9 @@ Texture readTexture(const ModelReading& reading, xml_node node)
     return texture;
 }
 
-TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
+void readTextureAssignment(const ModelReading& reading, xml_node node, TextureAssignment& assignment)
 {
-    using I = TextureAssignmentItem;
-    const auto items = itemsOf<kTextureAssignmentNames>(reading, node);
-    const xml_attribute targetTag = items.attribute(I::TargetTag);
-    checkTargetTag(reading, targetTag);
-    return {textOf(reading, targetTag), accessorOf(reading, items, I::SourceTagAccessor)};
+    readRecord<kTextureAssignmentDescription>(reading, node, assignment);
 }
 
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)

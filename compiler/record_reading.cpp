@@ -3,6 +3,7 @@
 #include "compiler/accessor_reading.h"
 #include "compiler/attribute_values.h"
 
+#include <algorithm>
 #include <array>
 
 using pugi::xml_attribute;
@@ -43,14 +44,16 @@ void readFieldValues(const ModelReading& reading, xml_node element, const NameTa
 {
     std::array<pugi::xml_attribute_struct*, kMostFields> attributes;
     std::array<pugi::xml_node_struct*, kMostFields> children;
-    std::array<bool, kMostFields> found{};
+    std::array<bool, kMostFields> found;
     const std::size_t fields = values.size();
+    std::fill_n(found.begin(), fields, false);
     findItems(reading, element, names,
               {std::span(attributes).first(fields), std::span(children).first(fields), std::span(found).first(fields)});
-    for (const NameRowView& row : names.rows) {
-        if (!found[row.item] || (row.readIn != inEveryLayout && !row.readIn(reading.version))) continue;
+    for (std::size_t field = 0; field < fields; ++field) {
+        const NameRowView& row = names.rows[field];
+        if (!found[field] || (row.readIn != inEveryLayout && !row.readIn(reading.version))) continue;
         const bool attribute = row.kind == NameKind::Attribute;
-        readValue(reading, row, attribute ? xml_attribute(attributes[row.item]) : xml_attribute(),
-                  attribute ? xml_node() : xml_node(children[row.item]), values[row.item]);
+        readValue(reading, row, attribute ? xml_attribute(attributes[field]) : xml_attribute(),
+                  attribute ? xml_node() : xml_node(children[field]), values[field]);
     }
 }

@@ -96,10 +96,7 @@ struct RecordValues {
     const FieldValue& operator[](Field field) const { return values[static_cast<std::size_t>(field)]; }
 };
 
-struct TextureAssignment {
-    std::string_view TargetTag{};  // verbatim; cut to four bytes when written
-    AccessorText SourceTagAccessor{};
-};
+using TextureAssignment = RecordValues<AssignmentField>;  // its tag verbatim, cut to four bytes when written
 
 struct Texture {
     std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name

@@ -66,18 +66,6 @@ void writeTextureRecord(SceneWriter& writer, Texture& texture)
     }
 }
 
-void writeAssignmentRecord(SceneWriter& writer, const TextureAssignment& assignment)
-{
-    for (AssignmentField field : assignmentLayout(writer.version)) {
-        switch (field) {
-        case AssignmentField::Reserved: writer.buffer.writeU32(0); break;
-        case AssignmentField::TargetTag: writer.buffer.writeU32(packTargetTag(assignment.TargetTag)); break;
-        case AssignmentField::SourceTagAccessor: writeAccessor(writer, assignment.SourceTagAccessor); break;
-        case AssignmentField::FieldCount: break;
-        }
-    }
-}
-
 void writeFormatArgumentRecords(SceneWriter& writer, const List<AccessorText>& arguments)
 {
     for (const AccessorText& argument : arguments) {
@@ -178,7 +166,9 @@ void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
     }
     for (TexBlock& block : entry.TexBlocks) {
         patchHere(buffer, block.TextureAssignmentsSlot);
-        for (const TextureAssignment& assignment : block.TextureAssignments) writeAssignmentRecord(writer, assignment);
+        for (TextureAssignment& assignment : block.TextureAssignments) {
+            writeRecord<kTextureAssignmentDescription>(writer, assignmentLayout(writer.version), assignment);
+        }
     }
     for (ModelBlock& block : entry.ModelBlocks) writeModelBlockLists(writer, block);
 }

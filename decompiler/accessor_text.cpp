@@ -45,19 +45,3 @@ void putAccessorLine(const Decompilation& scene, std::string_view lineIndent, st
     putAccessorComment(scene, ref);
     out.put('\n');
 }
-
-void putStartTagLine(TextSink& out, std::string_view lineIndent, std::string_view name)
-{
-    out.put(lineIndent);
-    out.put('<');
-    out.put(name);
-    out.put(">\n");
-}
-
-void putEndTagLine(TextSink& out, std::string_view lineIndent, std::string_view name)
-{
-    out.put(lineIndent);
-    out.put("</");
-    out.put(name);
-    out.put(">\n");
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "decompiler/decompilation.h"
-#include "scene/record_description.h"
 
 #include <cstdint>
 #include <span>
@@ -42,20 +41,3 @@ void putOptionalAccessorLines(const Decompilation& scene, std::string_view lineI
     }
 }
 
-// The accessor lines of a record, one for each Accessor row of its
-// description that the layout holds, in the order of the rows, whether or
-// not it names an accessor.
-template <const auto& Description, typename Field>
-void putAccessorLines(const Decompilation& scene, std::string_view lineIndent, const RecordWords<Field>& record)
-{
-    for (const FieldRow<Field>& row : Description) {
-        if (row.kind == ValueKind::Accessor && row.heldIn(scene.version)) {
-            putAccessorLine(scene, lineIndent, row.name, record[row.field]);
-        }
-    }
-}
-
-// "<indent><Name>\n" and "<indent></Name>\n": the lines around an element's
-// own lines.
-void putStartTagLine(TextSink& out, std::string_view lineIndent, std::string_view name);
-void putEndTagLine(TextSink& out, std::string_view lineIndent, std::string_view name);

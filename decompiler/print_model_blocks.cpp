@@ -2,6 +2,7 @@
 #include "decompiler/number_text.h"
 #include "decompiler/print_name_patterns.h"
 #include "decompiler/record_arrays.h"
+#include "decompiler/record_elements.h"
 #include "decompiler/record_printers.h"
 #include "decompiler/xml_escape.h"
 #include "scene/document_names.h"
@@ -59,13 +60,12 @@ void printNamedAccessor(const Decompilation& scene, std::string_view startTag, s
     scene.out.put(endTag);
 }
 
+constexpr std::string_view kLightConfigElement = nameOf(kModelBlockNames, ModelBlockItem::LightConfig);
+
 void printLightConfig(const Decompilation& scene, std::uint32_t offset)
 {
-    constexpr std::string_view name = nameOf(kModelBlockNames, ModelBlockItem::LightConfig);
-    putStartTagLine(scene.out, indent(5), name);
-    putAccessorLines<kLightConfigDescription>(scene, indent(6),
-                                              scene.file.recordAt(offset, lightConfigLayout(scene.version)));
-    putEndTagLine(scene.out, indent(5), name);
+    printRecordElement<kLightConfigDescription, 5, kLightConfigElement>(
+        scene, scene.file.recordAt(offset, lightConfigLayout(scene.version)));
 }
 
 void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField> layout,

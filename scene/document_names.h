@@ -55,7 +55,6 @@ enum class SceneEntryItem : std::uint8_t {
 };
 enum class TexBlockItem : std::uint8_t { Name, Textures, TextureAssignments };
 enum class TextureItem : std::uint8_t { NameFormat, FormatArguments };
-enum class TextureAssignmentItem : std::uint8_t { TargetTag, SourceTagAccessor };
 enum class ModelBlockItem : std::uint8_t {
     NameFormat, RenderSlot, Order, LevelOfDetail, FormatArguments, NearClipAccessor, FarClipAccessor,
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
@@ -127,11 +126,6 @@ inline constexpr DocumentName<TextureItem> kTextureNames[] = {
     {TextureItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute},
     {TextureItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList,
      shared_names::kFormatArgumentAccessor},
-};
-
-inline constexpr DocumentName<TextureAssignmentItem> kTextureAssignmentNames[] = {
-    {TextureAssignmentItem::TargetTag, "TargetTag", NameKind::Attribute},
-    {TextureAssignmentItem::SourceTagAccessor, "SourceTagAccessor", NameKind::Accessor},
 };
 
 inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
@@ -227,15 +221,13 @@ inline constexpr auto kNameIndex = nameIndexOf(Names);
 
 // A table's rows without their item type, by row number, with the table's
 // index: what code that walks any table needs, so that it is written once
-// rather than once per table. `item` is the number of the row's item (of
-// a record's description: its field), by which a reader keeps what it
-// finds; `value` the kind of its value (of a record's description).
+// rather than once per table. `value` is the kind of the row's value (of a
+// record's description).
 struct NameRowView {
     std::string_view name;
     NameKind kind = NameKind::Attribute;
     std::string_view itemName;
     bool (*readIn)(SceneVersion) = inEveryLayout;
-    std::uint8_t item = 0;
     ValueKind value = ValueKind::Word;
 };
 
@@ -250,7 +242,7 @@ template <const auto& Names>
 inline constexpr auto kNameRowViews = [] {
     std::array<NameRowView, std::size(Names)> rows{};
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        rows[k] = {Names[k].name, Names[k].kind, Names[k].itemName, Names[k].readIn, static_cast<std::uint8_t>(k)};
+        rows[k] = {Names[k].name, Names[k].kind, Names[k].itemName, Names[k].readIn};
     }
     return rows;
 }();
@@ -296,7 +288,7 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
-              rowsInItemOrder(kTextureNames) && rowsInItemOrder(kTextureAssignmentNames) &&
+              rowsInItemOrder(kTextureNames) &&
               rowsInItemOrder(kModelBlockNames) && rowsInItemOrder(kLayerOptionNames) &&
               rowsInItemOrder(kVariableNames) &&
               rowsInItemOrder(kSceneCallNames) && rowsInItemOrder(kDebugEntryNames));

@@ -39,21 +39,30 @@ constexpr std::size_t fieldCountOf()
     return static_cast<std::size_t>(Field::FieldCount);
 }
 
-// A description's rows as a table of names, its items numbered by field:
-// what the element reader finds them by.
+// A description's rows as a table of names, by field (a field without a
+// name has an empty row): what the element reader finds them by, so that
+// it keeps what it finds by field.
 template <const auto& Description>
 inline constexpr auto kDescriptionRowViews = [] {
-    std::array<NameRowView, std::size(Description)> rows{};
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const auto& row = Description[k];
-        rows[k] = {row.name, nameKindOf(row.kind), {}, row.heldIn, static_cast<std::uint8_t>(row.field), row.kind};
+    using Field = decltype(Description[0].field);
+    std::array<NameRowView, fieldCountOf<Field>()> rows{};
+    for (const auto& row : Description) {
+        rows[static_cast<std::size_t>(row.field)] = {row.name, nameKindOf(row.kind), {}, row.heldIn, row.kind};
     }
     return rows;
 }();
 
 template <const auto& Description>
-inline constexpr NameTableView kDescriptionNames{kDescriptionRowViews<Description>, kNameIndex<Description>.first,
-                                                 kNameIndex<Description>.next};
+inline constexpr auto kDescriptionIndex = [] {
+    NameRowView rows[std::size(kDescriptionRowViews<Description>)]{};
+    for (std::size_t k = 0; k < std::size(rows); ++k) rows[k] = kDescriptionRowViews<Description>[k];
+    return nameIndexOf(rows);
+}();
+
+template <const auto& Description>
+inline constexpr NameTableView kDescriptionNames{kDescriptionRowViews<Description>,
+                                                 kDescriptionIndex<Description>.first,
+                                                 kDescriptionIndex<Description>.next};
 
 // The kind of each field of a description, by field: what the record
 // writer looks a field of the layout up in.

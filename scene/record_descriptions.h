@@ -4,6 +4,13 @@
 
 #include "scene/record_description.h"
 
+// A texture assignment of a texture block.
+inline constexpr FieldRow<AssignmentField> kTextureAssignmentDescription[] = {
+    {AssignmentField::TargetTag, ValueKind::Tag, "TargetTag"},
+    {AssignmentField::SourceTagAccessor, ValueKind::Accessor, "SourceTagAccessor"},
+    {AssignmentField::Reserved, ValueKind::Reserved},
+};
+
 // The light configuration of a FIFA2003 model block.
 inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
     {LightConfigField::Set1Accessor, ValueKind::Accessor, "Set1Accessor"},
@@ -12,4 +19,4 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
     {LightConfigField::Reserved, ValueKind::Reserved},
 };
 
-static_assert(describesEachFieldOnce(kLightConfigDescription));
+static_assert(describesEachFieldOnce(kTextureAssignmentDescription) && describesEachFieldOnce(kLightConfigDescription));

@@ -268,8 +268,8 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
     EXPECT_EQ(block.Textures[1].FormatArguments, (List<AccessorText>{"x", "", "y"}));
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
-    EXPECT_EQ(block.TextureAssignments[0].TargetTag, "ABCDE");
-    EXPECT_EQ(block.TextureAssignments[0].SourceTagAccessor, "s");
+    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text, "ABCDE");
+    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text, "s");
     ASSERT_EQ(scene->model.SceneCalls.size(), 1u);
     EXPECT_EQ(scene->model.SceneCalls[0].TargetEntry, "b");
 }

@@ -169,7 +169,7 @@ void checkItemElement(pugi::xml_node element, NamesMet& names)
         {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, checkWith(kNameTableView<kTexBlockNames>, "TexBlock")},
         {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, checkWith(kNameTableView<kTextureNames>, "Texture")},
         {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
-         checkWith(kNameTableView<kTextureAssignmentNames>, "TextureAssignment")},
+         checkWith(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment")},
         {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith(kNameTableView<kModelBlockNames>, "ModelBlock")},
         {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kNameTableView<kLayerOptionNames>, "LayerOption")},
         {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kNameTableView<kVariableNames>, "Variable")},
@@ -204,7 +204,7 @@ TEST(KelpdumpDocumentNames, AreTheNamesOfTheTableAtTheirPlace)
     addNames(kNameTableView<kSceneEntryNames>, "SceneEntry", tableNames);
     addNames(kNameTableView<kTexBlockNames>, "TexBlock", tableNames);
     addNames(kNameTableView<kTextureNames>, "Texture", tableNames);
-    addNames(kNameTableView<kTextureAssignmentNames>, "TextureAssignment", tableNames);
+    addNames(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment", tableNames);
     addNames(kNameTableView<kModelBlockNames>, "ModelBlock", tableNames);
     addNames(kNameTableView<kLayerOptionNames>, "LayerOption", tableNames);
     addNames(kNameTableView<kVariableNames>, "Variable", tableNames);

@@ -32,7 +32,8 @@ void expectEveryRowFoundAndNoNearMiss()
 }
 
 // The same of a record's description: each named row found by its name and
-// where the document shows it, the rows without a name by no name.
+// where the document shows it (as the number of its field), the rows
+// without a name by no name.
 template <const auto& Description>
 void expectEveryNamedRowFoundAndNoNearMiss()
 {
@@ -45,7 +46,7 @@ void expectEveryNamedRowFoundAndNoNearMiss()
             EXPECT_EQ(findRow(names, name, attribute), NameTableView::kNoRow);
             continue;
         }
-        EXPECT_EQ(findRow(names, name, attribute), k);
+        EXPECT_EQ(findRow(names, name, attribute), static_cast<std::size_t>(Description[k].field));
         EXPECT_EQ(findRow(names, name, !attribute), NameTableView::kNoRow);
         EXPECT_EQ(findRow(names, name + "s", attribute), NameTableView::kNoRow);
         EXPECT_EQ(findRow(names, name.substr(0, name.size() - 1), attribute), NameTableView::kNoRow);
@@ -59,6 +60,7 @@ void expectEveryNamedRowFoundAndNoNearMiss()
 
 TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
 {
+    expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
 }
 
@@ -70,7 +72,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kSceneEntryNames>();
     expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kTextureNames>();
-    expectEveryRowFoundAndNoNearMiss<kTextureAssignmentNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kLayerOptionNames>();
     expectEveryRowFoundAndNoNearMiss<kVariableNames>();

@@ -70,8 +70,8 @@ void describeEntry(Description& out, const SceneEntry& entry)
         }
         for (const TextureAssignment& assignment : block.TextureAssignments) {
             out.record("  TextureAssignment")
-                .field("TargetTag", assignment.TargetTag)
-                .field("SourceTagAccessor", assignment.SourceTagAccessor);
+                .field("TargetTag", assignment[AssignmentField::TargetTag].text)
+                .field("SourceTagAccessor", assignment[AssignmentField::SourceTagAccessor].text);
         }
     }
     for (const ModelBlock& block : entry.ModelBlocks) {

@@ -137,7 +137,8 @@ struct Generator {
         for (Texture& texture : block.Textures) texture = this->texture();
         block.TextureAssignments.resize(count(3));
         for (TextureAssignment& assignment : block.TextureAssignments) {
-            assignment = {.TargetTag = tag(), .SourceTagAccessor = accessor()};
+            assignment[AssignmentField::TargetTag].text = tag();
+            assignment[AssignmentField::SourceTagAccessor].text = accessor();
         }
         return block;
     }
