@@ -79,7 +79,7 @@ std::vector<std::string_view> namesOf(const NameTableView& table, bool attribute
 {
     std::vector<std::string_view> found;
     for (const NameRowView& row : table.rows) {
-        if ((row.kind == NameKind::Attribute) == attributes) found.push_back(row.name);
+        if (!row.name.empty() && (row.kind == NameKind::Attribute) == attributes) found.push_back(row.name);
     }
     return found;
 }

@@ -10,9 +10,11 @@
 #include "compiler/document_layout.h"
 #include "compiler/document_memory.h"
 #include "compiler/element_reading.h"
+#include "compiler/record_reading.h"
 #include "compiler/text_position.h"
 #include "compiler/xml_tree_memory.h"
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 #include "scene/scene_magic.h"
 
 #include <pugixml.hpp>
@@ -43,6 +45,13 @@ List<Item> newList(const ModelReading& reading)
 // in the model's memory.
 template <typename Record>
 Record newRecord(const ModelReading& reading);
+
+// A record kept by field has no lists.
+template <>
+TextureAssignment newRecord(const ModelReading&)
+{
+    return {};
+}
 
 template <>
 TexBlock newRecord(const ModelReading& reading)
@@ -112,13 +121,9 @@ Texture readTexture(const ModelReading& reading, xml_node node)
     return texture;
 }
 
-TextureAssignment readTextureAssignment(const ModelReading& reading, xml_node node)
+void readTextureAssignment(const ModelReading& reading, xml_node node, TextureAssignment& assignment)
 {
-    using I = TextureAssignmentItem;
-    const auto items = itemsOf<kTextureAssignmentNames>(reading, node);
-    const xml_attribute targetTag = items.attribute(I::TargetTag);
-    checkTargetTag(reading, targetTag);
-    return {textOf(reading, targetTag), accessorOf(reading, items, I::SourceTagAccessor)};
+    readRecord<kTextureAssignmentDescription>(reading, node, assignment);
 }
 
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
@@ -172,12 +177,8 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables, readVariable);
     const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {
-        using L = LightConfigItem;
-        const auto lightItems = itemsOf<kLightConfigNames>(reading, light);
         block.HasLightConfig = true;
-        block.LightConfig = {accessorOf(reading, lightItems, L::Set1Accessor),
-                             accessorOf(reading, lightItems, L::Set2Accessor),
-                             accessorOf(reading, lightItems, L::InterpolateAccessor)};
+        readRecord<kLightConfigDescription>(reading, light, block.LightConfig);
     }
 }
 

@@ -30,6 +30,7 @@
 // default, so a designated initializer names only the fields it sets.
 
 #include "common/conversion_failure.h"
+#include "scene/records.h"
 
 #include <array>
 #include <cstdint>
@@ -75,10 +76,27 @@ private:
     std::uint32_t number_ = kNoNumber;
 };
 
-struct TextureAssignment {
-    std::string_view TargetTag{};  // verbatim; cut to four bytes when written
-    AccessorText SourceTagAccessor{};
+// The value of one field of a record as the document gives it: the text
+// of an accessor (with the reader's number of it), of a name or of a tag,
+// or the bits of a number. Of a field whose record's description shows a
+// string or a list through an offset, `word` is where the writer left the
+// offset's slot.
+struct FieldValue {
+    AccessorText text{};
+    std::uint32_t word = 0;
 };
+
+// The values of a record by field, for the kinds of record whose
+// description holds every field they have.
+template <typename Field>
+struct RecordValues {
+    std::array<FieldValue, static_cast<std::size_t>(Field::FieldCount)> values{};
+
+    FieldValue& operator[](Field field) { return values[static_cast<std::size_t>(field)]; }
+    const FieldValue& operator[](Field field) const { return values[static_cast<std::size_t>(field)]; }
+};
+
+using TextureAssignment = RecordValues<AssignmentField>;  // its tag verbatim, cut to four bytes when written
 
 struct Texture {
     std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
@@ -96,11 +114,7 @@ struct TexBlock {
     std::uint32_t NameSlot = 0;
 };
 
-struct LightConfig {
-    AccessorText Set1Accessor{};
-    AccessorText Set2Accessor{};
-    AccessorText InterpolateAccessor{};
-};
+using LightConfig = RecordValues<LightConfigField>;
 
 struct LayerOption {
     std::string_view LayerName{};

@@ -1,6 +1,8 @@
 #include "compiler/write_blocks.h"
 
+#include "compiler/record_writing.h"
 #include "compiler/value_syntax.h"
+#include "scene/record_descriptions.h"
 #include "scene/target_tag.h"
 
 namespace {
@@ -64,18 +66,6 @@ void writeTextureRecord(SceneWriter& writer, Texture& texture)
     }
 }
 
-void writeAssignmentRecord(SceneWriter& writer, const TextureAssignment& assignment)
-{
-    for (AssignmentField field : assignmentLayout(writer.version)) {
-        switch (field) {
-        case AssignmentField::Reserved: writer.buffer.writeU32(0); break;
-        case AssignmentField::TargetTag: writer.buffer.writeU32(packTargetTag(assignment.TargetTag)); break;
-        case AssignmentField::SourceTagAccessor: writeAccessor(writer, assignment.SourceTagAccessor); break;
-        case AssignmentField::FieldCount: break;
-        }
-    }
-}
-
 void writeFormatArgumentRecords(SceneWriter& writer, const List<AccessorText>& arguments)
 {
     for (const AccessorText& argument : arguments) {
@@ -128,19 +118,6 @@ void writeVariableRecord(SceneWriter& writer, Variable& variable)
     }
 }
 
-void writeLightConfigRecord(SceneWriter& writer, const LightConfig& light)
-{
-    for (LightConfigField field : lightConfigLayout(writer.version)) {
-        switch (field) {
-        case LightConfigField::Reserved: writer.buffer.writeU32(0); break;
-        case LightConfigField::Set1Accessor: writeAccessor(writer, light.Set1Accessor); break;
-        case LightConfigField::Set2Accessor: writeAccessor(writer, light.Set2Accessor); break;
-        case LightConfigField::InterpolateAccessor: writeAccessor(writer, light.InterpolateAccessor); break;
-        case LightConfigField::FieldCount: break;
-        }
-    }
-}
-
 // A name format that is absent leaves its offset 0.
 void placeNameFormat(BinaryBuffer& buffer, std::uint32_t slot, std::string_view nameFormat)
 {
@@ -165,7 +142,7 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
     }
     if (hasLightConfig(writer.version) && block.HasLightConfig) {
         patchHere(buffer, block.LightConfigSlot);
-        writeLightConfigRecord(writer, block.LightConfig);
+        writeRecord<kLightConfigDescription>(writer, lightConfigLayout(writer.version), block.LightConfig);
     }
 }
 
@@ -189,7 +166,9 @@ void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
     }
     for (TexBlock& block : entry.TexBlocks) {
         patchHere(buffer, block.TextureAssignmentsSlot);
-        for (const TextureAssignment& assignment : block.TextureAssignments) writeAssignmentRecord(writer, assignment);
+        for (TextureAssignment& assignment : block.TextureAssignments) {
+            writeRecord<kTextureAssignmentDescription>(writer, assignmentLayout(writer.version), assignment);
+        }
     }
     for (ModelBlock& block : entry.ModelBlocks) writeModelBlockLists(writer, block);
 }

@@ -40,3 +40,4 @@ void putOptionalAccessorLines(const Decompilation& scene, std::string_view lineI
         }
     }
 }
+

@@ -2,9 +2,11 @@
 #include "decompiler/number_text.h"
 #include "decompiler/print_name_patterns.h"
 #include "decompiler/record_arrays.h"
+#include "decompiler/record_elements.h"
 #include "decompiler/record_printers.h"
 #include "decompiler/xml_escape.h"
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 
 namespace {
 
@@ -58,17 +60,12 @@ void printNamedAccessor(const Decompilation& scene, std::string_view startTag, s
     scene.out.put(endTag);
 }
 
+constexpr std::string_view kLightConfigElement = nameOf(kModelBlockNames, ModelBlockItem::LightConfig);
+
 void printLightConfig(const Decompilation& scene, std::uint32_t offset)
 {
-    const auto light = scene.file.recordAt(offset, lightConfigLayout(scene.version));
-    scene.out.put("                    <LightConfig>\n");
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set1Accessor),
-                    light[LightConfigField::Set1Accessor]);
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::Set2Accessor),
-                    light[LightConfigField::Set2Accessor]);
-    putAccessorLine(scene, indent(6), nameOf(kLightConfigNames, LightConfigItem::InterpolateAccessor),
-                    light[LightConfigField::InterpolateAccessor]);
-    scene.out.put("                    </LightConfig>\n");
+    printRecordElement<kLightConfigDescription, 5, kLightConfigElement>(
+        scene, scene.file.recordAt(offset, lightConfigLayout(scene.version)));
 }
 
 void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField> layout,

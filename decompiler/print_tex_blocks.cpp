@@ -1,10 +1,11 @@
 #include "decompiler/accessor_text.h"
 #include "decompiler/print_name_patterns.h"
 #include "decompiler/record_arrays.h"
+#include "decompiler/record_elements.h"
 #include "decompiler/record_printers.h"
 #include "decompiler/xml_escape.h"
 #include "scene/document_names.h"
-#include "scene/target_tag.h"
+#include "scene/record_descriptions.h"
 
 namespace {
 
@@ -25,15 +26,11 @@ void printTexture(const Decompilation& scene, const RecordWords<TextureField>& t
     out.put("</Texture>\n");
 }
 
+constexpr std::string_view kAssignmentElement = nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName;
+
 void printAssignment(const Decompilation& scene, const RecordWords<AssignmentField>& assignment)
 {
-    TextSink& out = scene.out;
-    out.put("                        <TextureAssignment TargetTag=\"");
-    putEscaped(out, unpackTargetTag(assignment[AssignmentField::TargetTag]));
-    out.put("\">\n");
-    putAccessorLine(scene, indent(7), nameOf(kTextureAssignmentNames, TextureAssignmentItem::SourceTagAccessor),
-                    assignment[AssignmentField::SourceTagAccessor]);
-    out.put("                        </TextureAssignment>\n");
+    printRecordElement<kTextureAssignmentDescription, 6, kAssignmentElement>(scene, assignment);
 }
 
 // The end tags of the two arrays share their line with what follows, so a

@@ -15,6 +15,7 @@
 
 #include "common/same_bytes.h"
 #include "scene/scene_version.h"
+#include "scene/value_kind.h"
 
 #include <array>
 #include <cstddef>
@@ -54,7 +55,6 @@ enum class SceneEntryItem : std::uint8_t {
 };
 enum class TexBlockItem : std::uint8_t { Name, Textures, TextureAssignments };
 enum class TextureItem : std::uint8_t { NameFormat, FormatArguments };
-enum class TextureAssignmentItem : std::uint8_t { TargetTag, SourceTagAccessor };
 enum class ModelBlockItem : std::uint8_t {
     NameFormat, RenderSlot, Order, LevelOfDetail, FormatArguments, NearClipAccessor, FarClipAccessor,
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
@@ -62,7 +62,6 @@ enum class ModelBlockItem : std::uint8_t {
 };
 enum class LayerOptionItem : std::uint8_t { LayerName, LayerStateAccessor };
 enum class VariableItem : std::uint8_t { Name, ValueAccessor };
-enum class LightConfigItem : std::uint8_t { Set1Accessor, Set2Accessor, InterpolateAccessor };
 enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
 enum class DebugEntryItem : std::uint8_t { VarName, LayerName, VarType, ValueAccessor };
 
@@ -129,11 +128,6 @@ inline constexpr DocumentName<TextureItem> kTextureNames[] = {
      shared_names::kFormatArgumentAccessor},
 };
 
-inline constexpr DocumentName<TextureAssignmentItem> kTextureAssignmentNames[] = {
-    {TextureAssignmentItem::TargetTag, "TargetTag", NameKind::Attribute},
-    {TextureAssignmentItem::SourceTagAccessor, "SourceTagAccessor", NameKind::Accessor},
-};
-
 inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
     {ModelBlockItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute},
     {ModelBlockItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute},
@@ -161,12 +155,6 @@ inline constexpr DocumentName<LayerOptionItem> kLayerOptionNames[] = {
 inline constexpr DocumentName<VariableItem> kVariableNames[] = {
     {VariableItem::Name, shared_names::kName, NameKind::Attribute},
     {VariableItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor},
-};
-
-inline constexpr DocumentName<LightConfigItem> kLightConfigNames[] = {
-    {LightConfigItem::Set1Accessor, "Set1Accessor", NameKind::Accessor},
-    {LightConfigItem::Set2Accessor, "Set2Accessor", NameKind::Accessor},
-    {LightConfigItem::InterpolateAccessor, "InterpolateAccessor", NameKind::Accessor},
 };
 
 inline constexpr DocumentName<SceneCallItem> kSceneCallNames[] = {
@@ -211,13 +199,16 @@ struct NameIndex {
     std::uint8_t next[N]{};              // by row: the next row whose name falls in its bucket
 };
 
-template <typename Item, std::size_t N>
-constexpr NameIndex<N> nameIndexOf(const DocumentName<Item> (&names)[N])
+// Of any rows that have names; a row without a name (a word the document
+// does not show) is in no bucket.
+template <typename Row, std::size_t N>
+constexpr NameIndex<N> nameIndexOf(const Row (&names)[N])
 {
     static_assert(N < kNoIndexedRow);
     NameIndex<N> index;
     for (std::uint8_t& row : index.first) row = kNoIndexedRow;
     for (std::size_t k = N; k-- > 0;) {
+        if (names[k].name.empty()) continue;
         const std::size_t bucket = nameBucketOf(names[k].name.size(), names[k].name.front());
         index.next[k] = index.first[bucket];
         index.first[bucket] = static_cast<std::uint8_t>(k);
@@ -230,12 +221,14 @@ inline constexpr auto kNameIndex = nameIndexOf(Names);
 
 // A table's rows without their item type, by row number, with the table's
 // index: what code that walks any table needs, so that it is written once
-// rather than once per table.
+// rather than once per table. `value` is the kind of the row's value (of a
+// record's description).
 struct NameRowView {
     std::string_view name;
     NameKind kind = NameKind::Attribute;
     std::string_view itemName;
     bool (*readIn)(SceneVersion) = inEveryLayout;
+    ValueKind value = ValueKind::Word;
 };
 
 struct NameTableView {
@@ -295,7 +288,7 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
-              rowsInItemOrder(kTextureNames) && rowsInItemOrder(kTextureAssignmentNames) &&
+              rowsInItemOrder(kTextureNames) &&
               rowsInItemOrder(kModelBlockNames) && rowsInItemOrder(kLayerOptionNames) &&
-              rowsInItemOrder(kVariableNames) && rowsInItemOrder(kLightConfigNames) &&
+              rowsInItemOrder(kVariableNames) &&
               rowsInItemOrder(kSceneCallNames) && rowsInItemOrder(kDebugEntryNames));

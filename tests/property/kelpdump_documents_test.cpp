@@ -4,6 +4,7 @@
 // attribute it prints is one that the name table has at that place.
 
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 #include "scene_round_trip.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +87,11 @@ struct NamesMet {
     std::size_t count = 0;
 };
 
-template <typename Item, std::size_t N>
-void addNames(const DocumentName<Item> (&table)[N], std::string_view tableName, std::set<std::string>& names)
+void addNames(const NameTableView& table, std::string_view tableName, std::set<std::string>& names)
 {
-    for (const DocumentName<Item>& row : table) names.insert(std::string(tableName) + "/" + std::string(row.name));
+    for (const NameRowView& row : table.rows) {
+        if (!row.name.empty()) names.insert(std::string(tableName) + "/" + std::string(row.name));
+    }
 }
 
 void checkItemElement(pugi::xml_node element, NamesMet& names);
@@ -101,16 +103,18 @@ void checkAccessorElement(pugi::xml_node element)
     for (pugi::xml_node child : element.children()) EXPECT_NE(child.type(), pugi::node_element) << element.name();
 }
 
-template <const auto& Table>
-void checkElement(pugi::xml_node element, std::string_view tableName, NamesMet& names)
+void checkElement(const NameTableView& table, pugi::xml_node element, std::string_view tableName, NamesMet& names)
 {
-    using Item = decltype(Table[0].item);
-    auto meet = [&](const DocumentName<Item>& row) {
+    auto meet = [&](const NameRowView& row) {
         names.met.insert(std::string(tableName) + "/" + std::string(row.name));
         ++names.count;
     };
+    auto rowNamed = [&](std::string_view name, bool attribute) {
+        const std::size_t row = findRow(table, name, attribute);
+        return row == NameTableView::kNoRow ? nullptr : &table.rows[row];
+    };
     for (pugi::xml_attribute attribute : element.attributes()) {
-        const DocumentName<Item>* row = findNamed<Table>(attribute.name(), true);
+        const NameRowView* row = rowNamed(attribute.name(), true);
         if (!row) {
             ADD_FAILURE() << "attribute " << attribute.name() << " of <" << element.name() << ">";
             continue;
@@ -119,7 +123,7 @@ void checkElement(pugi::xml_node element, std::string_view tableName, NamesMet& 
     }
     for (pugi::xml_node child : element.children()) {
         if (child.type() != pugi::node_element) continue;
-        const DocumentName<Item>* row = findNamed<Table>(child.name(), false);
+        const NameRowView* row = rowNamed(child.name(), false);
         if (!row) {
             ADD_FAILURE() << "<" << child.name() << "> in <" << element.name() << ">";
             continue;
@@ -148,10 +152,11 @@ void checkElement(pugi::xml_node element, std::string_view tableName, NamesMet& 
 }
 
 // The check of an element with a table of its own.
-template <const auto& Table>
-std::function<void(pugi::xml_node, NamesMet&)> checkWith(std::string_view tableName)
+std::function<void(pugi::xml_node, NamesMet&)> checkWith(const NameTableView& table, std::string_view tableName)
 {
-    return [tableName](pugi::xml_node element, NamesMet& names) { checkElement<Table>(element, tableName, names); };
+    return [&table, tableName](pugi::xml_node element, NamesMet& names) {
+        checkElement(table, element, tableName, names);
+    };
 }
 
 // An element with a table of its own, found by the name its parent's table
@@ -159,18 +164,18 @@ std::function<void(pugi::xml_node, NamesMet&)> checkWith(std::string_view tableN
 void checkItemElement(pugi::xml_node element, NamesMet& names)
 {
     static const std::pair<std::string_view, std::function<void(pugi::xml_node, NamesMet&)>> kElements[] = {
-        {nameOf(kSceneFileNames, SceneFileItem::Layout), checkWith<kLayoutNames>("Layout")},
-        {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, checkWith<kSceneEntryNames>("SceneEntry")},
-        {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, checkWith<kTexBlockNames>("TexBlock")},
-        {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, checkWith<kTextureNames>("Texture")},
+        {nameOf(kSceneFileNames, SceneFileItem::Layout), checkWith(kNameTableView<kLayoutNames>, "Layout")},
+        {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, checkWith(kNameTableView<kSceneEntryNames>, "SceneEntry")},
+        {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, checkWith(kNameTableView<kTexBlockNames>, "TexBlock")},
+        {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, checkWith(kNameTableView<kTextureNames>, "Texture")},
         {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
-         checkWith<kTextureAssignmentNames>("TextureAssignment")},
-        {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith<kModelBlockNames>("ModelBlock")},
-        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith<kLayerOptionNames>("LayerOption")},
-        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith<kVariableNames>("Variable")},
-        {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith<kLightConfigNames>("LightConfig")},
-        {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith<kSceneCallNames>("SceneCall")},
-        {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, checkWith<kDebugEntryNames>("DebugEntry")},
+         checkWith(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment")},
+        {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith(kNameTableView<kModelBlockNames>, "ModelBlock")},
+        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kNameTableView<kLayerOptionNames>, "LayerOption")},
+        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kNameTableView<kVariableNames>, "Variable")},
+        {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith(kDescriptionNames<kLightConfigDescription>, "LightConfig")},
+        {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith(kNameTableView<kSceneCallNames>, "SceneCall")},
+        {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, checkWith(kNameTableView<kDebugEntryNames>, "DebugEntry")},
     };
     for (const auto& [name, check] : kElements) {
         if (element.name() == name) return check(element, names);
@@ -190,22 +195,22 @@ TEST(KelpdumpDocumentNames, AreTheNamesOfTheTableAtTheirPlace)
             ASSERT_TRUE(xml.load_string(document.c_str()));
             const pugi::xml_node root = xml.document_element();
             ASSERT_EQ(root.name(), nameOf(kDocumentNames, DocumentItem::SceneFile));
-            checkElement<kSceneFileNames>(root, "SceneFile", names);
+            checkElement(kNameTableView<kSceneFileNames>, root, "SceneFile", names);
         });
     }
     std::set<std::string> tableNames;
-    addNames(kSceneFileNames, "SceneFile", tableNames);
-    addNames(kLayoutNames, "Layout", tableNames);
-    addNames(kSceneEntryNames, "SceneEntry", tableNames);
-    addNames(kTexBlockNames, "TexBlock", tableNames);
-    addNames(kTextureNames, "Texture", tableNames);
-    addNames(kTextureAssignmentNames, "TextureAssignment", tableNames);
-    addNames(kModelBlockNames, "ModelBlock", tableNames);
-    addNames(kLayerOptionNames, "LayerOption", tableNames);
-    addNames(kVariableNames, "Variable", tableNames);
-    addNames(kLightConfigNames, "LightConfig", tableNames);
-    addNames(kSceneCallNames, "SceneCall", tableNames);
-    addNames(kDebugEntryNames, "DebugEntry", tableNames);
+    addNames(kNameTableView<kSceneFileNames>, "SceneFile", tableNames);
+    addNames(kNameTableView<kLayoutNames>, "Layout", tableNames);
+    addNames(kNameTableView<kSceneEntryNames>, "SceneEntry", tableNames);
+    addNames(kNameTableView<kTexBlockNames>, "TexBlock", tableNames);
+    addNames(kNameTableView<kTextureNames>, "Texture", tableNames);
+    addNames(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment", tableNames);
+    addNames(kNameTableView<kModelBlockNames>, "ModelBlock", tableNames);
+    addNames(kNameTableView<kLayerOptionNames>, "LayerOption", tableNames);
+    addNames(kNameTableView<kVariableNames>, "Variable", tableNames);
+    addNames(kDescriptionNames<kLightConfigDescription>, "LightConfig", tableNames);
+    addNames(kNameTableView<kSceneCallNames>, "SceneCall", tableNames);
+    addNames(kNameTableView<kDebugEntryNames>, "DebugEntry", tableNames);
     EXPECT_EQ(names.met, tableNames);
     EXPECT_GT(names.count, 10000u);
 }

@@ -1,4 +1,5 @@
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,39 @@ void expectEveryRowFoundAndNoNearMiss()
     EXPECT_EQ(findNamed<Table>("", false), nullptr);
 }
 
+// The same of a record's description: each named row found by its name and
+// where the document shows it (as the number of its field), the rows
+// without a name by no name.
+template <const auto& Description>
+void expectEveryNamedRowFoundAndNoNearMiss()
+{
+    const NameTableView& names = kDescriptionNames<Description>;
+    for (std::size_t k = 0; k < std::size(Description); ++k) {
+        const std::string name(Description[k].name);
+        SCOPED_TRACE(name);
+        const bool attribute = nameKindOf(Description[k].kind) == NameKind::Attribute;
+        if (name.empty()) {
+            EXPECT_EQ(findRow(names, name, attribute), NameTableView::kNoRow);
+            continue;
+        }
+        EXPECT_EQ(findRow(names, name, attribute), static_cast<std::size_t>(Description[k].field));
+        EXPECT_EQ(findRow(names, name, !attribute), NameTableView::kNoRow);
+        EXPECT_EQ(findRow(names, name + "s", attribute), NameTableView::kNoRow);
+        EXPECT_EQ(findRow(names, name.substr(0, name.size() - 1), attribute), NameTableView::kNoRow);
+        for (std::size_t at = 0; at < name.size(); ++at) {
+            std::string changed = name;
+            changed[at] = static_cast<char>(changed[at] ^ 0x20);
+            EXPECT_EQ(findRow(names, changed, attribute), NameTableView::kNoRow) << changed;
+        }
+    }
+}
+
+TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
+{
+    expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
+}
+
 TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
 {
     expectEveryRowFoundAndNoNearMiss<kDocumentNames>();
@@ -38,11 +72,9 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kSceneEntryNames>();
     expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kTextureNames>();
-    expectEveryRowFoundAndNoNearMiss<kTextureAssignmentNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kLayerOptionNames>();
     expectEveryRowFoundAndNoNearMiss<kVariableNames>();
-    expectEveryRowFoundAndNoNearMiss<kLightConfigNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneCallNames>();
     expectEveryRowFoundAndNoNearMiss<kDebugEntryNames>();
 }

@@ -137,7 +137,8 @@ struct Generator {
         for (Texture& texture : block.Textures) texture = this->texture();
         block.TextureAssignments.resize(count(3));
         for (TextureAssignment& assignment : block.TextureAssignments) {
-            assignment = {.TargetTag = tag(), .SourceTagAccessor = accessor()};
+            assignment[AssignmentField::TargetTag].text = tag();
+            assignment[AssignmentField::SourceTagAccessor].text = accessor();
         }
         return block;
     }
@@ -166,7 +167,9 @@ struct Generator {
         block.ModelColorAccessor = optionalAccessor();
         if (hasLightConfig(version) && chance(60)) {
             block.HasLightConfig = true;
-            block.LightConfig = {accessor(), accessor(), accessor()};
+            for (LightConfigField field : lightConfigLayout(version)) {
+                if (field != LightConfigField::Reserved) block.LightConfig[field].text = accessor();
+            }
         }
         return block;
     }

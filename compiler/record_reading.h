@@ -1,0 +1,26 @@
+#pragma once
+
+// The generic record reader: the values of one element of the document,
+// read by the description of its record into the record's values by field,
+// with the warnings of the element reader (element_reading.h) about
+// everything else in it. A field that the layout being read does not hold
+// is warned about and left at its default.
+
+#include "compiler/element_reading.h"
+#include "compiler/scene_model.h"
+#include "scene/record_description.h"
+
+#include <pugixml.hpp>
+
+#include <span>
+
+// Reads `element`, whose names are those of the description `names`, into
+// `values`, by field.
+void readFieldValues(const ModelReading& reading, pugi::xml_node element, const NameTableView& names,
+                     std::span<FieldValue> values);
+
+template <const auto& Description, typename Field>
+void readRecord(const ModelReading& reading, pugi::xml_node element, RecordValues<Field>& record)
+{
+    readFieldValues(reading, element, kDescriptionNames<Description>, record.values);
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+// The elements of a record printed by walking its description: the
+// attributes of its start tag and the lines of its accessors, each under
+// its row's name and as its row's kind says.
+
+#include "decompiler/accessor_text.h"
+#include "decompiler/decompilation.h"
+#include "decompiler/number_text.h"
+#include "decompiler/xml_escape.h"
+#include "scene/target_tag.h"
+#include "scene/record_description.h"
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+// The value of an attribute of kind `Kind` whose word is `word`.
+template <ValueKind Kind>
+void putAttributeValue(const Decompilation& scene, std::uint32_t word)
+{
+    if constexpr (Kind == ValueKind::Tag) {
+        putEscaped(scene.out, unpackTargetTag(word));
+    } else {
+        static_assert(Kind == ValueKind::Word || Kind == ValueKind::Signed, "no attribute of this kind yet");
+        putDecimal(scene.out, static_cast<std::int32_t>(word));
+    }
+}
+
+// A text joined from pieces at compile time, so that each run of fixed text
+// between two values is put at once.
+template <std::size_t Capacity>
+struct JoinedText {
+    char bytes[Capacity]{};
+    std::size_t size = 0;
+
+    constexpr JoinedText& operator+=(std::string_view piece)
+    {
+        for (char c : piece) bytes[size++] = c;
+        return *this;
+    }
+    constexpr std::string_view text() const { return {bytes, size}; }
+};
+
+inline constexpr std::size_t kMostTagText = 256;
+
+// Whether the document shows row `k` of a description as an attribute.
+template <const auto& Description>
+constexpr bool shownAsAttribute(std::size_t k)
+{
+    return !Description[k].name.empty() && nameKindOf(Description[k].kind) == NameKind::Attribute;
+}
+
+// The fixed text before attribute `k` of the start tag (the tag's opening,
+// or the end of the attribute before), its name and "=\"".
+template <const auto& Description, std::size_t K, int Level, const std::string_view& Name>
+constexpr JoinedText<kMostTagText> textBeforeAttribute()
+{
+    JoinedText<kMostTagText> text;
+    bool first = true;
+    for (std::size_t k = 0; k < K; ++k) first = first && !shownAsAttribute<Description>(k);
+    if (first) {
+        text += indent(Level);
+        text += "<";
+        text += Name;
+    } else {
+        text += "\"";
+    }
+    text += " ";
+    text += Description[K].name;
+    text += "=\"";
+    return text;
+}
+
+// The fixed text after the last attribute: the end of the start tag.
+template <const auto& Description, int Level, const std::string_view& Name>
+constexpr JoinedText<kMostTagText> textAfterAttributes()
+{
+    JoinedText<kMostTagText> text;
+    bool any = false;
+    for (std::size_t k = 0; k < std::size(Description); ++k) any = any || shownAsAttribute<Description>(k);
+    if (any) {
+        text += "\">\n";
+    } else {
+        text += indent(Level);
+        text += "<";
+        text += Name;
+        text += ">\n";
+    }
+    return text;
+}
+
+template <int Level, const std::string_view& Name>
+constexpr JoinedText<kMostTagText> endTagText()
+{
+    JoinedText<kMostTagText> text;
+    text += indent(Level);
+    text += "</";
+    text += Name;
+    text += ">\n";
+    return text;
+}
+
+// One row of a record's element: among the attributes (not `Accessors`) an
+// attribute with the fixed text before it, among the accessors a line;
+// nothing for a row the document does not show or the layout does not
+// hold.
+template <bool Accessors, const auto& Description, std::size_t K, int Level, const std::string_view& Name,
+          typename Field>
+void putRow(const Decompilation& scene, const RecordWords<Field>& record)
+{
+    constexpr auto& row = Description[K];
+    if constexpr (row.name.empty()) {
+        return;
+    } else {
+        if (row.heldIn != inEveryLayout && !row.heldIn(scene.version)) return;
+        if constexpr (nameKindOf(row.kind) == NameKind::Attribute) {
+            if constexpr (Accessors) return;
+            static constexpr auto before = textBeforeAttribute<Description, K, Level, Name>();
+            scene.out.put(before.text());
+            putAttributeValue<row.kind>(scene, record[row.field]);
+        } else {
+            if constexpr (!Accessors) return;
+            putAccessorLine(scene, indent(Level + 1), row.name, record[row.field]);
+        }
+    }
+}
+
+// A record's element at nesting `Level`: its start tag with the attribute
+// rows of its description, a line for each of its accessor rows, whether or
+// not it names an accessor, and its end tag.
+template <const auto& Description, int Level, const std::string_view& Name, typename Field>
+void printRecordElement(const Decompilation& scene, const RecordWords<Field>& record)
+{
+    constexpr auto rows = std::make_index_sequence<std::size(Description)>();
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (putRow<false, Description, K, Level, Name>(scene, record), ...);
+    }(rows);
+    static constexpr auto afterAttributes = textAfterAttributes<Description, Level, Name>();
+    scene.out.put(afterAttributes.text());
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (putRow<true, Description, K, Level, Name>(scene, record), ...);
+    }(rows);
+    static constexpr auto endTag = endTagText<Level, Name>();
+    scene.out.put(endTag.text());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The description of each kind of record (see record_description.h).
+
+#include "scene/record_description.h"
+
+// A texture assignment of a texture block.
+inline constexpr FieldRow<AssignmentField> kTextureAssignmentDescription[] = {
+    {AssignmentField::TargetTag, ValueKind::Tag, "TargetTag"},
+    {AssignmentField::SourceTagAccessor, ValueKind::Accessor, "SourceTagAccessor"},
+    {AssignmentField::Reserved, ValueKind::Reserved},
+};
+
+// The light configuration of a FIFA2003 model block.
+inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
+    {LightConfigField::Set1Accessor, ValueKind::Accessor, "Set1Accessor"},
+    {LightConfigField::Set2Accessor, ValueKind::Accessor, "Set2Accessor"},
+    {LightConfigField::InterpolateAccessor, ValueKind::Accessor, "InterpolateAccessor"},
+    {LightConfigField::Reserved, ValueKind::Reserved},
+};
+
+static_assert(describesEachFieldOnce(kTextureAssignmentDescription) && describesEachFieldOnce(kLightConfigDescription));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// What the word of a record's field holds, and so how each tool treats it:
+// how the decompiler prints it, how the compiler reads it from the document
+// and writes it back.
+enum class ValueKind : std::uint8_t {
+    Word,           // a number the document shows as a signed decimal
+    Signed,         // a signed number
+    Float,          // a float's bits
+    Point,          // the first of three float words that the document shows as one "x,y,z"
+    Accessor,       // an AccessorRef; the document shows the accessor as the text of an element
+    NameReference,  // a layer or variable name: its number in a FIFA06 name table, elsewhere its string's offset
+    Count,          // the number of records of a list
+    Offset,         // the offset of a string or of the records of a list
+    Marker,         // a fixed word; written as the marker, not read
+    Reserved,       // written 0, not read
+    Tag,            // four bytes of text in one word
+    List,           // the records of a list
+};

@@ -1,0 +1,173 @@
+// Every row of every record description, walked through both tools: a
+// document that gives the row's field a value of its own is read and
+// written by the compiler (the field's word in the record holds it, every
+// other word of the record what its row says), and the decompiler prints
+// the value back under the row's name.
+
+#include "compiler/compile_scene.h"
+#include "decompiler/decompile_scene.h"
+#include "scene/record_descriptions.h"
+#include "scene/scene_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where the records of one description stand in a document and in the file
+// it compiles to.
+template <typename Field>
+struct RecordPlace {
+    SceneVersion version;
+    std::span<const Field> (*layout)(SceneVersion);
+    // The document with one record whose element has `attributes` in its
+    // start tag and holds `content`.
+    std::function<std::string(const std::string& attributes, const std::string& content)> document;
+    // The offset of that record in the file.
+    std::function<std::uint64_t(const SceneBytes& file)> recordOffset;
+    int level;  // the nesting of the record's element
+};
+
+RecordWords<HeaderField> headerOf(const SceneBytes& file)
+{
+    return readHeader(file, detectVersion(file));
+}
+
+RecordWords<EntryField> firstEntry(const SceneBytes& file, SceneVersion version)
+{
+    return file.recordAt(headerOf(file)[HeaderField::SceneEntriesOffset], entryLayout(version));
+}
+
+// The light configuration of the one model block of the one scene entry of
+// a FIFA2003 file.
+const RecordPlace<LightConfigField> kLightConfigPlace{
+    SceneVersion::FIFA2003,
+    lightConfigLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return R"(<SceneFile><Layout Type="FIFA2003" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
+               R"x(<SceneEntry Name="e"><ModelBlocks><ModelBlock NameFormat="(null)"><LightConfig)x" +
+               attributes + ">" + content + "</LightConfig></ModelBlock></ModelBlocks></SceneEntry></SceneEntries></SceneFile>";
+    },
+    [](const SceneBytes& file) -> std::uint64_t {
+        const SceneVersion version = SceneVersion::FIFA2003;
+        const auto block = file.recordAt(firstEntry(file, version)[EntryField::ModelBlocksOffset], modelBlockLayout(version));
+        return block[ModelBlockField::LightConfigOffset];
+    },
+    5,
+};
+
+// The one texture assignment of the one texture block of the one scene
+// entry of a FIFA2004 file.
+const RecordPlace<AssignmentField> kTextureAssignmentPlace{
+    SceneVersion::FIFA2004,
+    assignmentLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return R"(<SceneFile><Layout Type="FIFA2004" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
+               R"(<SceneEntry Name="e"><TexBlocks><TexBlock Name="t"><TextureAssignments><TextureAssignment)" +
+               attributes + ">" + content +
+               "</TextureAssignment></TextureAssignments></TexBlock></TexBlocks></SceneEntry></SceneEntries></SceneFile>";
+    },
+    [](const SceneBytes& file) -> std::uint64_t {
+        const SceneVersion version = SceneVersion::FIFA2004;
+        const auto block = file.recordAt(firstEntry(file, version)[EntryField::TexBlocksOffset], texBlockLayout(version));
+        return block[TexBlockField::AssignmentsOffset];
+    },
+    6,
+};
+
+std::string indentOf(int level)
+{
+    return std::string(4 * static_cast<std::size_t>(level), ' ');
+}
+
+// What the walk writes for a field of each kind that it gives a value, the
+// word that value is stored as, and the word of a field the document
+// leaves out.
+struct KindOfTheWalk {
+    ValueKind kind;
+    std::string text;
+    std::uint32_t word;
+    std::uint32_t wordWhenLeftOut;
+    std::string printedWhenLeftOut;
+};
+
+const KindOfTheWalk kKinds[] = {
+    {ValueKind::Accessor, "walk_accessor", 0, kNoAccessor, "NULL"},  // the one accessor: name 0 of its table
+    {ValueKind::Tag, "WALK", 0x57414C4B, 0, ""},                     // 'W' << 24 | 'A' << 16 | 'L' << 8 | 'K'
+    {ValueKind::Reserved, "", 0, 0, ""},
+};
+
+const KindOfTheWalk* walkOf(ValueKind kind)
+{
+    for (const KindOfTheWalk& known : kKinds) {
+        if (known.kind == kind) return &known;
+    }
+    return nullptr;
+}
+
+// How the decompiler prints a field of `name` with the text `text`.
+std::string printed(NameKind place, std::string_view name, const std::string& text, int level)
+{
+    const std::string element(name);
+    return place == NameKind::Attribute ? " " + element + "=\"" + text + "\""
+                                        : indentOf(level) + "<" + element + ">" + text + "</" + element + ">\n";
+}
+
+template <const auto& Description, typename Field>
+void walkEveryRow(const RecordPlace<Field>& place)
+{
+    const std::span<const Field> layout = place.layout(place.version);
+    std::size_t walked = 0;
+    for (const FieldRow<Field>& row : Description) {
+        SCOPED_TRACE(std::string(row.name.empty() ? "(no name)" : row.name));
+        ++walked;
+        if (!row.heldIn(place.version)) continue;
+        const KindOfTheWalk* walk = walkOf(row.kind);
+        ASSERT_NE(walk, nullptr) << "a kind the walk does not know";
+        const NameKind where = nameKindOf(row.kind);
+        std::string attributes;
+        std::string content;
+        if (!row.name.empty()) {
+            (where == NameKind::Attribute ? attributes : content) = printed(where, row.name, walk->text, 0);
+        }
+        Warnings warnings;
+        const std::vector<std::uint8_t> bytes = compileDocument(place.document(attributes, content), warnings);
+        EXPECT_TRUE(warnings.empty());
+        const SceneBytes file{bytes};
+        const std::uint64_t offset = place.recordOffset(file);
+        const std::string document = decompileToText(bytes, GameModule{});
+        // Every word of the record, by its place in the layout: the walked
+        // field's holds its value, the others what a field left out holds.
+        for (std::size_t k = 0; k < layout.size(); ++k) {
+            const FieldRow<Field>* rowOfWord = rowOf<Description>(layout[k]);
+            ASSERT_NE(rowOfWord, nullptr) << "word " << k;
+            const KindOfTheWalk* walkOfWord = walkOf(rowOfWord->kind);
+            ASSERT_NE(walkOfWord, nullptr) << "word " << k;
+            const bool walkedWord = rowOfWord->field == row.field && rowOfWord->kind != ValueKind::Reserved;
+            EXPECT_EQ(file.wordAt(offset + 4 * k), walkedWord ? walkOfWord->word : walkOfWord->wordWhenLeftOut)
+                << "word " << k;
+            if (rowOfWord->name.empty()) continue;
+            const std::string line = printed(nameKindOf(rowOfWord->kind), rowOfWord->name,
+                                             walkedWord ? walkOfWord->text : walkOfWord->printedWhenLeftOut,
+                                             place.level + 1);
+            EXPECT_NE(document.find(line), std::string::npos) << line << " in\n" << document;
+        }
+    }
+    EXPECT_EQ(walked, std::size(Description));
+}
+
+TEST(RecordDescriptions, EveryRowOfTheLightConfigurationGoesThroughBothTools)
+{
+    walkEveryRow<kLightConfigDescription>(kLightConfigPlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheTextureAssignmentGoesThroughBothTools)
+{
+    walkEveryRow<kTextureAssignmentDescription>(kTextureAssignmentPlace);
+}
+
+}  // namespace
