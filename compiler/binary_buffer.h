@@ -80,7 +80,6 @@ public:
     // The write position: where the next byte goes.
     std::uint32_t offset() const { return position_; }
     std::uint32_t length() const { return length_; }
-    std::uint32_t capacity() const { return capacity_; }
     // The file's bytes: the first length() bytes.
     std::span<const std::uint8_t> bytes() const { return {data_.get(), length_}; }
 
