@@ -67,8 +67,8 @@ private:
     std::size_t bufferedSize() const { return static_cast<std::size_t>(next_ - begin_); }
 
     // Copies `text` to `to` and returns its end. Most pieces are a few
-    // bytes: those are moved as one or two words that may overlap, without
-    // a call.
+    // bytes: up to 32 are moved as two words of up to sixteen bytes that
+    // may overlap, without a call.
     static char* copied(std::string_view text, char* to)
     {
         const char* from = text.data();
@@ -79,8 +79,13 @@ private:
             std::memcpy(&word, from + size - sizeof word, sizeof word);
             std::memcpy(to + size - sizeof word, &word, sizeof word);
         };
-        if (size >= 16) {
+        struct Bytes16 {
+            char bytes[16];
+        };
+        if (size > 32) {
             std::memcpy(to, from, size);
+        } else if (size >= 16) {
+            move(Bytes16{});
         } else if (size >= 8) {
             move(std::uint64_t{});
         } else if (size >= 4) {
