@@ -46,9 +46,10 @@ std::uint64_t hashSeed()
 }
 
 // A cheap hash of a short text, eight bytes at a time, mixed well in its
-// upper 32 bits, which choose the slot and are kept beside the number. The length is mixed in first, so texts whose words overlap
+// upper 32 bits, which choose the slot and are kept beside the number (the
+// last multiplication carries every bit up into them). The length is mixed in first, so texts whose words overlap
 // differently do not meet by construction.
-std::uint64_t hashOf(std::string_view text, std::uint64_t seed)
+[[gnu::always_inline]] inline std::uint64_t hashOf(std::string_view text, std::uint64_t seed)
 {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     const char* bytes = text.data();
@@ -61,8 +62,7 @@ std::uint64_t hashOf(std::string_view text, std::uint64_t seed)
     }
     if (k < size) hash = (hash ^ tailWord(bytes, size)) * kMultiplier;
     hash ^= hash >> 29;
-    hash *= 0xBF58476D1CE4E5B9u;
-    return hash ^ (hash >> 32);
+    return hash * 0xBF58476D1CE4E5B9u;
 }
 
 std::uint32_t upperHalf(std::uint64_t hash)
@@ -105,6 +105,14 @@ TextNumbering::Slot& TextNumbering::entered(std::string_view text)
     const std::uint32_t hashHalf = upperHalf(hashOf(text, hashSeed_));
     Slot& slot = slots_[slotOf(text, hashHalf)];
     if (slot.numberPlusOne != 0) return slot;
+    return enteredNew(text, hashHalf, slot);
+}
+
+// Kept apart from the lookup, which most texts end in: that way is then
+// short and saves nothing it does not use.
+[[gnu::noinline]] TextNumbering::Slot& TextNumbering::enteredNew(std::string_view text, std::uint32_t hashHalf,
+                                                                 Slot& slot)
+{
     const std::string_view copy = copies_.kept(text);
     texts_.push_back(copy);
     slot = {copy.data(), copy.size(), hashHalf, static_cast<std::uint32_t>(texts_.size())};

@@ -63,6 +63,7 @@ private:
     };
 
     Slot& entered(std::string_view text);
+    Slot& enteredNew(std::string_view text, std::uint32_t hashHalf, Slot& slot);  // into the free `slot`
     std::size_t slotOf(std::string_view text, std::uint32_t hashHalf) const;  // where `text` is or would go
     void grow();
 
