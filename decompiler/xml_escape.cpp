@@ -176,5 +176,11 @@ void putEscaped(TextSink& out, std::string_view text)
 
 void putEscapedAccessorName(TextSink& out, std::string_view name)
 {
-    putWithEscapes(out, name, isOnlyWhiteSpace(name) ? kEscapesWithBlanks : kEscapes);
+    // A plain name is white space only when it is all blanks, so only a
+    // plain name that begins with a blank needs the second look.
+    if (isPlainText(name) && !(!name.empty() && name[0] == ' ' && isOnlyWhiteSpace(name))) {
+        out.put(name);
+    } else {
+        putEachByteEscaped(out, name, isOnlyWhiteSpace(name) ? kEscapesWithBlanks : kEscapes);
+    }
 }
