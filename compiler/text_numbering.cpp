@@ -77,7 +77,8 @@ TextNumbering::TextNumbering(std::pmr::memory_resource* memory)
 {
 }
 
-std::size_t TextNumbering::slotOf(std::string_view text, std::uint32_t hashHalf) const
+// Inlined into the lookups, the only places that use it.
+[[gnu::always_inline]] inline std::size_t TextNumbering::slotOf(std::string_view text, std::uint32_t hashHalf) const
 {
     const std::size_t mask = slots_.size() - 1;
     std::size_t index = hashHalf & mask;
