@@ -65,37 +65,9 @@ bool hasSpecialByteIn16(const char* bytes)
 }
 #endif
 
-// Whether `text` is printable ASCII (bytes 0x20 to 0x7F) without a byte
-// that markup uses: text that goes out as it is, with no further look.
-// Looked at eight or sixteen bytes at a time, the last ones overlapping the
-// ones before; a text shorter than eight bytes is padded with blanks.
-bool isPlainText(std::string_view text)
-{
-    const char* bytes = text.data();
-    const std::size_t size = text.size();
-    if (size < 8) {
-        std::uint64_t word = 0x2020202020202020u;
-        if (size != 0) std::memcpy(&word, bytes, size);
-        return !hasSpecialByte(word);
-    }
-#ifdef __SSE2__
-    if (size >= 16) {
-        for (std::size_t k = 0; k + 16 < size; k += 16) {
-            if (hasSpecialByteIn16(bytes + k)) return false;
-        }
-        return !hasSpecialByteIn16(bytes + size - 16);
-    }
-#endif
-    for (std::size_t k = 0; k + 8 < size; k += 8) {
-        if (hasSpecialByte(wordAt(bytes + k))) return false;
-    }
-    return !hasSpecialByte(wordAt(bytes + size - 8));
-}
-
-// Byte by byte, for a text that is not plain: kept apart from the plain
-// texts' way, which is then a test and a copy.
-[[gnu::noinline]] void putEachByteEscaped(TextSink& out, std::string_view text,
-                                          const std::array<std::string_view, 256>& escapes)
+// Byte by byte, each byte that `escapes` names replaced, the runs between
+// them put out whole.
+void putEachByteEscaped(TextSink& out, std::string_view text, const std::array<std::string_view, 256>& escapes)
 {
     std::size_t runStart = 0;
     bool printableAscii = true;  // only bytes 0x20 to 0x7F, which need no further look
@@ -110,15 +82,6 @@ bool isPlainText(std::string_view text)
     }
     out.put(text.substr(runStart));
     if (!printableAscii && !isXmlText(text)) out.countTextNotXml();
-}
-
-void putWithEscapes(TextSink& out, std::string_view text, const std::array<std::string_view, 256>& escapes)
-{
-    if (&escapes == &kEscapes && isPlainText(text)) {
-        out.put(text);
-    } else {
-        putEachByteEscaped(out, text, escapes);
-    }
 }
 
 bool isOnlyWhiteSpace(std::string_view text)
@@ -169,18 +132,41 @@ bool isXmlText(std::string_view text)
     return true;
 }
 
-void putEscaped(TextSink& out, std::string_view text)
+// Looked at eight or sixteen bytes at a time, the last ones overlapping the
+// ones before; a text shorter than eight bytes is padded with blanks.
+bool isPlainText(std::string_view text)
 {
-    putWithEscapes(out, text, kEscapes);
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    if (size < 8) {
+        std::uint64_t word = 0x2020202020202020u;
+        if (size != 0) std::memcpy(&word, bytes, size);
+        return !hasSpecialByte(word);
+    }
+#ifdef __SSE2__
+    if (size >= 16) {
+        for (std::size_t k = 0; k + 16 < size; k += 16) {
+            if (hasSpecialByteIn16(bytes + k)) return false;
+        }
+        return !hasSpecialByteIn16(bytes + size - 16);
+    }
+#endif
+    for (std::size_t k = 0; k + 8 < size; k += 8) {
+        if (hasSpecialByte(wordAt(bytes + k))) return false;
+    }
+    return !hasSpecialByte(wordAt(bytes + size - 8));
 }
 
-void putEscapedAccessorName(TextSink& out, std::string_view name)
+namespace xml_escaping {
+
+void putTextNotPlain(TextSink& out, std::string_view text)
 {
-    // A plain name is white space only when it is all blanks, so only a
-    // plain name that begins with a blank needs the second look.
-    if (isPlainText(name) && !(!name.empty() && name[0] == ' ' && isOnlyWhiteSpace(name))) {
-        out.put(name);
-    } else {
-        putEachByteEscaped(out, name, isOnlyWhiteSpace(name) ? kEscapesWithBlanks : kEscapes);
-    }
+    putEachByteEscaped(out, text, kEscapes);
 }
+
+void putAccessorNameNotPlain(TextSink& out, std::string_view name)
+{
+    putEachByteEscaped(out, name, isOnlyWhiteSpace(name) ? kEscapesWithBlanks : kEscapes);
+}
+
+}  // namespace xml_escaping

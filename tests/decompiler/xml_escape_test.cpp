@@ -51,6 +51,27 @@ TEST(XmlEscape, MarkupCharactersAndLineBreaksBecomeReferences)
     }
 }
 
+TEST(XmlEscape, PlainTextIsPrintableAsciiWithoutMarkup)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", true},
+        {" ", true},
+        {"~ !#$%'()*+,-./0123456789:;=?@AZ[\\]^_`az{|}\x7F", true},
+        {"0123456789abcdefghijklmnopqrstuvwxyz", true},
+        {"&", false},
+        {"abcdefg<", false},
+        {"abcdefgh>", false},
+        {"0123456789abcdef\"", false},
+        {"0123456789abcdefghijklmnopqrstuvwxyz\n", false},
+        {"\x1F", false},
+        {"0123456789abc\xC3\xA9", false},
+    };
+    for (const auto& [text, plain] : cases) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(isPlainText(text), plain);
+    }
+}
+
 TEST(XmlEscape, WhiteSpaceOnlyAccessorNamesKeepTheirBlanks)
 {
     const struct {
