@@ -9,7 +9,8 @@
 #   pugixml alone loading doc.back.xml, plain and with huge pages,
 # and prints minimum and median times, throughputs, peak RSS and the
 # targets, which are judged on the minimum: interference only ever slows a
-# run down.
+# run down. Last, when valgrind is there, bench/instructions.sh counts the
+# instructions both tools and the loads execute on 5 MB documents.
 #
 # Settings (environment):
 #   KELP_BENCH_LAYOUTS  layouts to generate               (default "FIFA2005 FIFA06")
@@ -22,6 +23,7 @@
 #   KELP_BUILD_DIR      build directory                   (default build/release, the
 #                       preset's; another one is configured from the release preset)
 #   KELPPACK, KELPDUMP  the tools (default: in the build directory)
+#   KELP_BENCH_INSTRUCTIONS  0: do not count instructions
 # Relative paths are taken from the repository root.
 set -eu
 cd "$(dirname "$0")/.."
@@ -128,3 +130,10 @@ for layout in $layouts; do
     done
 done
 echo "Measurements: $results"
+
+if [ "${KELP_BENCH_INSTRUCTIONS:-1}" != 0 ] && command -v valgrind >/dev/null; then
+    echo
+    echo "Instructions (callgrind):"
+    KELP_BUILD_DIR=$build KELPPACK=$kelppack KELPDUMP=$kelpdump KELP_BENCH_DIR=$workdir/instructions \
+        KELP_BENCH_LAYOUTS=$layouts sh bench/instructions.sh
+fi

@@ -1,5 +1,7 @@
 #include "common/memory_region.h"
 
+#include "common/address_sanitizer.h"
+
 #include <cstdint>
 
 #ifdef _WIN32
@@ -7,6 +9,9 @@
 #else
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <deque>
+#include <mutex>
 #endif
 
 namespace {
@@ -66,9 +71,54 @@ MemoryRegion::MemoryRegion(std::size_t capacity)
     capacity_ = capacity;
 }
 
+namespace {
+
+void unmap(char* begin, std::size_t capacity)
+{
+    unpoisonMemory(begin, capacity);
+    ::munmap(begin, capacity);
+}
+
+#ifdef KELP_ADDRESS_SANITIZER
+
+// The regions that went last, kept mapped with what their owners poisoned
+// until newer ones push them out; the oldest first.
+class EndedRegions {
+public:
+    void keep(char* begin, std::size_t capacity)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ::madvise(begin, capacity, MADV_DONTNEED);
+        regions_.push_back({begin, capacity});
+        if (regions_.size() > kKept) {
+            unmap(regions_.front().begin, regions_.front().capacity);
+            regions_.pop_front();
+        }
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    struct Ended {
+        char* begin;
+        std::size_t capacity;
+    };
+    std::mutex mutex_;
+    std::deque<Ended> regions_;
+};
+
+#endif
+
+}  // namespace
+
 MemoryRegion::~MemoryRegion()
 {
-    if (begin_) ::munmap(begin_, capacity_);
+    if (!begin_) return;
+#ifdef KELP_ADDRESS_SANITIZER
+    static EndedRegions* const ended = new EndedRegions;  // never destroyed: regions end until the very last
+    ended->keep(begin_, capacity_);
+#else
+    unmap(begin_, capacity_);
+#endif
 }
 
 // The pages are backed as they are touched.

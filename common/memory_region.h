@@ -7,6 +7,12 @@
 // they are first touched. Large regions are asked for huge pages where the
 // system offers them, so that filling one costs a few hundred page faults
 // instead of tens of thousands.
+//
+// Under AddressSanitizer a region that goes stays mapped, its pages given
+// back to the system, while the regions that went after it are few: what
+// its owner poisoned before it went stays poisoned, so that a use of its
+// memory after its end is the sanitizer's "use-after-poison" report and not
+// a read of whatever the system maps there next.
 
 #include <cstddef>
 

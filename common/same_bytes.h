@@ -20,12 +20,13 @@ inline bool sameBytes(const char* a, const char* b, std::size_t size)
         std::memcpy(&value, bytes, sizeof value);
         return value;
     };
-    if (size >= 8) {
+    if (size > 16) {
         for (std::size_t k = 0; k + 8 < size; k += 8) {
             if (word(a + k) != word(b + k)) return false;
         }
         return word(a + size - 8) == word(b + size - 8);
     }
+    if (size >= 8) return word(a) == word(b) && word(a + size - 8) == word(b + size - 8);
     if (size >= 4) return halfWord(a) == halfWord(b) && halfWord(a + size - 4) == halfWord(b + size - 4);
     for (std::size_t k = 0; k < size; ++k) {
         if (a[k] != b[k]) return false;

@@ -45,12 +45,12 @@ void BinaryBuffer::reserveFor(std::size_t count)
     data_.reset(static_cast<std::uint8_t*>(block));
     capacity_ = static_cast<std::uint32_t>(grown);
     adviseHugePages(data_.get(), capacity_);
-    position_ = length_;
+    position_ = length();
 }
 
 void BinaryBuffer::saveToFile(const std::filesystem::path& output, const ConversionOptions& options) const
 {
     AtomicOutputFile file(output, options);
-    file.write(data_.get(), length_);
+    file.write(data_.get(), length());
     file.commit();
 }

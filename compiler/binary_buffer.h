@@ -39,7 +39,6 @@ public:
         if (count > capacity_ - position_) reserveFor(count);
         std::memcpy(data_.get() + position_, bytes, count);
         position_ += static_cast<std::uint32_t>(count);
-        if (position_ > length_) length_ = position_;
     }
     void writeByte(std::uint8_t byte) { writeBytes(&byte, 1); }
     // The four bytes of `word`, least significant first.
@@ -72,17 +71,18 @@ public:
     void patchU32(std::uint32_t offset, std::uint32_t value)
     {
         const std::uint32_t saved = position_;
+        length_ = length();
         position_ = offset < length_ ? offset : length_;
         writeU32(value);
+        length_ = length();
         position_ = saved < length_ ? saved : length_;
     }
 
     // The write position: where the next byte goes.
     std::uint32_t offset() const { return position_; }
-    std::uint32_t length() const { return length_; }
-    std::uint32_t capacity() const { return capacity_; }
+    std::uint32_t length() const { return position_ > length_ ? position_ : length_; }
     // The file's bytes: the first length() bytes.
-    std::span<const std::uint8_t> bytes() const { return {data_.get(), length_}; }
+    std::span<const std::uint8_t> bytes() const { return {data_.get(), length()}; }
 
     // Writes the file's bytes to `output` as an AtomicOutputFile with the
     // conversion's options does: complete or not at all (an existing file
@@ -103,7 +103,10 @@ private:
         void operator()(std::uint8_t* block) const { std::free(block); }
     };
     std::unique_ptr<std::uint8_t, Release> data_;
-    std::uint32_t length_ = 0;    // the largest write position reached: the file's size
+    // The file's size is the largest write position reached: this or the
+    // write position, whichever is larger (it is kept up to date only when
+    // the write position moves back, so that a write need not).
+    std::uint32_t length_ = 0;
     std::uint32_t capacity_ = 0;  // size of the block
     std::uint32_t position_ = 0;  // where the next write goes
 };

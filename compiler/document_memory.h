@@ -4,46 +4,31 @@
 // that its owner hands to everything it makes in it, and that gives all of
 // it back at once when it goes.
 //
-// A memory in a region (the default of ordinary builds) hands out its
-// MemoryRegion front to back by moving a mark forward: a large document's
-// hundreds of thousands of small lists and texts then lie side by side on a
-// few hundred huge pages, and nothing is given back block by block. When the
-// region is used up, further blocks come from the heap, in large runs, and
-// are also given back with the memory.
+// It hands out its MemoryRegion front to back by moving a mark forward: a
+// large document's hundreds of thousands of small lists and texts then lie
+// side by side on a few hundred huge pages, and nothing is given back block
+// by block. When the region is used up, further blocks come the same way
+// from runs taken from the heap, each twice the one before, which also go
+// with the memory.
 //
-// A memory on the heap (the default of builds with AddressSanitizer, the
-// test and fuzz builds) makes every block a heap block of its own, frees it
-// when it is given back, and frees those still held when the memory goes:
-// the sanitizer then sees every block's lifetime, and a use after release
-// or an overrun is one of its reports. In a region under the sanitizer, the
-// part not handed out is poisoned.
+// Every build hands out memory this way. Under AddressSanitizer (the test
+// and fuzz builds) the memory also tells the sanitizer what may be touched:
+// every block begins on a granule of the sanitizer and is followed by
+// poisoned bytes, what is not handed out is poisoned, a block given back is
+// poisoned again, and so is everything when the memory goes. Reaching past
+// a block, or using it after its release or after the memory is gone, is
+// then one of the sanitizer's reports ("use-after-poison").
 
 #include "common/memory_region.h"
 
 #include <cstddef>
 #include <memory_resource>
 
-enum class MemoryKind { Region, Heap };
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KELP_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELP_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#ifdef KELP_ADDRESS_SANITIZER
-inline constexpr MemoryKind kDocumentMemoryKind = MemoryKind::Heap;
-#else
-inline constexpr MemoryKind kDocumentMemoryKind = MemoryKind::Region;
-#endif
-
 class DocumentMemory final : public std::pmr::memory_resource {
 public:
     // A region of `capacity` bytes of address space (pages become memory
-    // only as they are used); `capacity` is unused on the heap.
-    explicit DocumentMemory(std::size_t capacity, MemoryKind kind = kDocumentMemoryKind);
+    // only as they are used).
+    explicit DocumentMemory(std::size_t capacity);
     ~DocumentMemory() override;
     DocumentMemory(const DocumentMemory&) = delete;
     DocumentMemory& operator=(const DocumentMemory&) = delete;
@@ -53,15 +38,12 @@ public:
     void* allocateUnsized(std::size_t size) { return allocate(size == 0 ? 1 : size, alignof(std::max_align_t)); }
     void releaseUnsized(void* block);
 
-    MemoryKind kind() const { return kind_; }
-
 private:
-    // The header in front of a heap block: the ring of blocks still held.
-    struct HeapBlock {
-        HeapBlock* previous = nullptr;
-        HeapBlock* next = nullptr;
-        std::size_t headerSize = 0;  // from the start of the heap allocation to the block
-        std::size_t alignment = 0;
+    // The header of a run taken from the heap; its bytes follow it.
+    struct HeapRun {
+        HeapRun* previous = nullptr;
+        std::size_t size = 0;  // of the bytes
+        char* bytes() { return reinterpret_cast<char*>(this + 1); }
     };
 
     void* do_allocate(std::size_t size, std::size_t alignment) override;
@@ -69,12 +51,14 @@ private:
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
     void* takeFromRegion(std::size_t size, std::size_t alignment);
-    void* allocateOnHeap(std::size_t size, std::size_t alignment);
-    static void freeOnHeap(HeapBlock* header);
+    void* takeFromHeapRun(std::size_t size, std::size_t alignment);
+    void addHeapRun(std::size_t atLeast);
+    const char* endOfMemoryHolding(const char* block) const;
 
-    MemoryKind kind_;
     MemoryRegion region_;
-    std::size_t used_ = 0;  // of the region
-    std::pmr::monotonic_buffer_resource overflow_;  // once the region is used up
-    HeapBlock heapBlocks_;  // the ring's anchor
+    std::size_t used_ = 0;          // of the region
+    std::size_t poisonedUpTo_ = 0;  // under the sanitizer: the region's bytes up to here are poisoned where not handed out
+    HeapRun* heapRuns_ = nullptr;   // the newest first
+    char* heapNext_ = nullptr;      // where the next block goes in the newest run
+    char* heapEnd_ = nullptr;
 };

@@ -78,14 +78,6 @@ std::string_view unquoted(std::string_view field, std::string& scratch)
 
 }  // namespace text_fields
 
-std::vector<std::string> splitFields(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting)
-{
-    std::vector<std::string> fields;
-    std::string scratch;
-    forEachField(text, emptyFields, quoting, scratch, [&](std::string_view field) { fields.emplace_back(field); });
-    return fields;
-}
-
 // The digits as an integer of at most 24 bits divided by a power of ten
 // that a float holds exactly: one correctly rounded division.
 std::optional<float> plainDecimal(std::string_view text)
@@ -235,11 +227,6 @@ NumberReading<float> readFloat(std::string_view text)
     return {value, number.whole ? NumberFit::Whole : NumberFit::TextLeftOver};
 }
 
-float toFloat(std::string_view text)
-{
-    return readFloat(text).value;
-}
-
 NumberReading<float> readDoubleAsFloat(std::string_view text)
 {
     if (const std::optional<float> value = plainDecimal(text)) return {*value, NumberFit::Whole};
@@ -279,11 +266,6 @@ NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text)
 std::optional<std::uint64_t> toUInt64(std::string_view text)
 {
     return readUInt64(text).value;
-}
-
-std::uint32_t toUnsignedInteger(std::string_view text)
-{
-    return readUnsignedInteger(text).value;
 }
 
 NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text)

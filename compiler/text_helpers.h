@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // `text` without the blanks, tabs, CRs and LFs at its start and end.
 std::string_view trim(std::string_view text);
@@ -18,17 +17,14 @@ std::string_view trim(std::string_view text);
 enum class EmptyFields { Keep, Drop };
 enum class QuoteGrouping { Off, On };
 
-// Splits `text` at commas into trimmed fields. A CR or LF ends the text,
-// also inside quotes. With QuoteGrouping::On a double quote switches
-// grouping on and off and is dropped, and a comma inside quotes is an
-// ordinary byte; with Off double quotes are ordinary bytes. With
-// EmptyFields::Keep a text with n separating commas gives n + 1 fields (the
-// empty text gives one empty field); with Drop, fields that are empty after
-// trimming are left out.
-std::vector<std::string> splitFields(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting);
-
-// The same fields, handed one by one to `useField` without building a list:
-// a field is a view into `text`, or into `scratch` when quotes were dropped
+// Splits `text` at commas into trimmed fields, handed one by one to
+// `useField` without building a list. A CR or LF ends the text, also inside
+// quotes. With QuoteGrouping::On a double quote switches grouping on and off
+// and is dropped, and a comma inside quotes is an ordinary byte; with Off
+// double quotes are ordinary bytes. With EmptyFields::Keep a text with n
+// separating commas gives n + 1 fields (the empty text gives one empty
+// field); with Drop, fields that are empty after trimming are left out. A
+// field is a view into `text`, or into `scratch` when quotes were dropped
 // from it, valid only during the call. Returns the number of fields.
 template <typename UseField>
 std::size_t forEachField(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting,
@@ -60,7 +56,6 @@ struct NumberReading {
 // subnormal or a signed zero), and a NaN with the payload strtof gives it. A
 // text that does not start with a number, and a value too large for a
 // float, read as 0.
-float toFloat(std::string_view text);
 NumberReading<float> readFloat(std::string_view text);
 
 // The text as strtod reads it, narrowed to float, as the XML library reads
@@ -87,7 +82,6 @@ NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text);
 // 0xFFFFFFFB and "-99999999999" gives 0x80000000. An empty or blank text
 // reads as 0 and counts as whole. The reading tells whether the sign was a
 // minus.
-std::uint32_t toUnsignedInteger(std::string_view text);
 NumberReading<std::uint32_t> readUnsignedInteger(std::string_view text);
 
 // Implementation of forEachField.

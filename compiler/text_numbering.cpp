@@ -45,11 +45,11 @@ std::uint64_t hashSeed()
     return seed;
 }
 
-// A cheap hash of a short text, eight bytes at a time, mixed well in all
-// 64 bits: the low bits choose the slot, the high ones are kept beside the
-// number. The length is mixed in first, so texts whose words overlap
+// A cheap hash of a short text, eight bytes at a time, mixed well in its
+// upper 32 bits, which choose the slot and are kept beside the number (the
+// last multiplication carries every bit up into them). The length is mixed in first, so texts whose words overlap
 // differently do not meet by construction.
-std::uint64_t hashOf(std::string_view text, std::uint64_t seed)
+[[gnu::always_inline]] inline std::uint64_t hashOf(std::string_view text, std::uint64_t seed)
 {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     const char* bytes = text.data();
@@ -62,8 +62,7 @@ std::uint64_t hashOf(std::string_view text, std::uint64_t seed)
     }
     if (k < size) hash = (hash ^ tailWord(bytes, size)) * kMultiplier;
     hash ^= hash >> 29;
-    hash *= 0xBF58476D1CE4E5B9u;
-    return hash ^ (hash >> 32);
+    return hash * 0xBF58476D1CE4E5B9u;
 }
 
 std::uint32_t upperHalf(std::uint64_t hash)
@@ -78,11 +77,11 @@ TextNumbering::TextNumbering(std::pmr::memory_resource* memory)
 {
 }
 
-std::size_t TextNumbering::slotOf(std::string_view text, std::uint64_t hash) const
+// Inlined into the lookups, the only places that use it.
+[[gnu::always_inline]] inline std::size_t TextNumbering::slotOf(std::string_view text, std::uint32_t hashHalf) const
 {
     const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t hashHalf = upperHalf(hash);
-    std::size_t index = hash & mask;
+    std::size_t index = hashHalf & mask;
     for (;; index = (index + 1) & mask) {
         const Slot& slot = slots_[index];
         if (slot.numberPlusOne == 0) return index;
@@ -95,7 +94,7 @@ std::size_t TextNumbering::slotOf(std::string_view text, std::uint64_t hash) con
 std::optional<std::uint32_t> TextNumbering::find(std::string_view text) const
 {
     if (slots_.empty()) return std::nullopt;
-    const Slot& slot = slots_[slotOf(text, hashOf(text, hashSeed_))];
+    const Slot& slot = slots_[slotOf(text, upperHalf(hashOf(text, hashSeed_)))];
     if (slot.numberPlusOne == 0) return std::nullopt;
     return slot.numberPlusOne - 1;
 }
@@ -104,12 +103,20 @@ TextNumbering::Slot& TextNumbering::entered(std::string_view text)
 {
     // At most half of the slots are taken, so every probe ends at a free one.
     if (2 * (texts_.size() + 1) > slots_.size()) grow();
-    const std::uint64_t hash = hashOf(text, hashSeed_);
-    Slot& slot = slots_[slotOf(text, hash)];
+    const std::uint32_t hashHalf = upperHalf(hashOf(text, hashSeed_));
+    Slot& slot = slots_[slotOf(text, hashHalf)];
     if (slot.numberPlusOne != 0) return slot;
+    return enteredNew(text, hashHalf, slot);
+}
+
+// Kept apart from the lookup, which most texts end in: that way is then
+// short and saves nothing it does not use.
+[[gnu::noinline]] TextNumbering::Slot& TextNumbering::enteredNew(std::string_view text, std::uint32_t hashHalf,
+                                                                 Slot& slot)
+{
     const std::string_view copy = copies_.kept(text);
     texts_.push_back(copy);
-    slot = {copy.data(), copy.size(), upperHalf(hash), static_cast<std::uint32_t>(texts_.size())};
+    slot = {copy.data(), copy.size(), hashHalf, static_cast<std::uint32_t>(texts_.size())};
     return slot;
 }
 
@@ -117,9 +124,13 @@ void TextNumbering::grow()
 {
     std::pmr::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size(), slots_.get_allocator());
     old.swap(slots_);
+    // Each text goes to the first free place from the one its hash chooses:
+    // the texts differ, so none needs comparing, and none is hashed again.
+    const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
         if (slot.numberPlusOne == 0) continue;
-        const std::string_view text(slot.copy, slot.size);
-        slots_[slotOf(text, hashOf(text, hashSeed_))] = slot;
+        std::size_t index = slot.hashHalf & mask;
+        while (slots_[index].numberPlusOne != 0) index = (index + 1) & mask;
+        slots_[index] = slot;
     }
 }

@@ -51,9 +51,10 @@ public:
 
 private:
     // A place of the open-addressing table. It holds all that a lookup needs
-    // (the upper half of the text's hash, so that most texts that merely
-    // share a place are passed over without looking at their bytes, and
-    // where the copy lies), so a lookup reads the place and the copy only.
+    // (the upper half of the text's hash, whose low bits chose the place and
+    // whose other bits pass over most texts that merely share a place
+    // without looking at their bytes, and where the copy lies), so a lookup
+    // reads the place and the copy only, and growing hashes nothing again.
     struct Slot {
         const char* copy = nullptr;
         std::size_t size = 0;
@@ -62,7 +63,8 @@ private:
     };
 
     Slot& entered(std::string_view text);
-    std::size_t slotOf(std::string_view text, std::uint64_t hash) const;  // where `text` is or would go
+    Slot& enteredNew(std::string_view text, std::uint32_t hashHalf, Slot& slot);  // into the free `slot`
+    std::size_t slotOf(std::string_view text, std::uint32_t hashHalf) const;  // where `text` is or would go
     void grow();
 
     std::uint64_t hashSeed_;

@@ -61,13 +61,6 @@ PointReading readPoint(std::string_view text)
     return reading;
 }
 
-std::optional<std::array<float, 3>> toPoint(std::string_view text)
-{
-    const PointReading reading = readPoint(text);
-    if (reading.fieldCount != 3) return std::nullopt;
-    return reading.point;
-}
-
 bool isNullNameFormat(std::string_view nameFormat)
 {
     return nameFormat.size() == 6 && toLower(nameFormat) == "(null)";

@@ -11,16 +11,13 @@
 #include <string>
 #include <string_view>
 
-// A BoundingCenter: three comma-separated numbers (double quotes group).
-// No value unless the text splits into exactly three fields; a field that is
-// not a number, or too large for a float, reads as 0.
-std::optional<std::array<float, 3>> toPoint(std::string_view text);
-
-// The same with how the text read: the number of fields, and of the
-// fields' numbers the worst fit (TextLeftOver when one is not a number in
-// full or is empty, or when text follows the line break that ends the
-// splitting; OutOfRange when one is too large for a float). `point` is
-// (0, 0, 0) unless there are three fields.
+// A BoundingCenter: three comma-separated numbers (double quotes group), a
+// field that is not a number, or too large for a float, reading as 0; with
+// how the text read: the number of fields, and of the fields' numbers the
+// worst fit (TextLeftOver when one is not a number in full or is empty, or
+// when text follows the line break that ends the splitting; OutOfRange when
+// one is too large for a float). `point` is (0, 0, 0) unless there are
+// three fields.
 struct PointReading {
     std::array<float, 3> point{};
     std::size_t fieldCount = 0;

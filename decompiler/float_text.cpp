@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
+#include <cstring>
 
 namespace {
 
@@ -48,8 +48,8 @@ FloatText printGeneral(float value, int precision)
 }
 
 // %g of a float of magnitude 1e-4 to below 1e6 whose six significant
-// digits read back, worked out with exact arithmetic; none for every other
-// float, which the general way prints.
+// digits read back, worked out with exact arithmetic, into `text`; false
+// for every other float, which the general way prints.
 //
 // With p = 5 - X, where X is the decimal exponent, the magnitude times 10^p
 // lies in [1e5, 1e6): the product is exact in a double (24 bits of the
@@ -57,54 +57,65 @@ FloatText printGeneral(float value, int precision)
 // half to even as printf does, gives the six digits N. Both N and 10^p are
 // exact floats, so N / 10^p divided in double and narrowed to float is the
 // float nearest to the text, as strtof and strtod narrowed both read it.
-std::optional<FloatText> printSixDigits(float value)
+bool printSixDigits(float value, FloatText& text)
 {
     constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double magnitude = std::fabs(static_cast<double>(value));
     int p = 0;
     double scaled = magnitude;
     while (scaled < 1e5 && p < 9) scaled = magnitude * kPowersOfTen[++p];
-    if (!(scaled >= 1e5 && scaled < 1e6)) return std::nullopt;  // zero, tiny, large, infinite or NaN
+    if (!(scaled >= 1e5 && scaled < 1e6)) return false;  // zero, tiny, large, infinite or NaN
     const double digits = std::nearbyint(scaled);
-    if (digits >= 1e6) return std::nullopt;  // rounds up to the next decade
+    if (digits >= 1e6) return false;  // rounds up to the next decade
     if (std::bit_cast<std::uint32_t>(static_cast<float>(digits / kPowersOfTen[p])) !=
         std::bit_cast<std::uint32_t>(std::fabs(value))) {
-        return std::nullopt;
+        return false;
     }
 
-    char six[6];
-    auto n = static_cast<std::uint32_t>(digits);
-    for (int k = 5; k >= 0; --k, n /= 10) six[k] = static_cast<char>('0' + n % 10);
+    // The six digits, two at a time, with room behind them for whole-word
+    // copies.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char six[16] = {};
+    const auto n = static_cast<std::uint32_t>(digits);
+    std::memcpy(six, kPairs + 2 * (n / 10000), 2);
+    std::memcpy(six + 2, kPairs + 2 * (n / 100 % 100), 2);
+    std::memcpy(six + 4, kPairs + 2 * (n % 100), 2);
     int last = 5;  // the last digit kept: trailing zeros after the point go
     while (last > 5 - p && six[last] == '0') --last;
 
-    FloatText text;
-    std::size_t size = 0;
-    if (std::signbit(value)) text.chars[size++] = '-';
+    char* out = text.chars;
+    if (std::signbit(value)) *out++ = '-';
     const int integerDigits = 6 - p;  // at most 6; none or fewer than none below 1
     if (integerDigits <= 0) {
-        text.chars[size++] = '0';
-        text.chars[size++] = '.';
-        for (int k = integerDigits; k < 0; ++k) text.chars[size++] = '0';
-        for (int k = 0; k <= last; ++k) text.chars[size++] = six[k];
+        *out++ = '0';
+        *out++ = '.';
+        for (int k = integerDigits; k < 0; ++k) *out++ = '0';
+        std::memcpy(out, six, 8);  // `chars` has room: at most 1 + 2 + 4 + 8 bytes
+        out += last + 1;
     } else {
-        for (int k = 0; k < integerDigits; ++k) text.chars[size++] = six[k];
+        std::memcpy(out, six, 8);
+        out += integerDigits;
         if (last >= integerDigits) {
-            text.chars[size++] = '.';
-            for (int k = integerDigits; k <= last; ++k) text.chars[size++] = six[k];
+            *out++ = '.';
+            std::memcpy(out, six + integerDigits, 8);
+            out += last + 1 - integerDigits;
         }
     }
-    text.chars[size] = '\0';
-    text.size = size;
-    return text;
+    *out = '\0';
+    text.size = static_cast<std::size_t>(out - text.chars);
+    return true;
 }
 
 }  // namespace
 
 FloatText formatFloat(float value)
 {
-    if (const std::optional<FloatText> quick = printSixDigits(value)) return *quick;
-    FloatText text = printGeneral(value, 6);
+    FloatText text;
+    if (printSixDigits(value, text)) return text;
+    text = printGeneral(value, 6);
     if (std::isnan(value)) return text;
     // Nine significant digits always read back to the same float.
     for (int precision = 7; precision <= 9 && !readsBack(text, value); ++precision) {

@@ -9,8 +9,9 @@
 inline void putDecimal(TextSink& out, std::int32_t value)
 {
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    const auto size = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    if (size > sizeof digits) __builtin_unreachable();  // said for the optimiser, which sees the sink's copies
+    out.put(std::string_view(digits, size));
 }
 
 // Writes `value` in upper-case hexadecimal without prefix or leading zeros

@@ -6,14 +6,19 @@
 
 #include <algorithm>
 
-TextSink::TextSink(std::uint64_t limit) : limit_(limit), threshold_(kBufferSize)
+TextSink::TextSink(std::uint64_t limit)
+    : begin_(kept_.data()), next_(begin_), stop_(begin_), limit_(limit)
 {
 }
 
 TextSink::TextSink(std::uint64_t limit, AtomicOutputFile& file)
-    : file_(&file), limit_(limit), threshold_(kBufferSize)
+    : block_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      begin_(block_.get()),
+      next_(begin_),
+      stop_(begin_ + kBufferSize),
+      file_(&file),
+      limit_(limit)
 {
-    buffer_.reserve(kBufferSize);
 }
 
 void TextSink::requireWithinLimit(std::uint64_t size) const
@@ -25,16 +30,22 @@ void TextSink::requireWithinLimit(std::uint64_t size) const
 
 void TextSink::overflow(std::string_view text)
 {
-    requireWithinLimit(written_ + buffer_.size() + text.size());
+    const std::size_t buffered = bufferedSize();
+    requireWithinLimit(written_ + buffered + text.size());
     if (keepsText()) {
-        buffer_.append(text);
-        threshold_ = buffer_.size() + kBufferSize;  // the next limit check
+        // Room for the text and a buffer's worth more, where the limit is
+        // checked again.
+        const std::size_t room = buffered + text.size() + kBufferSize;
+        if (kept_.size() < room) kept_.resize(std::max(room, 2 * kept_.size()));
+        begin_ = kept_.data();
+        next_ = copied(text, begin_ + buffered);
+        stop_ = begin_ + room;
         return;
     }
-    emit(buffer_);
-    buffer_.clear();
+    emit({begin_, buffered});
+    next_ = begin_;
     if (text.size() < kBufferSize) {
-        buffer_.append(text);
+        next_ = copied(text, next_);
     } else {
         emit(text);
     }
@@ -58,8 +69,8 @@ void TextSink::emit(std::string_view text)
 
 void TextSink::finish()
 {
-    requireWithinLimit(written_ + buffer_.size());
+    requireWithinLimit(written_ + bufferedSize());
     if (keepsText()) return;
-    emit(buffer_);
-    buffer_.clear();
+    emit({begin_, bufferedSize()});
+    next_ = begin_;
 }

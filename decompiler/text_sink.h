@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,11 +30,14 @@ public:
     explicit TextSink(std::uint64_t limit);
     // Streams the document into `file`.
     TextSink(std::uint64_t limit, AtomicOutputFile& file);
+    TextSink(const TextSink&) = delete;
+    TextSink& operator=(const TextSink&) = delete;
 
+    // The usual piece is a few bytes copied to the end of the buffer.
     void put(std::string_view text)
     {
-        if (text.size() < threshold_ - buffer_.size()) {
-            buffer_.append(text);
+        if (text.size() < static_cast<std::size_t>(stop_ - next_)) {
+            next_ = copied(text, next_);
         } else {
             overflow(text);
         }
@@ -43,7 +48,14 @@ public:
     void finish();
 
     // The document held in memory (a sink that does not stream).
-    std::string takeText() { return std::move(buffer_); }
+    std::string takeText()
+    {
+        kept_.resize(bufferedSize());
+        std::string text = std::move(kept_);
+        kept_.clear();
+        begin_ = next_ = stop_ = kept_.data();
+        return text;
+    }
 
     // The texts from the file that the document holds although XML does not
     // allow them as they are (see xml_escape.h), as counted by their printer.
@@ -52,15 +64,54 @@ public:
 
 private:
     bool keepsText() const { return file_ == nullptr; }
+    std::size_t bufferedSize() const { return static_cast<std::size_t>(next_ - begin_); }
+
+    // Copies `text` to `to` and returns its end. Most pieces are a few
+    // bytes: up to 32 are moved as two words of up to sixteen bytes that
+    // may overlap, without a call.
+    static char* copied(std::string_view text, char* to)
+    {
+        const char* from = text.data();
+        const std::size_t size = text.size();
+        const auto move = [&](auto word) {
+            std::memcpy(&word, from, sizeof word);
+            std::memcpy(to, &word, sizeof word);
+            std::memcpy(&word, from + size - sizeof word, sizeof word);
+            std::memcpy(to + size - sizeof word, &word, sizeof word);
+        };
+        struct Bytes16 {
+            char bytes[16];
+        };
+        if (size > 32) {
+            std::memcpy(to, from, size);
+        } else if (size >= 16) {
+            move(Bytes16{});
+        } else if (size >= 8) {
+            move(std::uint64_t{});
+        } else if (size >= 4) {
+            move(std::uint32_t{});
+        } else if (size != 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+        return to + size;
+    }
     void overflow(std::string_view text);
     void emit(std::string_view text);
     void requireWithinLimit(std::uint64_t size) const;
 
-    std::string buffer_;
+    // The buffered bytes are [begin_, next_): in `kept_`, whose size is the
+    // room it has, when the document is kept in memory, in `block_` when it
+    // is streamed.
+    std::string kept_;
+    std::unique_ptr<char[]> block_;
+    char* begin_ = nullptr;
+    char* next_ = nullptr;  // where the next byte goes
+    char* stop_ = nullptr;  // a piece that would reach this goes through overflow()
     std::string lineEndBuffer_;  // a buffer with its line ends widened
     AtomicOutputFile* file_ = nullptr;
     std::uint64_t textsNotXml_ = 0;
     std::uint64_t limit_;
     std::uint64_t written_ = 0;  // bytes already handed to the file
-    std::size_t threshold_;      // buffer size at which overflow() takes over
 };

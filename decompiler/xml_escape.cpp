@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::array<std::string_view, 256> escapeTable(bool blanks)
@@ -26,44 +30,45 @@ constexpr std::array<std::string_view, 256> kEscapesWithBlanks = escapeTable(tru
 // Whether one of the eight bytes of `word` is below 0x20, 0x80 or above, or
 // one of the four that markup uses. A byte of zero is found by subtracting
 // one from every byte: only a zero (or a byte below it, which is one of
-// these already) borrows into its top bit.
+// these already) borrows into its top bit. The four come in two pairs that
+// differ in one bit each (" 0x22 and & 0x26, < 0x3C and > 0x3E): with that
+// bit set, each pair is one byte to find.
 bool hasSpecialByte(std::uint64_t word)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kTops = 0x8080808080808080u;
     const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
-    const auto hasByte = [&](unsigned char c) { return hasZero(word ^ (kOnes * c)); };
     const std::uint64_t below = (word - kOnes * 0x20) & ~word;
-    return ((word | below | hasByte('&') | hasByte('<') | hasByte('>') | hasByte('"')) & kTops) != 0;
+    const std::uint64_t quoteOrAmpersand = hasZero((word | kOnes * 0x04) ^ (kOnes * 0x26));
+    const std::uint64_t angleBracket = hasZero((word | kOnes * 0x02) ^ (kOnes * 0x3E));
+    return ((word | below | quoteOrAmpersand | angleBracket) & kTops) != 0;
 }
 
-// Whether `text` is printable ASCII (bytes 0x20 to 0x7F) without a byte
-// that markup uses: text that goes out as it is, with no further look.
-// Looked at eight bytes at a time; a short text is padded with blanks.
-bool isPlainText(std::string_view text)
+std::uint64_t wordAt(const char* bytes)
 {
-    const char* bytes = text.data();
-    const std::size_t size = text.size();
-    std::uint64_t word = 0x2020202020202020u;
-    if (size == 0) return true;
-    if (size < 8) {
-        std::memcpy(&word, bytes, size);
-        return !hasSpecialByte(word);
-    }
-    for (std::size_t k = 0; k + 8 < size; k += 8) {
-        std::memcpy(&word, bytes + k, 8);
-        if (hasSpecialByte(word)) return false;
-    }
-    std::memcpy(&word, bytes + size - 8, 8);
-    return !hasSpecialByte(word);
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
-void putWithEscapes(TextSink& out, std::string_view text, const std::array<std::string_view, 256>& escapes)
+#ifdef __SSE2__
+// The same for sixteen bytes at once. Compared as signed bytes, those of
+// 0x80 and above are negative, so one comparison finds them and those
+// below 0x20.
+bool hasSpecialByteIn16(const char* bytes)
 {
-    if (&escapes == &kEscapes && isPlainText(text)) {
-        out.put(text);
-        return;
-    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i special = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x04)), _mm_set1_epi8(0x26)));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x02)), _mm_set1_epi8(0x3E)));
+    return _mm_movemask_epi8(special) != 0;
+}
+#endif
+
+// Byte by byte, each byte that `escapes` names replaced, the runs between
+// them put out whole.
+void putEachByteEscaped(TextSink& out, std::string_view text, const std::array<std::string_view, 256>& escapes)
+{
     std::size_t runStart = 0;
     bool printableAscii = true;  // only bytes 0x20 to 0x7F, which need no further look
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -81,7 +86,10 @@ void putWithEscapes(TextSink& out, std::string_view text, const std::array<std::
 
 bool isOnlyWhiteSpace(std::string_view text)
 {
-    return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    }
+    return true;
 }
 
 // The characters that a lead byte of a UTF-8 sequence starts, by its
@@ -124,12 +132,41 @@ bool isXmlText(std::string_view text)
     return true;
 }
 
-void putEscaped(TextSink& out, std::string_view text)
+// Looked at eight or sixteen bytes at a time, the last ones overlapping the
+// ones before; a text shorter than eight bytes is padded with blanks.
+bool isPlainText(std::string_view text)
 {
-    putWithEscapes(out, text, kEscapes);
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    if (size < 8) {
+        std::uint64_t word = 0x2020202020202020u;
+        if (size != 0) std::memcpy(&word, bytes, size);
+        return !hasSpecialByte(word);
+    }
+#ifdef __SSE2__
+    if (size >= 16) {
+        for (std::size_t k = 0; k + 16 < size; k += 16) {
+            if (hasSpecialByteIn16(bytes + k)) return false;
+        }
+        return !hasSpecialByteIn16(bytes + size - 16);
+    }
+#endif
+    for (std::size_t k = 0; k + 8 < size; k += 8) {
+        if (hasSpecialByte(wordAt(bytes + k))) return false;
+    }
+    return !hasSpecialByte(wordAt(bytes + size - 8));
 }
 
-void putEscapedAccessorName(TextSink& out, std::string_view name)
+namespace xml_escaping {
+
+void putTextNotPlain(TextSink& out, std::string_view text)
 {
-    putWithEscapes(out, name, isOnlyWhiteSpace(name) ? kEscapesWithBlanks : kEscapes);
+    putEachByteEscaped(out, text, kEscapes);
 }
+
+void putAccessorNameNotPlain(TextSink& out, std::string_view name)
+{
+    putEachByteEscaped(out, name, isOnlyWhiteSpace(name) ? kEscapesWithBlanks : kEscapes);
+}
+
+}  // namespace xml_escaping

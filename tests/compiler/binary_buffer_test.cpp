@@ -15,59 +15,63 @@ std::vector<std::uint8_t> contentOf(const BinaryBuffer& buffer)
     return {buffer.bytes().begin(), buffer.bytes().end()};
 }
 
-void writeZeros(BinaryBuffer& buffer, std::size_t count)
+// `count` bytes 0, 1, ..., 250, 0, 1, ... (251 is prime, so no run of a
+// power of two repeats), from `first` on.
+std::vector<std::uint8_t> pattern(std::size_t count, std::size_t first = 0)
 {
-    const std::vector<std::uint8_t> zeros(count, 0);
-    buffer.writeBytes(zeros.data(), zeros.size());
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t k = 0; k < count; ++k) bytes[k] = static_cast<std::uint8_t>((first + k) % 251);
+    return bytes;
 }
 
-TEST(BinaryBuffer, StartsEmptyWith4096Bytes)
+void writeAll(BinaryBuffer& buffer, const std::vector<std::uint8_t>& bytes)
+{
+    buffer.writeBytes(bytes.data(), bytes.size());
+}
+
+TEST(BinaryBuffer, StartsEmpty)
 {
     const BinaryBuffer buffer;
-    EXPECT_EQ(buffer.capacity(), 4096u);
     EXPECT_EQ(buffer.length(), 0u);
     EXPECT_EQ(buffer.offset(), 0u);
+    EXPECT_TRUE(buffer.bytes().empty());
 }
 
-TEST(BinaryBuffer, GrowsToWhatALargeWriteNeedsThenDoubles)
+// Writes of every size, small ones and ones larger than everything before,
+// come out one after the other, byte for byte.
+TEST(BinaryBuffer, KeepsEveryByteOfWritesSmallAndLarge)
 {
     BinaryBuffer buffer;
-    writeZeros(buffer, 4000);
-    writeZeros(buffer, 10000);
-    EXPECT_EQ(buffer.capacity(), 14000u);
-    EXPECT_EQ(buffer.length(), 14000u);
-    buffer.writeByte(1);
-    EXPECT_EQ(buffer.capacity(), 28000u);
-    EXPECT_EQ(buffer.length(), 14001u);
+    std::size_t written = 0;
+    for (std::size_t size : {1, 4000, 96, 10000, 1, 3, 70000, 1 << 20, 5}) {
+        writeAll(buffer, pattern(size, written));
+        written += size;
+        EXPECT_EQ(buffer.length(), written);
+        EXPECT_EQ(buffer.offset(), written);
+    }
+    EXPECT_EQ(contentOf(buffer), pattern(written));
 }
 
-TEST(BinaryBuffer, FillingTheCapacityExactlyDoesNotGrow)
+TEST(BinaryBuffer, WritesWordsLeastSignificantByteFirst)
 {
     BinaryBuffer buffer;
-    writeZeros(buffer, 4096);
-    EXPECT_EQ(buffer.capacity(), 4096u);
-    buffer.writeByte(7);
-    EXPECT_EQ(buffer.capacity(), 8192u);
-    EXPECT_EQ(buffer.length(), 4097u);
-    EXPECT_EQ(buffer.bytes()[4096], 7);
-}
-
-TEST(BinaryBuffer, KeepsItsContentWhenItGrows)
-{
-    BinaryBuffer buffer;
-    for (std::uint32_t k = 0; k < 3000; ++k) buffer.writeU32(k);
-    ByteBuilder expected;
-    for (std::uint32_t k = 0; k < 3000; ++k) expected.u32(k);
-    EXPECT_EQ(contentOf(buffer), expected.bytes);
+    // Bytes k + 1 to k + 4 (k below 250: no byte carries into the next).
+    for (std::uint32_t k = 0; k < 3000; ++k) buffer.writeU32(k % 250 * 0x01010101u + 0x04030201u);
+    std::vector<std::uint8_t> expected;
+    for (std::uint32_t k = 0; k < 3000; ++k) {
+        for (std::uint32_t b : {1, 2, 3, 4}) expected.push_back(static_cast<std::uint8_t>(b + k % 250));
+    }
+    EXPECT_EQ(contentOf(buffer), expected);
 }
 
 TEST(BinaryBuffer, WritingNothingChangesNothing)
 {
     BinaryBuffer buffer;
-    writeZeros(buffer, 4096);
+    writeAll(buffer, pattern(4096));
     buffer.writeBytes(nullptr, 0);
-    EXPECT_EQ(buffer.capacity(), 4096u);
     EXPECT_EQ(buffer.length(), 4096u);
+    EXPECT_EQ(buffer.offset(), 4096u);
+    EXPECT_EQ(contentOf(buffer), pattern(4096));
 }
 
 TEST(BinaryBuffer, AlignsToMultiplesOfFourFromTheFileStart)
@@ -115,6 +119,28 @@ TEST(BinaryBuffer, PatchesASlotAndGoesOnWhereItWas)
     EXPECT_EQ(contentOf(buffer), ByteBuilder().words({0x11111111, 0xA1B2C3D4, 0x33333333}).str("\x44", false).bytes);
 }
 
+// A slot written first is patched after far more has been written behind it.
+TEST(BinaryBuffer, PatchesASlotFarBehindTheWritePosition)
+{
+    BinaryBuffer buffer;
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    buffer.writeByte(0xEE);
+    buffer.alignTo4();
+    buffer.reserveSlot(first);
+    writeAll(buffer, pattern(100000));
+    buffer.reserveSlot(second);
+    writeAll(buffer, pattern(3));
+    buffer.patchU32(second, 0x01020304);
+    buffer.patchU32(first, 0xDDCCBBAA);
+    std::vector<std::uint8_t> expected = {0xEE, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD};
+    const std::vector<std::uint8_t> middle = pattern(100000);
+    expected.insert(expected.end(), middle.begin(), middle.end());
+    expected.insert(expected.end(), {4, 3, 2, 1, 0, 1, 2});
+    EXPECT_EQ(contentOf(buffer), expected);
+    EXPECT_EQ(buffer.offset(), buffer.length());
+}
+
 // The write position goes back to where it was; only the length grows.
 TEST(BinaryBuffer, PatchAtOrPastTheEndWritesAtTheEnd)
 {
@@ -135,9 +161,11 @@ TEST(BinaryBuffer, RefusesAFileOf4GiBOrMore)
     const std::vector<std::uint8_t> source(1);
     EXPECT_THROW(buffer.writeBytes(source.data(), 0xFFFFFFFCu), ConversionFailure);
     EXPECT_EQ(buffer.length(), 4u);
-    EXPECT_EQ(buffer.capacity(), 4096u);
     EXPECT_THROW(buffer.writeBytes(source.data(), std::size_t{1} << 40), ConversionFailure);
     EXPECT_EQ(contentOf(buffer), ByteBuilder().u32(5).bytes);
+    // Writing goes on where it was.
+    buffer.writeU32(6);
+    EXPECT_EQ(contentOf(buffer), ByteBuilder().words({5, 6}).bytes);
 }
 
 TEST(BinaryBuffer, SavesExactlyItsLength)

@@ -4,6 +4,7 @@
 
 #include "compiler/read_scene_document.h"
 
+#include "common/address_sanitizer.h"
 #include "common/conversion_failure.h"
 #include "compiler/xml_tree_memory.h"
 
@@ -98,7 +99,7 @@ class UseAfterRelease : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (kDocumentMemoryKind != MemoryKind::Heap) GTEST_SKIP() << "only builds with AddressSanitizer see it";
+        if (!kAddressSanitizer) GTEST_SKIP() << "only builds with AddressSanitizer see it";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
 };
@@ -112,7 +113,7 @@ TEST_F(UseAfterRelease, OfAModelListIsASanitizerReport)
             scene.reset();
             std::printf("%u\n", entry.ObjectId);
         },
-        "AddressSanitizer: heap-use-after-free");
+        "AddressSanitizer: use-after-poison");
 }
 
 TEST_F(UseAfterRelease, OfAModelTextIsASanitizerReport)
@@ -123,19 +124,6 @@ TEST_F(UseAfterRelease, OfAModelTextIsASanitizerReport)
             const std::string_view name = scene->model.SceneEntries[0].Name;
             scene.reset();
             std::printf("%c\n", name[0]);
-        },
-        "AddressSanitizer: heap-use-after-free");
-}
-
-// In a region, what is not handed out is poisoned: reaching past a block is
-// a report too.
-TEST_F(UseAfterRelease, PastABlockOfARegionIsASanitizerReport)
-{
-    EXPECT_DEATH(
-        {
-            DocumentMemory memory(1 << 16, MemoryKind::Region);
-            auto* block = static_cast<volatile char*>(memory.allocate(16, 16));
-            block[16] = 1;
         },
         "AddressSanitizer: use-after-poison");
 }

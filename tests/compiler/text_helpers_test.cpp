@@ -7,12 +7,41 @@
 #include <cstdint>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace {
 
 std::uint32_t bitsOf(float value)
 {
     return std::bit_cast<std::uint32_t>(value);
+}
+
+// The readings' values alone, as the tables below give them.
+
+std::vector<std::string> splitFields(std::string_view text, EmptyFields emptyFields, QuoteGrouping quoting)
+{
+    std::vector<std::string> fields;
+    std::string scratch;
+    forEachField(text, emptyFields, quoting, scratch, [&](std::string_view field) { fields.emplace_back(field); });
+    return fields;
+}
+
+float toFloat(std::string_view text)
+{
+    return readFloat(text).value;
+}
+
+std::uint32_t toUnsignedInteger(std::string_view text)
+{
+    return readUnsignedInteger(text).value;
+}
+
+// No point unless the text splits into exactly three fields.
+std::optional<std::array<float, 3>> toPoint(std::string_view text)
+{
+    const PointReading reading = readPoint(text);
+    if (reading.fieldCount != 3) return std::nullopt;
+    return reading.point;
 }
 
 TEST(Trim, RemovesBlanksTabsAndLineBreaksAtBothEndsOnly)

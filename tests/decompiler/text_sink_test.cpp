@@ -21,6 +21,24 @@ TEST(TextSink, DocumentMayReachItsLimitButNotPassIt)
     EXPECT_THROW(pastLimit.finish(), ConversionFailure);
 }
 
+// Pieces of every size up to past the sizes copied as words, each made of
+// distinct bytes so that a byte copied to the wrong place shows.
+TEST(TextSink, KeepsPiecesOfEverySizeInOrder)
+{
+    std::string all;
+    for (char c = 'A'; c <= 'z'; ++c) all += c;
+    TextSink sink(1 << 20);
+    std::string expected;
+    for (std::size_t size = 0; size <= 40; ++size) {
+        const std::string_view piece = std::string_view(all).substr(size % 7, size);
+        sink.put(piece);
+        sink.put('|');
+        expected += std::string(piece) + "|";
+    }
+    sink.finish();
+    EXPECT_EQ(sink.takeText(), expected);
+}
+
 TEST(TextSink, StreamsSmallAndLargePiecesIntoTheFileInOrder)
 {
     TempDir dir;

@@ -31,6 +31,16 @@ TEST(XmlEscape, MarkupCharactersAndLineBreaksBecomeReferences)
         {"  ", "  "},
         {"\xC3\xA9\x80\xFF\x01", "\xC3\xA9\x80\xFF\x01"},  // other bytes as they are
         {"&&", "&amp;&amp;"},
+        // Long texts are looked at sixteen or eight bytes at a time: a byte
+        // to escape is found in every such piece, the last overlapping one
+        // included, and each of the four bytes one bit from another
+        // (! ' ; ? beside " & < >) goes out as it is.
+        {"0123456789abcdefghijklmnopqrstuvwxyz_<", "0123456789abcdefghijklmnopqrstuvwxyz_&lt;"},
+        {"0123456789abcdefghijklmnop\tqrstuvwxyz", "0123456789abcdefghijklmnop&#9;qrstuvwxyz"},
+        {"0123456789abcdef\"", "0123456789abcdef&quot;"},
+        {"012345678>", "012345678&gt;"},
+        {"01234567890123456789\x80", "01234567890123456789\x80"},
+        {"!'$;?=.!'$;?=.!'$;?=.", "!'$;?=.!'$;?=.!'$;?=."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.escaped);
@@ -38,6 +48,27 @@ TEST(XmlEscape, MarkupCharactersAndLineBreaksBecomeReferences)
         if (c.raw.find_first_not_of(" \t\n\r") != std::string_view::npos) {
             EXPECT_EQ(written(putEscapedAccessorName, c.raw), c.escaped);
         }
+    }
+}
+
+TEST(XmlEscape, PlainTextIsPrintableAsciiWithoutMarkup)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", true},
+        {" ", true},
+        {"~ !#$%'()*+,-./0123456789:;=?@AZ[\\]^_`az{|}\x7F", true},
+        {"0123456789abcdefghijklmnopqrstuvwxyz", true},
+        {"&", false},
+        {"abcdefg<", false},
+        {"abcdefgh>", false},
+        {"0123456789abcdef\"", false},
+        {"0123456789abcdefghijklmnopqrstuvwxyz\n", false},
+        {"\x1F", false},
+        {"0123456789abc\xC3\xA9", false},
+    };
+    for (const auto& [text, plain] : cases) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(isPlainText(text), plain);
     }
 }
 
