@@ -157,7 +157,10 @@ struct FileRunner {
         const fs::path& output = file.output;
         const bool writes = request.options.writeOutput;
         if (namesSameFile(input, output)) {
-            return "the output " + utf8Text(output) + " is the input file itself; it is left unchanged";
+            std::string reason = "the output " + utf8Text(output) + " is the input file itself; it is left unchanged";
+            const bool ofTheOutputKind = toLower(utf8Text(input.extension())) == kinds.outputExtension;
+            if (ofTheOutputKind && !kinds.outputKindsProgram.empty()) reason += "; " + std::string(kinds.outputKindsProgram);
+            return reason;
         }
         if (const EarlierOutput* earlier = earlierOutputAt(input, output)) {
             // Under -check nothing is written, but the run it checks would refuse this file.

@@ -50,6 +50,10 @@ struct FileKinds {
     // after the input's modification time.
     bool outputsAreEdited = false;
     bool outputIsBinary = false;  // never written to a terminal
+    // Told when an input that has the output extension would be its own
+    // output: which program takes such a file ("a .cs file is a binary
+    // scene file, which Kelpdump decompiles").
+    std::string_view outputKindsProgram = {};
 };
 
 // File systems that keep times to 2 seconds (FAT) make a scene file written

@@ -60,7 +60,10 @@ int main(int argc, char** argv)
     const Utf8Arguments arguments(argc, argv);
     const ProgramInfo program{"Kelppack",
                               kUsage,
-                              {.inputExtension = ".xml", .outputExtension = ".cs", .outputIsBinary = true},
+                              {.inputExtension = ".xml",
+                               .outputExtension = ".cs",
+                               .outputIsBinary = true,
+                               .outputKindsProgram = "a .cs file is a binary scene file, which Kelpdump decompiles"},
                               {{"i", "input"}, {"o", "output"}},
                               {{"check", "check"}, {"strict", "strict"}, {"force", "force"}, {"q", "quiet"}, {"r", "recursive"}}};
     return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine&) {

@@ -70,7 +70,10 @@ int main(int argc, char** argv)
     const Utf8Arguments arguments(argc, argv);
     const ProgramInfo program{"Kelpdump",
                               kUsage,
-                              {.inputExtension = ".cs", .outputExtension = ".xml", .outputsAreEdited = true},
+                              {.inputExtension = ".cs",
+                               .outputExtension = ".xml",
+                               .outputsAreEdited = true,
+                               .outputKindsProgram = "a .xml file is a scene document, which Kelppack compiles"},
                               {{"i", "input"}, {"o", "output"}, {"baseAddress", "base-address"}},
                               {{"check", "check"}, {"force", "force"}, {"q", "quiet"}, {"list", "list"}, {"l"}, {"r", "recursive"}}};
     return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) {

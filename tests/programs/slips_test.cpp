@@ -184,6 +184,11 @@ TEST(Slips, TheWrongToolSaysWhichOneToUse)
         {KELPDUMP_PROGRAM, {"kits.xml", "-o", "a.xml"}, "Kelpdump: kits.xml: this is an XML document; Kelppack compiles documents\n"},
         {KELPDUMP_PROGRAM, {"readme.txt"}, "Kelpdump: readme.txt: not a scene file\n"},
         {KELPPACK_PROGRAM, {"kits.cs", "-o", "a.cs"}, "Kelppack: kits.cs: this is a binary scene file; Kelpdump decompiles it\n"},
+        // Without -o the output would be the input itself: never written, and the tool to use is named.
+        {KELPPACK_PROGRAM, {"kits.cs"}, "Kelppack: kits.cs: the output kits.cs is the input file itself; it is left "
+                                        "unchanged; a .cs file is a binary scene file, which Kelpdump decompiles\n"},
+        {KELPDUMP_PROGRAM, {"kits.xml"}, "Kelpdump: kits.xml: the output kits.xml is the input file itself; it is left "
+                                         "unchanged; a .xml file is a scene document, which Kelppack compiles\n"},
     };
     const Files before = filesOf(dir.path());
     for (const Case& c : cases) {
