@@ -115,12 +115,17 @@ TextLandmarks utf8Landmarks(std::string_view text)
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi8(belowShiftOut, bytes), _mm_cmpeq_epi8(bytes, ampersand)))));
     };
+    // The first bytes go one by one, so that every LF met in a block has a
+    // byte before it.
+    for (; k < std::min<std::size_t>(text.size(), 64); ++k) {
+        if (isNoted(text[k])) noteUtf8Byte(landmarks, text, k);
+    }
     const std::size_t blocksEnd = std::min<std::size_t>(text.size(), UINT32_MAX - 64);  // offsets that fit
     for (; k + 64 <= blocksEnd; k += 64) {
         std::uint64_t bits = notedBits(k) | notedBits(k + 16) << 16 | notedBits(k + 32) << 32 | notedBits(k + 48) << 48;
         for (; bits != 0; bits &= bits - 1) {
             const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(bits));
-            if (data[at] == '\n' && at != 0 && data[at - 1] != '\r') {
+            if (data[at] == '\n' && data[at - 1] != '\r') {
                 landmarks.lineStarts.push_back(static_cast<std::uint32_t>(at + 1));
             } else {
                 noteUtf8Byte(landmarks, text, at);
