@@ -1,6 +1,7 @@
 #include "compiler/accessor_reading.h"
 
 #include "compiler/text_helpers.h"
+#include "compiler/text_position.h"
 #include "compiler/value_syntax.h"
 
 #include <algorithm>
@@ -70,22 +71,18 @@ bool endsWithLineBreak(std::string_view text)
 
 void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
 {
+    // In a CDATA section every line break is typed as such; in a text, only
+    // the original tells a typed one from a character reference.
     const AccessorTextPlace place = accessorTextPlace(element);
-    const bool cdata = place.cdata;
     const std::size_t start = offsetOf(reading, place.start);
     const std::string what = tag(element.name()) + " text ";
     const std::string why = " with a line break, which is part of the accessor name";
-    if (beginsWithLineBreak(text)) {
-        note(reading, [&] {
-            return DocumentFinding{offsetOf(reading, element), what + "begins" + why,
-                                   cdata ? LineBreakCheck::None : LineBreakCheck::At, start};
-        });
+    if (beginsWithLineBreak(text) &&
+        (place.cdata || beginsWithTypedLineBreak(*reading.landmarks, start, place.start))) {
+        warn(reading, offsetOf(reading, element), [&] { return what + "begins" + why; });
     }
-    if (endsWithLineBreak(text)) {
-        note(reading, [&] {
-            return DocumentFinding{offsetOf(reading, element), what + "ends" + why,
-                                   cdata ? LineBreakCheck::None : LineBreakCheck::BeforeMarkup, start};
-        });
+    if (endsWithLineBreak(text) && (place.cdata || endsWithTypedLineBreak(*reading.landmarks, start, place.start))) {
+        warn(reading, offsetOf(reading, element), [&] { return what + "ends" + why; });
     }
 }
 

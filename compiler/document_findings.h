@@ -3,38 +3,22 @@
 // What the reader of a document finds to warn about, or to refuse the
 // document for. While reading, a finding is placed by its offset in the
 // parsed text; once the reading is done, the offsets are turned into lines
-// and columns of the original text in one walk.
+// and columns of the original text, from what was kept of it.
 
 #include "common/warnings.h"
-
-#include <pugixml.hpp>
+#include "compiler/text_landmarks.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// A finding that holds only if the original text has a line break typed as
-// such (not as a character reference) at a place: the first character from
-// `checkOffset` on, or the last one before the next "<" from there on,
-// blanks and tabs aside.
-enum class LineBreakCheck : std::uint8_t { None, At, BeforeMarkup };
-
-// Where a finding is reported: at its offset, or at the first character
-// from there on that is not a blank, a tab, a CR or an LF. A text is placed
-// so, from its start: the parse made each of its CR LF line ends one LF and
-// each character reference one character, so only the original text tells
-// where its first character stands.
-enum class FindingPlace : std::uint8_t { AtOffset, AtFirstCharacter };
-
+// A finding and where it is reported: an offset into the parsed text that
+// the parse left where it was (where a name, a value or a text starts, or
+// a text's first character, told when the finding was made).
 struct DocumentFinding {
-    std::size_t offset = 0;  // where it is reported
+    std::size_t offset = 0;
     std::string message;
-    LineBreakCheck check = LineBreakCheck::None;
-    std::size_t checkOffset = 0;
-    FindingPlace place = FindingPlace::AtOffset;
 };
 
 // The findings of one document. Only the first kMostListed warnings are
@@ -53,12 +37,9 @@ struct DocumentFindings {
 };
 
 // Appends the warnings of `findings` to `warnings`, in the order of their
-// places, each with its ":<line>:<column>" in `original` (the document's
-// text before parsing, in `encoding`); without the original text (a pipe
-// read once) the locations stay empty, and the line-break findings, which
-// cannot be told then, are left out. Each warning past the listed ones
-// adds a warning without place that says only "(not listed)", so that the
-// number of warnings stays true. Then raises the refusal, if there is one,
-// as a ConversionFailure at its place.
-void reportFindings(const DocumentFindings& findings, std::optional<std::string_view> original,
-                    pugi::xml_encoding encoding, Warnings& warnings);
+// places, each with its ":<line>:<column>" in the original text, told from
+// its `landmarks`. Each warning past the listed ones adds a warning without
+// place that says only "(not listed)", so that the number of warnings stays
+// true. Then raises the refusal, if there is one, as a ConversionFailure at
+// its place.
+void reportFindings(const DocumentFindings& findings, const TextLandmarks& landmarks, Warnings& warnings);

@@ -1,5 +1,7 @@
 #include "compiler/element_reading.h"
 
+#include "compiler/text_position.h"
+
 using pugi::xml_attribute;
 using pugi::xml_node;
 
@@ -58,9 +60,8 @@ bool isText(xml_node node)
 void warnText(const ModelReading& reading, xml_node element, std::string_view text)
 {
     note(reading, [&] {
-        return DocumentFinding{.offset = offsetOf(reading, text.data()),
-                               .message = "text " + placeIn(element) + " is ignored",
-                               .place = FindingPlace::AtFirstCharacter};
+        return DocumentFinding{firstCharacterOffset(*reading.landmarks, offsetOf(reading, text.data()), text),
+                               "text " + placeIn(element) + " is ignored"};
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/near_miss.h"
 #include "compiler/document_findings.h"
+#include "compiler/text_landmarks.h"
 #include "compiler/text_numbering.h"
 #include "compiler/text_pool.h"
 #include "scene/document_names.h"
@@ -33,6 +34,7 @@ struct ModelReading {
     TextNumbering* accessorTexts = nullptr;       // one copy of each distinct accessor text
     DocumentFindings* findings = nullptr;         // what departs from the text
     const char* parsedText = nullptr;             // where the offsets of the findings count from
+    const TextLandmarks* landmarks = nullptr;     // what was kept of the original text, to place findings
 };
 
 // Offsets into the parsed text, where findings are placed: of a byte, of an

@@ -1,7 +1,6 @@
 #include "compiler/read_scene_document.h"
 
 #include "common/conversion_failure.h"
-#include "common/standard_streams.h"
 #include "common/whole_file.h"
 #include "compiler/accessor_reading.h"
 #include "compiler/attribute_values.h"
@@ -11,6 +10,7 @@
 #include "compiler/document_memory.h"
 #include "compiler/element_reading.h"
 #include "compiler/record_reading.h"
+#include "compiler/text_landmarks.h"
 #include "compiler/text_position.h"
 #include "compiler/xml_tree_memory.h"
 #include "scene/document_names.h"
@@ -20,7 +20,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -240,18 +239,19 @@ DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
 }
 
 // Reads a loaded document into `scene`, noting in `findings` what departs
-// from the text. A UTF-8 document was parsed in place, in the scene's
-// memory, so that the model's texts can view it; one in another encoding
-// was parsed in a converted copy that goes with its tree, so its texts are
-// copied.
-void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, LoadedScene& scene,
-                    DocumentFindings& findings)
+// from the text, placed by the `landmarks` of its original text. A UTF-8
+// document was parsed in place, in the scene's memory, so that the model's
+// texts can view it; one in another encoding was parsed in a converted copy
+// that goes with its tree, so its texts are copied.
+void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, const TextLandmarks& landmarks,
+                    LoadedScene& scene, DocumentFindings& findings)
 {
     SceneModel& model = scene.model;
     ModelReading reading{.memory = &scene.memory,
                          .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
                          .accessorTexts = &scene.accessorTexts,
-                         .findings = &findings};
+                         .findings = &findings,
+                         .landmarks = &landmarks};
     if (const xml_node first = xml.document_element(); first && first.offset_debug() >= 0) {
         reading.parsedText = first.name() - first.offset_debug();
     }
@@ -307,44 +307,28 @@ struct SceneBeingRead {
 };
 
 // Parses the document's text in place and, when it loads, reads it into
-// the scene, noting in `findings` what departs from the text; the tree is
-// gone on return.
-pugi::xml_parse_result parseAndRead(SceneBeingRead& reading, unsigned parseOptions, DocumentFindings& findings)
+// the scene; appends to `warnings` what departs from the text, placed in
+// the original text by what was kept of it before the parse (a UTF-8 text
+// is changed in place; one in another encoding is converted and stays as
+// it was). The tree is gone on return.
+void parseAndRead(SceneBeingRead& reading, unsigned parseOptions, Warnings& warnings)
 {
-    DocumentMemory treeMemory(kTreeMemoryPerTextByte * reading.size + kTreeMemoryBase);
-    const XmlTreeMemory treeMemoryInUse(treeMemory);
-    pugi::xml_document xml;
-    const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptions);
-    if (result) readSceneModel(xml, result.encoding, *reading.scene, findings);
-    return result;
-}
-
-ConversionFailure loadFailure(const pugi::xml_parse_result& result, std::string_view original)
-{
-    const TextPosition position = textPosition(original, result.encoding, static_cast<std::size_t>(result.offset));
-    return ConversionFailure(result.description(), locationText(position));
-}
-
-// The whole text of the file at `input` (standard input for "-").
-std::string wholeText(const std::filesystem::path& input)
-{
-    std::string text;
-    text.resize(readWholeFile(input, [&](std::size_t fileSize) {
-        text.resize(fileSize);
-        return text.data();
-    }));
-    return text;
-}
-
-// The text of the file at `input` as it was before parsing changed it in
-// place; none when it cannot be read again.
-std::optional<std::string> originalText(const std::filesystem::path& input)
-{
-    try {
-        return wholeText(input);
-    } catch (const ConversionFailure&) {
-        return std::nullopt;
+    const std::string_view original(reading.text, reading.size);
+    TextLandmarks landmarks = landmarksOf(original, pugi::encoding_utf8);
+    DocumentFindings findings;
+    {
+        DocumentMemory treeMemory(kTreeMemoryPerTextByte * reading.size + kTreeMemoryBase);
+        const XmlTreeMemory treeMemoryInUse(treeMemory);
+        pugi::xml_document xml;
+        const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptions);
+        if (result.encoding != pugi::encoding_utf8) landmarks = landmarksOf(original, result.encoding);
+        if (!result) {
+            throw ConversionFailure(result.description(),
+                                    locationText(positionAt(landmarks, static_cast<std::size_t>(result.offset))));
+        }
+        readSceneModel(xml, result.encoding, landmarks, *reading.scene, findings);
     }
+    if (!findings.empty()) reportFindings(findings, landmarks, warnings);
 }
 
 // Refuses a binary scene file before the XML library makes "no document
@@ -371,30 +355,10 @@ LoadedScene::LoadedScene(std::size_t memoryCapacity)
 
 std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings)
 {
-    // Standard input cannot be read a second time for the places: its text
-    // is kept and read from memory.
-    if (isStandardStream(input)) {
-        const std::string text = wholeText(input);
-        return readSceneDocument(std::string_view(text), warnings);
-    }
     SceneBeingRead reading;
-    DocumentFindings findings;
     reading.size = readWholeFile(input, [&](std::size_t fileSize) { return reading.allocate(fileSize); });
     requireNotSceneFile({reading.text, reading.size});
-    const pugi::xml_parse_result result = parseAndRead(reading, kSceneParseOptions, findings);
-    if (!result || !findings.empty()) {
-        // Loading changed the text in place; read it again for the places
-        // (a pipe reads back empty, or as something else: then its errors
-        // are placed at 1:1 and its warnings nowhere).
-        std::optional<std::string> original = originalText(input);
-        if (original && original->size() != reading.size) original.reset();
-        if (!result) {
-            reading.scene.reset();
-            throw loadFailure(result, original.value_or(std::string()));
-        }
-        reportFindings(findings, original ? std::optional<std::string_view>(*original) : std::nullopt, result.encoding,
-                       warnings);
-    }
+    parseAndRead(reading, kSceneParseOptions, warnings);
     return std::move(reading.scene);
 }
 
@@ -402,10 +366,7 @@ std::unique_ptr<LoadedScene> readSceneDocument(std::string_view xmlText, Warning
 {
     requireNotSceneFile(xmlText);
     SceneBeingRead reading;
-    DocumentFindings findings;
     std::copy(xmlText.begin(), xmlText.end(), reading.allocate(xmlText.size()));
-    const pugi::xml_parse_result result = parseAndRead(reading, parseOptions, findings);
-    if (!result) throw loadFailure(result, xmlText);
-    if (!findings.empty()) reportFindings(findings, xmlText, result.encoding, warnings);
+    parseAndRead(reading, parseOptions, warnings);
     return std::move(reading.scene);
 }

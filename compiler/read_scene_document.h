@@ -61,7 +61,7 @@ inline constexpr unsigned kSceneParseOptions = pugi::parse_default | pugi::parse
 // reason pugixml's description), and when it names no scene layout ("no
 // scene layout: ...": the root is not SceneFile, it has no Layout, or
 // Layout's Type is not one of the five layouts). The path "-" reads
-// standard input, once, and keeps its text for the places.
+// standard input, once, the same way.
 std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings);
 
 // The same for a document held in memory; `xmlText` is copied. The parse

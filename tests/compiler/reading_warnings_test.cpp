@@ -335,27 +335,28 @@ TEST(ReadingWarnings, VeryManyAreCountedBeyondTheListedOnes)
     EXPECT_EQ(warnings.back().location + ": " + warnings.back().message, ": (not listed)");
 }
 
-// Without the original text (a pipe, read once) the warnings keep their
-// words but have no place, and a line break that cannot be told from a
-// character reference is not claimed.
-TEST(ReadingWarnings, WithoutTheOriginalTextWarningsHaveNoPlace)
+// The findings are reported in the order of their places (those at one
+// place in the order they were found), then the unlisted ones, then the
+// refusal is raised at its place.
+TEST(ReadingWarnings, FindingsAreReportedInTheOrderOfTheirPlaces)
 {
+    const std::string_view text = "<SceneFile>\r\n  <Layout/>\n";
     DocumentFindings findings;
-    findings.warnings.push_back({12, "unknown element <Kind> in <SceneEntry>"});
-    findings.warnings.push_back({3, "<TransformAccessor> text begins with a line break", LineBreakCheck::At, 5});
+    findings.warnings = {{15, "second"}, {0, "first"}, {15, "third"}};
+    findings.unlisted = 1;
     Warnings warnings;
-    reportFindings(findings, std::nullopt, pugi::encoding_utf8, warnings);
-    EXPECT_EQ(warningLines(warnings), ": unknown element <Kind> in <SceneEntry>\n");
+    reportFindings(findings, landmarksOf(text, pugi::encoding_utf8), warnings);
+    EXPECT_EQ(warningLines(warnings), ":1:1: first\n:2:3: second\n:2:3: third\n: (not listed)\n");
 
-    findings.refusal = DocumentFinding{0, "no scene layout: <SceneFile> has no <Layout>"};
+    findings.refusal = DocumentFinding{14, "no scene layout: <SceneFile> has no <Layout>"};
     warnings.clear();
     try {
-        reportFindings(findings, std::string_view("<SceneFile>\n"), pugi::encoding_utf8, warnings);
+        reportFindings(findings, landmarksOf(text, pugi::encoding_utf8), warnings);
         ADD_FAILURE() << "not refused";
     } catch (const ConversionFailure& refused) {
-        EXPECT_EQ(refused.location + ": " + refused.what(), ":1:1: no scene layout: <SceneFile> has no <Layout>");
+        EXPECT_EQ(refused.location + ": " + refused.what(), ":2:2: no scene layout: <SceneFile> has no <Layout>");
     }
-    EXPECT_EQ(warnings.size(), 1u);  // the line break's check finds none at offset 5
+    EXPECT_EQ(warnings.size(), 4u);
 }
 
 }  // namespace
