@@ -15,7 +15,8 @@
 #include <span>
 
 // Reads `element`, whose names are those of the description `names`, into
-// `values`, by field.
+// `values`, by field: field 1 first, as field 0, the reserved words, has no
+// value.
 void readFieldValues(const ModelReading& reading, pugi::xml_node element, const NameTableView& names,
                      std::span<FieldValue> values);
 

@@ -10,16 +10,17 @@
 
 #include <span>
 
-// Appends the word of one field of kind `kind` whose value is `value`.
+// Appends the word of one field of kind `kind` (not reserved) whose value
+// is `value`.
 inline void writeFieldValue(SceneWriter& writer, ValueKind kind, FieldValue& value)
 {
     switch (kind) {
-    case ValueKind::Accessor: writeAccessor(writer, value.text); break;
+    case ValueKind::Accessor: writeAccessor(writer, value.text()); break;
     case ValueKind::Word:
     case ValueKind::Signed:
     case ValueKind::Float:
     case ValueKind::Count: writer.buffer.writeU32(value.word); break;
-    case ValueKind::Tag: writer.buffer.writeU32(packTargetTag(value.text)); break;
+    case ValueKind::Tag: writer.buffer.writeU32(packTargetTag(value.text())); break;
     case ValueKind::Offset:
     case ValueKind::List: writer.buffer.reserveSlot(value.word); break;
     case ValueKind::Point:
@@ -33,6 +34,11 @@ template <const auto& Description, typename Field>
 void writeRecord(SceneWriter& writer, std::span<const Field> layout, RecordValues<Field>& record)
 {
     for (Field field : layout) {
-        writeFieldValue(writer, kKindByField<Description>[static_cast<std::size_t>(field)], record[field]);
+        const ValueKind kind = kKindByField<Description>[static_cast<std::size_t>(field)];
+        if (kind == ValueKind::Reserved) {
+            writer.buffer.writeU32(0);  // a reserved word has no value
+        } else {
+            writeFieldValue(writer, kind, record[field]);
+        }
     }
 }

@@ -76,24 +76,37 @@ private:
     std::uint32_t number_ = kNoNumber;
 };
 
-// The value of one field of a record as the document gives it: the text
-// of an accessor (with the reader's number of it), of a name or of a tag,
-// or the bits of a number. Of a field whose record's description shows a
-// string or a list through an offset, `word` is where the writer left the
-// offset's slot.
+// The value of one field of a record as the document gives it, in sixteen
+// bytes: a text (of an accessor, a name or a tag) and one word, which is
+// the bits of a number, the reader's number of an accessor's text, or,
+// of a field whose record's description shows a string or a list through
+// an offset, where the writer left the offset's slot.
 struct FieldValue {
-    AccessorText text{};
+    const char* textData = nullptr;
+    std::uint32_t textSize = 0;
     std::uint32_t word = 0;
+
+    // The text; of an accessor with the reader's number of it.
+    AccessorText text() const { return {{textData, textSize}, word}; }
+    void setText(const AccessorText& text)
+    {
+        textData = text.text().data();
+        textSize = static_cast<std::uint32_t>(text.text().size());
+        word = text.number();
+    }
 };
 
+static_assert(sizeof(FieldValue) == 16);
+
 // The values of a record by field, for the kinds of record whose
-// description holds every field they have.
+// description holds every field they have. A record's reserved words
+// (field 0 of every record, record_description.h) have no value.
 template <typename Field>
 struct RecordValues {
-    std::array<FieldValue, static_cast<std::size_t>(Field::FieldCount)> values{};
+    std::array<FieldValue, static_cast<std::size_t>(Field::FieldCount) - 1> values{};
 
-    FieldValue& operator[](Field field) { return values[static_cast<std::size_t>(field)]; }
-    const FieldValue& operator[](Field field) const { return values[static_cast<std::size_t>(field)]; }
+    FieldValue& operator[](Field field) { return values[static_cast<std::size_t>(field) - 1]; }
+    const FieldValue& operator[](Field field) const { return values[static_cast<std::size_t>(field) - 1]; }
 };
 
 using TextureAssignment = RecordValues<AssignmentField>;  // its tag verbatim, cut to four bytes when written

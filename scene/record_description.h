@@ -85,12 +85,17 @@ constexpr const auto* rowOf(decltype(Description[0].field) field)
     return static_cast<decltype(&Description[0])>(nullptr);
 }
 
-// Whether every field of the record has one row.
+// Whether every field of the record has one row, and field 0 (`Reserved`
+// of every record, however many of its words the layouts put) alone is
+// reserved: so the compiler keeps no value for it.
 template <typename Field, std::size_t N>
 constexpr bool describesEachFieldOnce(const FieldRow<Field> (&rows)[N])
 {
     std::array<int, fieldCountOf<Field>()> seen{};
-    for (const FieldRow<Field>& row : rows) ++seen[static_cast<std::size_t>(row.field)];
+    for (const FieldRow<Field>& row : rows) {
+        ++seen[static_cast<std::size_t>(row.field)];
+        if ((row.kind == ValueKind::Reserved) != (static_cast<std::size_t>(row.field) == 0)) return false;
+    }
     for (int times : seen) {
         if (times != 1) return false;
     }

@@ -231,9 +231,9 @@ TEST(ReadSceneDocument, ReadsLightConfigurationsInFifa2003)
     const auto& blocks = scene->model.SceneEntries[0].ModelBlocks;
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_TRUE(blocks[0].HasLightConfig);
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set1Accessor].text, "one");
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set2Accessor].text, "two");
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::InterpolateAccessor].text, "i");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set1Accessor].text(), "one");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set2Accessor].text(), "two");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::InterpolateAccessor].text(), "i");
     EXPECT_FALSE(blocks[1].HasLightConfig);
 }
 
@@ -268,8 +268,8 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
     EXPECT_EQ(block.Textures[1].FormatArguments, (List<AccessorText>{"x", "", "y"}));
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
-    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text, "ABCDE");
-    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text, "s");
+    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text(), "ABCDE");
+    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text(), "s");
     ASSERT_EQ(scene->model.SceneCalls.size(), 1u);
     EXPECT_EQ(scene->model.SceneCalls[0].TargetEntry, "b");
 }

@@ -375,7 +375,7 @@ TEST(WriteScene, PacksTargetTagsReversed)
     for (const auto& [tag, stored] : cases) {
         SCOPED_TRACE(std::string(tag));
         TextureAssignment assignment;
-        assignment[AssignmentField::TargetTag].text = tag;
+        assignment[AssignmentField::TargetTag].setText(tag);
         const auto file = sceneWithAssignment(assignment);
         ASSERT_EQ(file.size(), 252u);  // nothing follows: no accessor names
         EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 232, file.begin() + 236), stored);

@@ -70,8 +70,8 @@ void describeEntry(Description& out, const SceneEntry& entry)
         }
         for (const TextureAssignment& assignment : block.TextureAssignments) {
             out.record("  TextureAssignment")
-                .field("TargetTag", assignment[AssignmentField::TargetTag].text)
-                .field("SourceTagAccessor", assignment[AssignmentField::SourceTagAccessor].text);
+                .field("TargetTag", assignment[AssignmentField::TargetTag].text())
+                .field("SourceTagAccessor", assignment[AssignmentField::SourceTagAccessor].text());
         }
     }
     for (const ModelBlock& block : entry.ModelBlocks) {
@@ -88,9 +88,9 @@ void describeEntry(Description& out, const SceneEntry& entry)
             .field("ModelDrawStatusAccessor", block.ModelDrawStatusAccessor)
             .field("ModelColorAccessor", block.ModelColorAccessor)
             .field("HasLightConfig", block.HasLightConfig)
-            .field("Set1Accessor", block.LightConfig[LightConfigField::Set1Accessor].text)
-            .field("Set2Accessor", block.LightConfig[LightConfigField::Set2Accessor].text)
-            .field("InterpolateAccessor", block.LightConfig[LightConfigField::InterpolateAccessor].text);
+            .field("Set1Accessor", block.LightConfig[LightConfigField::Set1Accessor].text())
+            .field("Set2Accessor", block.LightConfig[LightConfigField::Set2Accessor].text())
+            .field("InterpolateAccessor", block.LightConfig[LightConfigField::InterpolateAccessor].text());
         describeArguments(out, block.FormatArguments);
         for (const LayerOption& option : block.LayerOptions) {
             out.record("  LayerOption")

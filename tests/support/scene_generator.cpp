@@ -137,8 +137,8 @@ struct Generator {
         for (Texture& texture : block.Textures) texture = this->texture();
         block.TextureAssignments.resize(count(3));
         for (TextureAssignment& assignment : block.TextureAssignments) {
-            assignment[AssignmentField::TargetTag].text = tag();
-            assignment[AssignmentField::SourceTagAccessor].text = accessor();
+            assignment[AssignmentField::TargetTag].setText(tag());
+            assignment[AssignmentField::SourceTagAccessor].setText(accessor());
         }
         return block;
     }
@@ -168,7 +168,7 @@ struct Generator {
         if (hasLightConfig(version) && chance(60)) {
             block.HasLightConfig = true;
             for (LightConfigField field : lightConfigLayout(version)) {
-                if (field != LightConfigField::Reserved) block.LightConfig[field].text = accessor();
+                if (field != LightConfigField::Reserved) block.LightConfig[field].setText(accessor());
             }
         }
         return block;
