@@ -62,7 +62,7 @@ TexBlock newRecord(const ModelReading& reading)
 template <>
 ModelBlock newRecord(const ModelReading& reading)
 {
-    return {.FormatArguments = newList<AccessorText>(reading),
+    return {.FormatArguments = newList<FormatArgument>(reading),
             .LayerOptions = newList<LayerOption>(reading),
             .Variables = newList<Variable>(reading)};
 }
@@ -115,9 +115,10 @@ Texture readTexture(const ModelReading& reading, xml_node node)
 {
     using I = TextureItem;
     const auto items = itemsOf<kTextureNames>(reading, node);
-    Texture texture{.FormatArguments = newList<AccessorText>(reading)};
+    Texture texture{.FormatArguments = newList<FormatArgument>(reading)};
     texture.NameFormat = textOf(reading, items.attribute(I::NameFormat));
-    readListOf<kTextureNames>(reading, items, I::FormatArguments, texture.FormatArguments, accessorText);
+    readListOf<kTextureNames>(reading, items, I::FormatArguments, texture.FormatArguments,
+                               recordOfAccessorElement<kFormatArgumentDescription>);
     return texture;
 }
 
@@ -172,7 +173,8 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     block.ModelTransformAccessor = accessorOf(reading, items, I::ModelTransformAccessor);
     block.ModelDrawStatusAccessor = accessorOf(reading, items, I::ModelDrawStatusAccessor);
     block.ModelColorAccessor = accessorOf(reading, items, I::ModelColorAccessor);
-    readListOf<kModelBlockNames>(reading, items, I::FormatArguments, block.FormatArguments, accessorText);
+    readListOf<kModelBlockNames>(reading, items, I::FormatArguments, block.FormatArguments,
+                                 recordOfAccessorElement<kFormatArgumentDescription>);
     readListOf<kModelBlockNames>(reading, items, I::LayerOptions, block.LayerOptions, readLayerOption);
     readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables, readVariable);
     const xml_node light = items.child(I::LightConfig);

@@ -109,11 +109,12 @@ struct RecordValues {
     const FieldValue& operator[](Field field) const { return values[static_cast<std::size_t>(field) - 1]; }
 };
 
+using FormatArgument = RecordValues<FormatArgumentField>;
 using TextureAssignment = RecordValues<AssignmentField>;  // its tag verbatim, cut to four bytes when written
 
 struct Texture {
     std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
-    List<AccessorText> FormatArguments{};  // accessor texts
+    List<FormatArgument> FormatArguments{};
     std::uint32_t NameFormatSlot = 0;
     std::uint32_t FormatArgumentsSlot = 0;
 };
@@ -150,7 +151,7 @@ struct ModelBlock {
     std::uint32_t LevelOfDetail = 0;
     AccessorText MorphWeightsAccessor{};  // FIFA2005 and later only
     AccessorText MorphWeightsCountAccessor{};  // FIFA2005 and later only
-    List<AccessorText> FormatArguments{};
+    List<FormatArgument> FormatArguments{};
     List<LayerOption> LayerOptions{};
     List<Variable> Variables{};
     AccessorText ModelTransformAccessor{};

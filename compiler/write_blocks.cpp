@@ -66,16 +66,10 @@ void writeTextureRecord(SceneWriter& writer, Texture& texture)
     }
 }
 
-void writeFormatArgumentRecords(SceneWriter& writer, const List<AccessorText>& arguments)
+void writeFormatArgumentRecords(SceneWriter& writer, List<FormatArgument>& arguments)
 {
-    for (const AccessorText& argument : arguments) {
-        for (FormatArgumentField field : formatArgumentLayout(writer.version)) {
-            switch (field) {
-            case FormatArgumentField::Reserved: writer.buffer.writeU32(0); break;
-            case FormatArgumentField::FormatArgumentAccessor: writeAccessor(writer, argument); break;
-            case FormatArgumentField::FieldCount: break;
-            }
-        }
+    for (FormatArgument& argument : arguments) {
+        writeRecord<kFormatArgumentDescription>(writer, formatArgumentLayout(writer.version), argument);
     }
 }
 

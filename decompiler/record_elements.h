@@ -126,6 +126,14 @@ void putRow(const Decompilation& scene, const RecordWords<Field>& record)
     }
 }
 
+// The element of a record shown as its one accessor, at nesting `level`.
+template <const auto& Description, typename Field>
+void printAccessorElement(const Decompilation& scene, int level, const RecordWords<Field>& record)
+{
+    constexpr auto& row = onlyShownRow<Description>();
+    putAccessorLine(scene, indent(level), row.name, record[row.field]);
+}
+
 // A record's element at nesting `Level`: its start tag with the attribute
 // rows of its description, a line for each of its accessor rows, whether or
 // not it names an accessor, and its end tag.

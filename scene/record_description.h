@@ -85,6 +85,23 @@ constexpr const auto* rowOf(decltype(Description[0].field) field)
     return static_cast<decltype(&Description[0])>(nullptr);
 }
 
+// The one row of a description that the document shows: of a record whose
+// element is the element of its one accessor (an item of an accessor list).
+template <const auto& Description>
+constexpr const auto& onlyShownRow()
+{
+    const auto* shown = &Description[0];
+    int count = 0;
+    for (const auto& row : Description) {
+        if (!row.name.empty()) {
+            shown = &row;
+            ++count;
+        }
+    }
+    if (count != 1 || shown->kind != ValueKind::Accessor) throw "a record shown as one accessor has one shown row";
+    return *shown;
+}
+
 // Whether every field of the record has one row, and field 0 (`Reserved`
 // of every record, however many of its words the layouts put) alone is
 // reserved: so the compiler keeps no value for it.

@@ -4,6 +4,13 @@
 
 #include "scene/record_description.h"
 
+// A format argument of a texture or a model block: the document shows the
+// record as the element of its accessor, an item of a FormatArguments list.
+inline constexpr FieldRow<FormatArgumentField> kFormatArgumentDescription[] = {
+    {FormatArgumentField::FormatArgumentAccessor, ValueKind::Accessor, shared_names::kFormatArgumentAccessor},
+    {FormatArgumentField::Reserved, ValueKind::Reserved},
+};
+
 // A texture assignment of a texture block.
 inline constexpr FieldRow<AssignmentField> kTextureAssignmentDescription[] = {
     {AssignmentField::TargetTag, ValueKind::Tag, "TargetTag"},
@@ -19,4 +26,5 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
     {LightConfigField::Reserved, ValueKind::Reserved},
 };
 
-static_assert(describesEachFieldOnce(kTextureAssignmentDescription) && describesEachFieldOnce(kLightConfigDescription));
+static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kTextureAssignmentDescription) &&
+              describesEachFieldOnce(kLightConfigDescription));

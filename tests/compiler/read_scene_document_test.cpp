@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -22,6 +24,14 @@
 #endif
 
 namespace {
+
+// The accessor texts of format arguments, in order.
+std::vector<std::string_view> accessorsOf(const List<FormatArgument>& arguments)
+{
+    std::vector<std::string_view> texts;
+    for (const FormatArgument& argument : arguments) texts.push_back(argument[FormatArgumentField::FormatArgumentAccessor].text());
+    return texts;
+}
 
 std::unique_ptr<LoadedScene> read(std::string_view xml)
 {
@@ -266,7 +276,7 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(block.Name, "t");
     ASSERT_EQ(block.Textures.size(), 2u);
     EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
-    EXPECT_EQ(block.Textures[1].FormatArguments, (List<AccessorText>{"x", "", "y"}));
+    EXPECT_EQ(accessorsOf(block.Textures[1].FormatArguments), (std::vector<std::string_view>{"x", "", "y"}));
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text(), "ABCDE");
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text(), "s");
@@ -311,7 +321,7 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     </ModelBlock></ModelBlocks>)");
     const ModelBlock& block = scene->model.SceneEntries[0].ModelBlocks.at(0);
     EXPECT_EQ(block.NameFormat, "m%d");
-    EXPECT_EQ(block.FormatArguments, (List<AccessorText>{"7"}));
+    EXPECT_EQ(accessorsOf(block.FormatArguments), (std::vector<std::string_view>{"7"}));
     ASSERT_EQ(block.LayerOptions.size(), 2u);
     EXPECT_EQ(block.LayerOptions[0].LayerName, "L");
     EXPECT_EQ(block.LayerOptions[0].LayerStateAccessor, "1");

@@ -60,6 +60,28 @@ const RecordPlace<LightConfigField> kLightConfigPlace{
     5,
 };
 
+// The one format argument of the one model block of the one scene entry of
+// a FIFA2005 file. Its element is the element of its accessor, with no
+// attributes: left out, the argument is an empty one, which names no
+// accessor. Its level is that of its list.
+const RecordPlace<FormatArgumentField> kFormatArgumentPlace{
+    SceneVersion::FIFA2005,
+    formatArgumentLayout,
+    [](const std::string& attributes, const std::string& content) {
+        EXPECT_EQ(attributes, "");
+        return R"(<SceneFile><Layout Type="FIFA2005" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
+               R"x(<SceneEntry Name="e"><ModelBlocks><ModelBlock NameFormat="(null)"><FormatArguments>)x" +
+               (content.empty() ? "<FormatArgumentAccessor/>" : content) +
+               "</FormatArguments></ModelBlock></ModelBlocks></SceneEntry></SceneEntries></SceneFile>";
+    },
+    [](const SceneBytes& file) -> std::uint64_t {
+        const SceneVersion version = SceneVersion::FIFA2005;
+        const auto block = file.recordAt(firstEntry(file, version)[EntryField::ModelBlocksOffset], modelBlockLayout(version));
+        return block[ModelBlockField::FormatArgumentsOffset];
+    },
+    5,
+};
+
 // The one texture assignment of the one texture block of the one scene
 // entry of a FIFA2004 file.
 const RecordPlace<AssignmentField> kTextureAssignmentPlace{
@@ -163,6 +185,11 @@ void walkEveryRow(const RecordPlace<Field>& place)
 TEST(RecordDescriptions, EveryRowOfTheLightConfigurationGoesThroughBothTools)
 {
     walkEveryRow<kLightConfigDescription>(kLightConfigPlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheFormatArgumentGoesThroughBothTools)
+{
+    walkEveryRow<kFormatArgumentDescription>(kFormatArgumentPlace);
 }
 
 TEST(RecordDescriptions, EveryRowOfTheTextureAssignmentGoesThroughBothTools)

@@ -60,6 +60,7 @@ void expectEveryNamedRowFoundAndNoNearMiss()
 
 TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
 {
+    expectEveryNamedRowFoundAndNoNearMiss<kFormatArgumentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
 }

@@ -36,9 +36,11 @@ struct Description {
     }
 };
 
-void describeArguments(Description& out, const List<AccessorText>& arguments)
+void describeArguments(Description& out, const List<FormatArgument>& arguments)
 {
-    for (const AccessorText& argument : arguments) out.record("  FormatArgument").field("Accessor", argument);
+    for (const FormatArgument& argument : arguments) {
+        out.record("  FormatArgument").field("Accessor", argument[FormatArgumentField::FormatArgumentAccessor].text());
+    }
 }
 
 void describeEntry(Description& out, const SceneEntry& entry)

@@ -86,6 +86,13 @@ struct Generator {
         return list;
     }
 
+    List<FormatArgument> formatArguments(std::uint32_t most)
+    {
+        List<FormatArgument> list(count(most));
+        for (FormatArgument& argument : list) argument[FormatArgumentField::FormatArgumentAccessor].setText(accessor());
+        return list;
+    }
+
     // A NameFormat: a format text, or "(null)" for none.
     std::string_view nameFormat()
     {
@@ -115,7 +122,7 @@ struct Generator {
 
     Texture texture()
     {
-        return {.NameFormat = nameFormat(), .FormatArguments = accessors(3)};
+        return {.NameFormat = nameFormat(), .FormatArguments = formatArguments(3)};
     }
 
     // A tag of up to four bytes, none of them zero; longer tags are cut
@@ -157,7 +164,7 @@ struct Generator {
             block.MorphWeightsAccessor = optionalAccessor();
             block.MorphWeightsCountAccessor = optionalAccessor();
         }
-        block.FormatArguments = accessors(3);
+        block.FormatArguments = formatArguments(3);
         block.LayerOptions.resize(count(3));
         for (LayerOption& option : block.LayerOptions) option = {.LayerName = name(), .LayerStateAccessor = accessor()};
         block.Variables.resize(count(3));
