@@ -273,7 +273,8 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
 
     readListOf<kSceneFileNames>(reading, items, I::SceneEntries, model.SceneEntries, readSceneEntry);
     readListOf<kSceneFileNames>(reading, items, I::SceneCalls, model.SceneCalls, readSceneCall);
-    readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownAccessors, accessorText);
+    readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownEntries,
+                                recordOfAccessorElement<kUnknownEntryDescription>);
     readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries, readDebugEntry);
     checkCallTargets(reading, model, items.child(I::SceneCalls));
 }
@@ -367,7 +368,7 @@ LoadedScene::LoadedScene(std::size_t memoryCapacity)
       model{.SceneEntries = List<SceneEntry>(&memory),
             .SceneCalls = List<SceneCall>(&memory),
             .DebugEntries = List<DebugEntry>(&memory),
-            .UnknownAccessors = List<AccessorText>(&memory)}
+            .UnknownEntries = List<UnknownEntry>(&memory)}
 {
 }
 

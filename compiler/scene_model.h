@@ -110,7 +110,8 @@ struct RecordValues {
 };
 
 using FormatArgument = RecordValues<FormatArgumentField>;
-using TextureAssignment = RecordValues<AssignmentField>;  // its tag verbatim, cut to four bytes when written
+using TextureAssignment = RecordValues<AssignmentField>;
+using UnknownEntry = RecordValues<UnknownEntryField>;  // its tag verbatim, cut to four bytes when written
 
 struct Texture {
     std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
@@ -212,5 +213,5 @@ struct SceneModel {
     List<SceneEntry> SceneEntries{};
     List<SceneCall> SceneCalls{};
     List<DebugEntry> DebugEntries{};
-    List<AccessorText> UnknownAccessors{};  // stored by CL0405 only
+    List<UnknownEntry> UnknownEntries{};  // stored by CL0405 only
 };

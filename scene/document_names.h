@@ -72,6 +72,7 @@ inline constexpr std::string_view kRenderSlot = "RenderSlot";
 inline constexpr std::string_view kNameFormat = "NameFormat";
 inline constexpr std::string_view kFormatArguments = "FormatArguments";
 inline constexpr std::string_view kFormatArgumentAccessor = "FormatArgumentAccessor";
+inline constexpr std::string_view kUnknownAccessor = "UnknownAccessor";
 inline constexpr std::string_view kLayerName = "LayerName";
 inline constexpr std::string_view kValueAccessor = "ValueAccessor";
 }  // namespace shared_names
@@ -85,7 +86,7 @@ inline constexpr DocumentName<SceneFileItem> kSceneFileNames[] = {
     {SceneFileItem::SceneEntries, "SceneEntries", NameKind::List, "SceneEntry"},
     {SceneFileItem::SceneCalls, "SceneCalls", NameKind::List, "SceneCall"},
     {SceneFileItem::DebugEntries, "DebugEntries", NameKind::List, "DebugEntry"},
-    {SceneFileItem::UnknownEntriesCL0405, "UnknownEntriesCL0405", NameKind::AccessorList, "UnknownAccessor",
+    {SceneFileItem::UnknownEntriesCL0405, "UnknownEntriesCL0405", NameKind::AccessorList, shared_names::kUnknownAccessor,
      hasUnknownEntries},
 };
 

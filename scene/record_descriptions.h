@@ -11,6 +11,14 @@ inline constexpr FieldRow<FormatArgumentField> kFormatArgumentDescription[] = {
     {FormatArgumentField::Reserved, ValueKind::Reserved},
 };
 
+// An unknown entry of a CL0405 file: the document shows the record as the
+// element of its accessor, an item of the UnknownEntriesCL0405 list. Its
+// layout has no reserved word.
+inline constexpr FieldRow<UnknownEntryField> kUnknownEntryDescription[] = {
+    {UnknownEntryField::UnknownAccessor, ValueKind::Accessor, shared_names::kUnknownAccessor},
+    {UnknownEntryField::Reserved, ValueKind::Reserved},
+};
+
 // A texture assignment of a texture block.
 inline constexpr FieldRow<AssignmentField> kTextureAssignmentDescription[] = {
     {AssignmentField::TargetTag, ValueKind::Tag, "TargetTag"},
@@ -26,5 +34,6 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
     {LightConfigField::Reserved, ValueKind::Reserved},
 };
 
-static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kTextureAssignmentDescription) &&
+static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
+              describesEachFieldOnce(kTextureAssignmentDescription) &&
               describesEachFieldOnce(kLightConfigDescription));

@@ -25,13 +25,17 @@
 
 namespace {
 
-// The accessor texts of format arguments, in order.
-std::vector<std::string_view> accessorsOf(const List<FormatArgument>& arguments)
+// The accessor texts of records of one accessor (that of `AccessorField`),
+// in order.
+template <auto AccessorField>
+std::vector<std::string_view> accessorsOf(const List<RecordValues<decltype(AccessorField)>>& records)
 {
     std::vector<std::string_view> texts;
-    for (const FormatArgument& argument : arguments) texts.push_back(argument[FormatArgumentField::FormatArgumentAccessor].text());
+    for (const auto& record : records) texts.push_back(record[AccessorField].text());
     return texts;
 }
+
+constexpr auto kArgumentAccessor = FormatArgumentField::FormatArgumentAccessor;
 
 std::unique_ptr<LoadedScene> read(std::string_view xml)
 {
@@ -276,7 +280,7 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(block.Name, "t");
     ASSERT_EQ(block.Textures.size(), 2u);
     EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
-    EXPECT_EQ(accessorsOf(block.Textures[1].FormatArguments), (std::vector<std::string_view>{"x", "", "y"}));
+    EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.Textures[1].FormatArguments), (std::vector<std::string_view>{"x", "", "y"}));
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text(), "ABCDE");
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text(), "s");
@@ -307,7 +311,8 @@ TEST(ReadSceneDocument, ReadsCallsDebugEntriesAndUnknownAccessors)
     EXPECT_EQ(model.DebugEntries[0].LayerName, "l");
     EXPECT_EQ(model.DebugEntries[0].VarType, "list {1}");  // rewritten only when written
     EXPECT_EQ(model.DebugEntries[0].ValueAccessor, "val");
-    EXPECT_EQ(model.UnknownAccessors, (List<AccessorText>{"u", ""}));
+    EXPECT_EQ(accessorsOf<UnknownEntryField::UnknownAccessor>(model.UnknownEntries),
+              (std::vector<std::string_view>{"u", ""}));
 }
 
 TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
@@ -321,7 +326,7 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     </ModelBlock></ModelBlocks>)");
     const ModelBlock& block = scene->model.SceneEntries[0].ModelBlocks.at(0);
     EXPECT_EQ(block.NameFormat, "m%d");
-    EXPECT_EQ(accessorsOf(block.FormatArguments), (std::vector<std::string_view>{"7"}));
+    EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.FormatArguments), (std::vector<std::string_view>{"7"}));
     ASSERT_EQ(block.LayerOptions.size(), 2u);
     EXPECT_EQ(block.LayerOptions[0].LayerName, "L");
     EXPECT_EQ(block.LayerOptions[0].LayerStateAccessor, "1");

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -60,18 +61,24 @@ const RecordPlace<LightConfigField> kLightConfigPlace{
     5,
 };
 
+// The element of a record shown as its one accessor (named `name`): the
+// walk's `content`, or when the walk leaves the accessor out an empty one,
+// which names no accessor. Such an element has no attributes.
+std::string accessorElement(std::string_view name, const std::string& attributes, const std::string& content)
+{
+    EXPECT_EQ(attributes, "");
+    return content.empty() ? "<" + std::string(name) + "/>" : content;
+}
+
 // The one format argument of the one model block of the one scene entry of
-// a FIFA2005 file. Its element is the element of its accessor, with no
-// attributes: left out, the argument is an empty one, which names no
-// accessor. Its level is that of its list.
+// a FIFA2005 file; its level is that of its list.
 const RecordPlace<FormatArgumentField> kFormatArgumentPlace{
     SceneVersion::FIFA2005,
     formatArgumentLayout,
     [](const std::string& attributes, const std::string& content) {
-        EXPECT_EQ(attributes, "");
         return R"(<SceneFile><Layout Type="FIFA2005" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
                R"x(<SceneEntry Name="e"><ModelBlocks><ModelBlock NameFormat="(null)"><FormatArguments>)x" +
-               (content.empty() ? "<FormatArgumentAccessor/>" : content) +
+               accessorElement("FormatArgumentAccessor", attributes, content) +
                "</FormatArguments></ModelBlock></ModelBlocks></SceneEntry></SceneEntries></SceneFile>";
     },
     [](const SceneBytes& file) -> std::uint64_t {
@@ -80,6 +87,18 @@ const RecordPlace<FormatArgumentField> kFormatArgumentPlace{
         return block[ModelBlockField::FormatArgumentsOffset];
     },
     5,
+};
+
+// The one unknown entry of a CL0405 file; its level is that of its list.
+const RecordPlace<UnknownEntryField> kUnknownEntryPlace{
+    SceneVersion::CL0405,
+    unknownEntryLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return R"(<SceneFile><Layout Type="CL0405" NumRenderSlots="0" Version="1.2"></Layout><UnknownEntriesCL0405>)" +
+               accessorElement("UnknownAccessor", attributes, content) + "</UnknownEntriesCL0405></SceneFile>";
+    },
+    [](const SceneBytes& file) -> std::uint64_t { return headerOf(file)[HeaderField::UnknownEntriesOffset]; },
+    1,
 };
 
 // The one texture assignment of the one texture block of the one scene
@@ -190,6 +209,11 @@ TEST(RecordDescriptions, EveryRowOfTheLightConfigurationGoesThroughBothTools)
 TEST(RecordDescriptions, EveryRowOfTheFormatArgumentGoesThroughBothTools)
 {
     walkEveryRow<kFormatArgumentDescription>(kFormatArgumentPlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheUnknownEntryGoesThroughBothTools)
+{
+    walkEveryRow<kUnknownEntryDescription>(kUnknownEntryPlace);
 }
 
 TEST(RecordDescriptions, EveryRowOfTheTextureAssignmentGoesThroughBothTools)

@@ -61,6 +61,7 @@ void expectEveryNamedRowFoundAndNoNearMiss()
 TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
 {
     expectEveryNamedRowFoundAndNoNearMiss<kFormatArgumentDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kUnknownEntryDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
 }

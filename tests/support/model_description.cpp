@@ -115,7 +115,9 @@ std::string describeModel(const SceneModel& model)
     for (const SceneCall& call : model.SceneCalls) {
         out.record("SceneCall").field("TargetEntry", call.TargetEntry).field("CallbackAccessor", call.CallbackAccessor);
     }
-    for (const AccessorText& accessor : model.UnknownAccessors) out.record("UnknownAccessor").field("Accessor", accessor);
+    for (const UnknownEntry& entry : model.UnknownEntries) {
+        out.record("UnknownAccessor").field("Accessor", entry[UnknownEntryField::UnknownAccessor].text());
+    }
     for (const DebugEntry& entry : model.DebugEntries) {
         out.record("DebugEntry")
             .field("VarName", entry.VarName)

@@ -79,17 +79,12 @@ struct Generator {
     // the document when it is null: null loses nothing there.
     std::string_view optionalAccessor() { return chance(15) ? std::string_view() : accessor(); }
 
-    List<AccessorText> accessors(std::uint32_t most)
+    // Records of one accessor, that of `AccessorField`.
+    template <auto AccessorField>
+    List<RecordValues<decltype(AccessorField)>> recordsOfOneAccessor(std::uint32_t most)
     {
-        List<AccessorText> list(count(most));
-        for (AccessorText& text : list) text = accessor();
-        return list;
-    }
-
-    List<FormatArgument> formatArguments(std::uint32_t most)
-    {
-        List<FormatArgument> list(count(most));
-        for (FormatArgument& argument : list) argument[FormatArgumentField::FormatArgumentAccessor].setText(accessor());
+        List<RecordValues<decltype(AccessorField)>> list(count(most));
+        for (auto& record : list) record[AccessorField].setText(accessor());
         return list;
     }
 
@@ -122,7 +117,7 @@ struct Generator {
 
     Texture texture()
     {
-        return {.NameFormat = nameFormat(), .FormatArguments = formatArguments(3)};
+        return {.NameFormat = nameFormat(), .FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
     }
 
     // A tag of up to four bytes, none of them zero; longer tags are cut
@@ -164,7 +159,7 @@ struct Generator {
             block.MorphWeightsAccessor = optionalAccessor();
             block.MorphWeightsCountAccessor = optionalAccessor();
         }
-        block.FormatArguments = formatArguments(3);
+        block.FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3);
         block.LayerOptions.resize(count(3));
         for (LayerOption& option : block.LayerOptions) option = {.LayerName = name(), .LayerStateAccessor = accessor()};
         block.Variables.resize(count(3));
@@ -261,6 +256,6 @@ GeneratedScene generateScene(std::uint64_t seed, SceneVersion version, const Sce
     for (SceneCall& call : model.SceneCalls) call = generator.sceneCall(model.SceneEntries);
     model.DebugEntries.resize(generator.count(size));
     for (DebugEntry& entry : model.DebugEntries) entry = generator.debugEntry();
-    if (hasUnknownEntries(version)) model.UnknownAccessors = generator.accessors(size);
+    if (hasUnknownEntries(version)) model.UnknownEntries = generator.recordsOfOneAccessor<UnknownEntryField::UnknownAccessor>(size);
     return scene;
 }
