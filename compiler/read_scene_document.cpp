@@ -136,16 +136,6 @@ void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
     readListOf<kTexBlockNames>(reading, items, I::TextureAssignments, block.TextureAssignments, readTextureAssignment);
 }
 
-LayerOption readLayerOption(const ModelReading& reading, xml_node node)
-{
-    using I = LayerOptionItem;
-    const auto items = itemsOf<kLayerOptionNames>(reading, node);
-    LayerOption option;
-    option.LayerName = textOf(reading, items.attribute(I::LayerName));
-    option.LayerStateAccessor = accessorOf(reading, items, I::LayerStateAccessor);
-    return option;
-}
-
 Variable readVariable(const ModelReading& reading, xml_node node)
 {
     using I = VariableItem;
@@ -175,7 +165,8 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     block.ModelColorAccessor = accessorOf(reading, items, I::ModelColorAccessor);
     readListOf<kModelBlockNames>(reading, items, I::FormatArguments, block.FormatArguments,
                                  recordOfAccessorElement<kFormatArgumentDescription>);
-    readListOf<kModelBlockNames>(reading, items, I::LayerOptions, block.LayerOptions, readLayerOption);
+    readListOf<kModelBlockNames>(reading, items, I::LayerOptions, block.LayerOptions,
+                                 recordOfElement<kLayerOptionDescription>);
     readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables, readVariable);
     const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {

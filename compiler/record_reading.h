@@ -36,3 +36,12 @@ void readRecord(const ModelReading& reading, pugi::xml_node element, RecordValue
 {
     readFieldValues(reading, element, kDescriptionNames<Description>, record.values);
 }
+
+// The record read from `element`.
+template <const auto& Description>
+auto recordOfElement(const ModelReading& reading, pugi::xml_node element)
+{
+    RecordValues<decltype(Description[0].field)> record;
+    readRecord<Description>(reading, element, record);
+    return record;
+}

@@ -131,11 +131,7 @@ struct TexBlock {
 
 using LightConfig = RecordValues<LightConfigField>;
 
-struct LayerOption {
-    std::string_view LayerName{};
-    AccessorText LayerStateAccessor{};
-    std::uint32_t LayerNameSlot = 0;  // not used in FIFA06, whose names go to a shared table
-};
+using LayerOption = RecordValues<LayerOptionField>;  // its name's slot not used in FIFA06, whose names go to a shared table
 
 struct Variable {
     std::string_view Name{};

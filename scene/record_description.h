@@ -24,6 +24,7 @@ struct FieldRow {
     ValueKind kind;
     std::string_view name{};                        // its attribute or element; none when the document does not show it
     bool (*heldIn)(SceneVersion) = inEveryLayout;  // the layouts that hold it; the others ignore it in a document
+    SharedNames sharedNames = SharedNames::None;    // of a name reference: the FIFA06 table of its names
 };
 
 // Where the document shows a field of this kind: as the text of an element
@@ -64,15 +65,15 @@ inline constexpr NameTableView kDescriptionNames{kDescriptionRowViews<Descriptio
                                                  kDescriptionIndex<Description>.first,
                                                  kDescriptionIndex<Description>.next};
 
-// The kind of each field of a description, by field: what the record
+// The row of each field of a description, by field: what the record
 // writer looks a field of the layout up in.
 template <const auto& Description>
-inline constexpr auto kKindByField = [] {
+inline constexpr auto kRowByField = [] {
     using Field = decltype(Description[0].field);
-    std::array<ValueKind, fieldCountOf<Field>()> kinds{};
-    for (ValueKind& kind : kinds) kind = ValueKind::Reserved;
-    for (const auto& row : Description) kinds[static_cast<std::size_t>(row.field)] = row.kind;
-    return kinds;
+    std::array<FieldRow<Field>, fieldCountOf<Field>()> rows{};
+    for (auto& row : rows) row.kind = ValueKind::Reserved;
+    for (const auto& row : Description) rows[static_cast<std::size_t>(row.field)] = row;
+    return rows;
 }();
 
 // The row of `field`; none when the description has no row of it.

@@ -19,6 +19,14 @@ inline constexpr FieldRow<UnknownEntryField> kUnknownEntryDescription[] = {
     {UnknownEntryField::Reserved, ValueKind::Reserved},
 };
 
+// A layer option of a model block.
+inline constexpr FieldRow<LayerOptionField> kLayerOptionDescription[] = {
+    {LayerOptionField::LayerNameRef, ValueKind::NameReference, shared_names::kLayerName, inEveryLayout,
+     SharedNames::Layers},
+    {LayerOptionField::LayerStateAccessor, ValueKind::Accessor, "LayerStateAccessor"},
+    {LayerOptionField::Reserved, ValueKind::Reserved},
+};
+
 // A texture assignment of a texture block.
 inline constexpr FieldRow<AssignmentField> kTextureAssignmentDescription[] = {
     {AssignmentField::TargetTag, ValueKind::Tag, "TargetTag"},
@@ -35,5 +43,6 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
 };
 
 static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
+              describesEachFieldOnce(kLayerOptionDescription) &&
               describesEachFieldOnce(kTextureAssignmentDescription) &&
               describesEachFieldOnce(kLightConfigDescription));

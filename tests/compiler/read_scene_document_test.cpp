@@ -328,9 +328,9 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     EXPECT_EQ(block.NameFormat, "m%d");
     EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.FormatArguments), (std::vector<std::string_view>{"7"}));
     ASSERT_EQ(block.LayerOptions.size(), 2u);
-    EXPECT_EQ(block.LayerOptions[0].LayerName, "L");
-    EXPECT_EQ(block.LayerOptions[0].LayerStateAccessor, "1");
-    EXPECT_EQ(block.LayerOptions[1].LayerName, "");
+    EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerNameRef].text(), "L");
+    EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerStateAccessor].text(), "1");
+    EXPECT_EQ(block.LayerOptions[1][LayerOptionField::LayerNameRef].text(), "");
     ASSERT_EQ(block.Variables.size(), 1u);
     EXPECT_EQ(block.Variables[0].Name, "V");
     EXPECT_EQ(block.Variables[0].ValueAccessor, "2");

@@ -475,7 +475,8 @@ TEST(WriteScene, StoresLayerNamesPerRecordOutsideFifa06)
     model.SceneEntries.resize(1);
     ModelBlock block;
     block.NameFormat = "(null)";
-    block.LayerOptions = {{.LayerName = "L"}, {.LayerName = "L"}};
+    block.LayerOptions.resize(2);
+    for (LayerOption& option : block.LayerOptions) option[LayerOptionField::LayerNameRef].setText("L");
     model.SceneEntries[0].ModelBlocks.push_back(block);
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     // header 96, entry 104, name 4, model block 80 at 204, layer options at 284

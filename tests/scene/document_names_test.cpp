@@ -62,6 +62,7 @@ TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
 {
     expectEveryNamedRowFoundAndNoNearMiss<kFormatArgumentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kUnknownEntryDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kLayerOptionDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
 }
@@ -75,7 +76,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kTextureNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
-    expectEveryRowFoundAndNoNearMiss<kLayerOptionNames>();
     expectEveryRowFoundAndNoNearMiss<kVariableNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneCallNames>();
     expectEveryRowFoundAndNoNearMiss<kDebugEntryNames>();

@@ -96,8 +96,8 @@ void describeEntry(Description& out, const SceneEntry& entry)
         describeArguments(out, block.FormatArguments);
         for (const LayerOption& option : block.LayerOptions) {
             out.record("  LayerOption")
-                .field("LayerName", option.LayerName)
-                .field("LayerStateAccessor", option.LayerStateAccessor);
+                .field("LayerName", option[LayerOptionField::LayerNameRef].text())
+                .field("LayerStateAccessor", option[LayerOptionField::LayerStateAccessor].text());
         }
         for (const Variable& variable : block.Variables) {
             out.record("  Variable").field("Name", variable.Name).field("ValueAccessor", variable.ValueAccessor);

@@ -161,7 +161,10 @@ struct Generator {
         }
         block.FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3);
         block.LayerOptions.resize(count(3));
-        for (LayerOption& option : block.LayerOptions) option = {.LayerName = name(), .LayerStateAccessor = accessor()};
+        for (LayerOption& option : block.LayerOptions) {
+            option[LayerOptionField::LayerNameRef].setText(name());
+            option[LayerOptionField::LayerStateAccessor].setText(accessor());
+        }
         block.Variables.resize(count(3));
         for (Variable& variable : block.Variables) variable = {.Name = name(), .ValueAccessor = accessor()};
         block.ModelTransformAccessor = optionalAccessor();
