@@ -61,7 +61,7 @@ TexBlock newRecord(const ModelReading& reading)
 template <>
 ModelBlock newRecord(const ModelReading& reading)
 {
-    return {.FormatArguments = newList<AccessorText>(reading),
+    return {.FormatArguments = newList<FormatArgument>(reading),
             .LayerOptions = newList<LayerOption>(reading),
             .Variables = newList<Variable>(reading)};
 }
@@ -114,9 +114,10 @@ Texture readTexture(const ModelReading& reading, xml_node node)
 {
     using I = TextureItem;
     const auto items = itemsOf<kTextureNames>(reading, node);
-    Texture texture{.FormatArguments = newList<AccessorText>(reading)};
+    Texture texture{.FormatArguments = newList<FormatArgument>(reading)};
     texture.NameFormat = textOf(reading, items.attribute(I::NameFormat));
-    readListOf<kTextureNames>(reading, items, I::FormatArguments, texture.FormatArguments, accessorText);
+    readListOf<kTextureNames>(reading, items, I::FormatArguments, texture.FormatArguments,
+                               recordOfAccessorElement<kFormatArgumentDescription>);
     return texture;
 }
 
@@ -132,16 +133,6 @@ void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
     block.Name = textOf(reading, items.attribute(I::Name));
     readListOf<kTexBlockNames>(reading, items, I::Textures, block.Textures, readTexture);
     readListOf<kTexBlockNames>(reading, items, I::TextureAssignments, block.TextureAssignments, readTextureAssignment);
-}
-
-LayerOption readLayerOption(const ModelReading& reading, xml_node node)
-{
-    using I = LayerOptionItem;
-    const auto items = itemsOf<kLayerOptionNames>(reading, node);
-    LayerOption option;
-    option.LayerName = textOf(reading, items.attribute(I::LayerName));
-    option.LayerStateAccessor = accessorOf(reading, items, I::LayerStateAccessor);
-    return option;
 }
 
 Variable readVariable(const ModelReading& reading, xml_node node)
@@ -171,8 +162,10 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
     block.ModelTransformAccessor = accessorOf(reading, items, I::ModelTransformAccessor);
     block.ModelDrawStatusAccessor = accessorOf(reading, items, I::ModelDrawStatusAccessor);
     block.ModelColorAccessor = accessorOf(reading, items, I::ModelColorAccessor);
-    readListOf<kModelBlockNames>(reading, items, I::FormatArguments, block.FormatArguments, accessorText);
-    readListOf<kModelBlockNames>(reading, items, I::LayerOptions, block.LayerOptions, readLayerOption);
+    readListOf<kModelBlockNames>(reading, items, I::FormatArguments, block.FormatArguments,
+                                 recordOfAccessorElement<kFormatArgumentDescription>);
+    readListOf<kModelBlockNames>(reading, items, I::LayerOptions, block.LayerOptions,
+                                 recordOfElement<kLayerOptionDescription>);
     readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables, readVariable);
     const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {
@@ -271,7 +264,8 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
 
     readListOf<kSceneFileNames>(reading, items, I::SceneEntries, model.SceneEntries, readSceneEntry);
     readListOf<kSceneFileNames>(reading, items, I::SceneCalls, model.SceneCalls, readSceneCall);
-    readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownAccessors, accessorText);
+    readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownEntries,
+                                recordOfAccessorElement<kUnknownEntryDescription>);
     readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries, readDebugEntry);
     checkCallTargets(reading, model, items.child(I::SceneCalls));
 }
@@ -349,7 +343,7 @@ LoadedScene::LoadedScene(std::size_t memoryCapacity)
       model{.SceneEntries = List<SceneEntry>(&memory),
             .SceneCalls = List<SceneCall>(&memory),
             .DebugEntries = List<DebugEntry>(&memory),
-            .UnknownAccessors = List<AccessorText>(&memory)}
+            .UnknownEntries = List<UnknownEntry>(&memory)}
 {
 }
 

@@ -19,15 +19,15 @@ void readValue(const ModelReading& reading, const NameRowView& row, xml_attribut
                FieldValue& value)
 {
     switch (row.value) {
-    case ValueKind::Accessor: value.text = accessorText(reading, child); break;
+    case ValueKind::Accessor: value.setText(accessorText(reading, child)); break;
     case ValueKind::Word:
     case ValueKind::Signed: value.word = integerOf(reading, attribute); break;
     case ValueKind::Tag:
         checkTargetTag(reading, attribute);
-        value.text = textOf(reading, attribute);
+        value.setText(textOf(reading, attribute));
         break;
     case ValueKind::Offset:
-    case ValueKind::NameReference: value.text = textOf(reading, attribute); break;
+    case ValueKind::NameReference: value.setText(textOf(reading, attribute)); break;
     case ValueKind::Float:
     case ValueKind::Point:
     case ValueKind::Count:
@@ -45,15 +45,16 @@ void readFieldValues(const ModelReading& reading, xml_node element, const NameTa
     std::array<pugi::xml_attribute_struct*, kMostFields> attributes;
     std::array<pugi::xml_node_struct*, kMostFields> children;
     std::array<bool, kMostFields> found;
-    const std::size_t fields = values.size();
+    const std::size_t fields = names.rows.size();
     std::fill_n(found.begin(), fields, false);
     findItems(reading, element, names,
               {std::span(attributes).first(fields), std::span(children).first(fields), std::span(found).first(fields)});
-    for (std::size_t field = 0; field < fields; ++field) {
+    // Field 0, the record's reserved words, has no name and no value.
+    for (std::size_t field = 1; field < fields; ++field) {
         const NameRowView& row = names.rows[field];
         if (!found[field] || (row.readIn != inEveryLayout && !row.readIn(reading.version))) continue;
         const bool attribute = row.kind == NameKind::Attribute;
         readValue(reading, row, attribute ? xml_attribute(attributes[field]) : xml_attribute(),
-                  attribute ? xml_node() : xml_node(children[field]), values[field]);
+                  attribute ? xml_node() : xml_node(children[field]), values[field - 1]);
     }
 }

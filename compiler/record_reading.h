@@ -6,6 +6,7 @@
 // everything else in it. A field that the layout being read does not hold
 // is warned about and left at its default.
 
+#include "compiler/accessor_reading.h"
 #include "compiler/element_reading.h"
 #include "compiler/scene_model.h"
 #include "scene/record_description.h"
@@ -15,12 +16,32 @@
 #include <span>
 
 // Reads `element`, whose names are those of the description `names`, into
-// `values`, by field.
+// `values`, by field: field 1 first, as field 0, the reserved words, has no
+// value.
 void readFieldValues(const ModelReading& reading, pugi::xml_node element, const NameTableView& names,
                      std::span<FieldValue> values);
+
+// The record whose element is `element`, the element of its one accessor.
+template <const auto& Description>
+auto recordOfAccessorElement(const ModelReading& reading, pugi::xml_node element)
+{
+    constexpr auto& row = onlyShownRow<Description>();
+    RecordValues<decltype(row.field)> record;
+    record[row.field].setText(accessorText(reading, element));
+    return record;
+}
 
 template <const auto& Description, typename Field>
 void readRecord(const ModelReading& reading, pugi::xml_node element, RecordValues<Field>& record)
 {
     readFieldValues(reading, element, kDescriptionNames<Description>, record.values);
+}
+
+// The record read from `element`.
+template <const auto& Description>
+auto recordOfElement(const ModelReading& reading, pugi::xml_node element)
+{
+    RecordValues<decltype(Description[0].field)> record;
+    readRecord<Description>(reading, element, record);
+    return record;
 }

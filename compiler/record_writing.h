@@ -9,21 +9,39 @@
 #include "scene/target_tag.h"
 
 #include <span>
+#include <string_view>
 
-// Appends the word of one field of kind `kind` whose value is `value`.
-inline void writeFieldValue(SceneWriter& writer, ValueKind kind, FieldValue& value)
+// In FIFA06 a layer or variable name is a number in its shared table; in
+// the other versions it is a string of its own, placed once the records
+// are written.
+inline void writeNameRef(SceneWriter& writer, TextNumbering& sharedNames, std::string_view name, std::uint32_t& slot)
 {
-    switch (kind) {
-    case ValueKind::Accessor: writeAccessor(writer, value.text); break;
+    if (hasNameTables(writer.version)) {
+        writer.buffer.writeU32(sharedNames.numberOf(name));
+    } else {
+        writer.buffer.reserveSlot(slot);
+    }
+}
+
+// Appends the word of one field whose row is `row` (not reserved) and
+// whose value is `value`.
+template <typename Field>
+void writeFieldValue(SceneWriter& writer, const FieldRow<Field>& row, FieldValue& value)
+{
+    switch (row.kind) {
+    case ValueKind::Accessor: writeAccessor(writer, value.text()); break;
     case ValueKind::Word:
     case ValueKind::Signed:
     case ValueKind::Float:
     case ValueKind::Count: writer.buffer.writeU32(value.word); break;
-    case ValueKind::Tag: writer.buffer.writeU32(packTargetTag(value.text)); break;
+    case ValueKind::Tag: writer.buffer.writeU32(packTargetTag(value.text())); break;
     case ValueKind::Offset:
     case ValueKind::List: writer.buffer.reserveSlot(value.word); break;
-    case ValueKind::Point:
     case ValueKind::NameReference:
+        writeNameRef(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,
+                     value.text(), value.word);
+        break;
+    case ValueKind::Point:
     case ValueKind::Marker:
     case ValueKind::Reserved: writer.buffer.writeU32(0); break;
     }
@@ -33,6 +51,11 @@ template <const auto& Description, typename Field>
 void writeRecord(SceneWriter& writer, std::span<const Field> layout, RecordValues<Field>& record)
 {
     for (Field field : layout) {
-        writeFieldValue(writer, kKindByField<Description>[static_cast<std::size_t>(field)], record[field]);
+        const FieldRow<Field>& row = kRowByField<Description>[static_cast<std::size_t>(field)];
+        if (row.kind == ValueKind::Reserved) {
+            writer.buffer.writeU32(0);  // a reserved word has no value
+        } else {
+            writeFieldValue(writer, row, record[field]);
+        }
     }
 }

@@ -76,31 +76,46 @@ private:
     std::uint32_t number_ = kNoNumber;
 };
 
-// The value of one field of a record as the document gives it: the text
-// of an accessor (with the reader's number of it), of a name or of a tag,
-// or the bits of a number. Of a field whose record's description shows a
-// string or a list through an offset, `word` is where the writer left the
-// offset's slot.
+// The value of one field of a record as the document gives it, in sixteen
+// bytes: a text (of an accessor, a name or a tag) and one word, which is
+// the bits of a number, the reader's number of an accessor's text, or,
+// of a field whose record's description shows a string or a list through
+// an offset, where the writer left the offset's slot.
 struct FieldValue {
-    AccessorText text{};
+    const char* textData = nullptr;
+    std::uint32_t textSize = 0;
     std::uint32_t word = 0;
+
+    // The text; of an accessor with the reader's number of it.
+    AccessorText text() const { return {{textData, textSize}, word}; }
+    void setText(const AccessorText& text)
+    {
+        textData = text.text().data();
+        textSize = static_cast<std::uint32_t>(text.text().size());
+        word = text.number();
+    }
 };
+
+static_assert(sizeof(FieldValue) == 16);
 
 // The values of a record by field, for the kinds of record whose
-// description holds every field they have.
+// description holds every field they have. A record's reserved words
+// (field 0 of every record, record_description.h) have no value.
 template <typename Field>
 struct RecordValues {
-    std::array<FieldValue, static_cast<std::size_t>(Field::FieldCount)> values{};
+    std::array<FieldValue, static_cast<std::size_t>(Field::FieldCount) - 1> values{};
 
-    FieldValue& operator[](Field field) { return values[static_cast<std::size_t>(field)]; }
-    const FieldValue& operator[](Field field) const { return values[static_cast<std::size_t>(field)]; }
+    FieldValue& operator[](Field field) { return values[static_cast<std::size_t>(field) - 1]; }
+    const FieldValue& operator[](Field field) const { return values[static_cast<std::size_t>(field) - 1]; }
 };
 
-using TextureAssignment = RecordValues<AssignmentField>;  // its tag verbatim, cut to four bytes when written
+using FormatArgument = RecordValues<FormatArgumentField>;
+using TextureAssignment = RecordValues<AssignmentField>;
+using UnknownEntry = RecordValues<UnknownEntryField>;  // its tag verbatim, cut to four bytes when written
 
 struct Texture {
     std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
-    List<AccessorText> FormatArguments{};  // accessor texts
+    List<FormatArgument> FormatArguments{};
     std::uint32_t NameFormatSlot = 0;
     std::uint32_t FormatArgumentsSlot = 0;
 };
@@ -116,11 +131,7 @@ struct TexBlock {
 
 using LightConfig = RecordValues<LightConfigField>;
 
-struct LayerOption {
-    std::string_view LayerName{};
-    AccessorText LayerStateAccessor{};
-    std::uint32_t LayerNameSlot = 0;  // not used in FIFA06, whose names go to a shared table
-};
+using LayerOption = RecordValues<LayerOptionField>;  // its name's slot not used in FIFA06, whose names go to a shared table
 
 struct Variable {
     std::string_view Name{};
@@ -137,7 +148,7 @@ struct ModelBlock {
     std::uint32_t LevelOfDetail = 0;
     AccessorText MorphWeightsAccessor{};  // FIFA2005 and later only
     AccessorText MorphWeightsCountAccessor{};  // FIFA2005 and later only
-    List<AccessorText> FormatArguments{};
+    List<FormatArgument> FormatArguments{};
     List<LayerOption> LayerOptions{};
     List<Variable> Variables{};
     AccessorText ModelTransformAccessor{};
@@ -198,5 +209,5 @@ struct SceneModel {
     List<SceneEntry> SceneEntries{};
     List<SceneCall> SceneCalls{};
     List<DebugEntry> DebugEntries{};
-    List<AccessorText> UnknownAccessors{};  // stored by CL0405 only
+    List<UnknownEntry> UnknownEntries{};  // stored by CL0405 only
 };

@@ -66,41 +66,10 @@ void writeTextureRecord(SceneWriter& writer, Texture& texture)
     }
 }
 
-void writeFormatArgumentRecords(SceneWriter& writer, const List<AccessorText>& arguments)
+void writeFormatArgumentRecords(SceneWriter& writer, List<FormatArgument>& arguments)
 {
-    for (const AccessorText& argument : arguments) {
-        for (FormatArgumentField field : formatArgumentLayout(writer.version)) {
-            switch (field) {
-            case FormatArgumentField::Reserved: writer.buffer.writeU32(0); break;
-            case FormatArgumentField::FormatArgumentAccessor: writeAccessor(writer, argument); break;
-            case FormatArgumentField::FieldCount: break;
-            }
-        }
-    }
-}
-
-// In FIFA06 a layer or variable name is a number in its shared table; in
-// the other versions it is a string of its own, placed in walk 3.
-void writeNameRef(SceneWriter& writer, TextNumbering& sharedNames, std::string_view name, std::uint32_t& slot)
-{
-    if (hasNameTables(writer.version)) {
-        writer.buffer.writeU32(sharedNames.numberOf(name));
-    } else {
-        writer.buffer.reserveSlot(slot);
-    }
-}
-
-void writeLayerOptionRecord(SceneWriter& writer, LayerOption& option)
-{
-    for (LayerOptionField field : layerOptionLayout(writer.version)) {
-        switch (field) {
-        case LayerOptionField::Reserved: writer.buffer.writeU32(0); break;
-        case LayerOptionField::LayerNameRef:
-            writeNameRef(writer, writer.layerNames, option.LayerName, option.LayerNameSlot);
-            break;
-        case LayerOptionField::LayerStateAccessor: writeAccessor(writer, option.LayerStateAccessor); break;
-        case LayerOptionField::FieldCount: break;
-        }
+    for (FormatArgument& argument : arguments) {
+        writeRecord<kFormatArgumentDescription>(writer, formatArgumentLayout(writer.version), argument);
     }
 }
 
@@ -134,7 +103,9 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
     }
     if (!block.LayerOptions.empty()) {
         patchHere(buffer, block.LayerOptionsSlot);
-        for (LayerOption& option : block.LayerOptions) writeLayerOptionRecord(writer, option);
+        for (LayerOption& option : block.LayerOptions) {
+            writeRecord<kLayerOptionDescription>(writer, layerOptionLayout(writer.version), option);
+        }
     }
     if (!block.Variables.empty()) {
         patchHere(buffer, block.VariablesSlot);
@@ -185,8 +156,9 @@ void writeBlockStrings(SceneWriter& writer, SceneEntry& entry)
     }
     if (hasNameTables(writer.version)) return;
     for (ModelBlock& block : entry.ModelBlocks) {
-        for (LayerOption& option : block.LayerOptions) {
-            placePaddedString(buffer, option.LayerNameSlot, option.LayerName);
+        for (const LayerOption& option : block.LayerOptions) {
+            const FieldValue& name = option[LayerOptionField::LayerNameRef];
+            placePaddedString(buffer, name.word, name.text());
         }
         for (Variable& variable : block.Variables) placePaddedString(buffer, variable.NameSlot, variable.Name);
     }

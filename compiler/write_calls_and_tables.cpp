@@ -1,6 +1,8 @@
 #include "compiler/write_calls_and_tables.h"
 
+#include "compiler/record_writing.h"
 #include "compiler/value_syntax.h"
+#include "scene/record_descriptions.h"
 
 #include <string>
 
@@ -138,17 +140,11 @@ void writeNameTables(SceneWriter& writer)
     writeNameTableStrings(writer.buffer, variableTable, writer.variableNames);
 }
 
-void writeUnknownEntries(SceneWriter& writer, const List<AccessorText>& unknownAccessors)
+void writeUnknownEntries(SceneWriter& writer, List<UnknownEntry>& entries)
 {
     patchHeader(writer, HeaderField::UnknownEntriesOffset);
-    for (const AccessorText& accessor : unknownAccessors) {
-        for (UnknownEntryField field : unknownEntryLayout(writer.version)) {
-            switch (field) {
-            case UnknownEntryField::Reserved: writer.buffer.writeU32(0); break;
-            case UnknownEntryField::UnknownAccessor: writeAccessor(writer, accessor); break;
-            case UnknownEntryField::FieldCount: break;
-            }
-        }
+    for (UnknownEntry& entry : entries) {
+        writeRecord<kUnknownEntryDescription>(writer, unknownEntryLayout(writer.version), entry);
     }
 }
 

@@ -20,8 +20,8 @@ void writeSceneCalls(SceneWriter& writer, const List<SceneCall>& sceneCalls,
 // names, each preceded by padding to a multiple of 4.
 void writeNameTables(SceneWriter& writer);
 
-// CL0405: one UnknownEntry record per accessor text.
-void writeUnknownEntries(SceneWriter& writer, const List<AccessorText>& unknownAccessors);
+// CL0405: the UnknownEntry records.
+void writeUnknownEntries(SceneWriter& writer, List<UnknownEntry>& entries);
 
 // Every version but FIFA06: the accessor names by number, each padded to a
 // multiple of 4.

@@ -22,7 +22,7 @@ void writeHeader(SceneWriter& writer, const SceneModel& model)
         case HeaderField::NumRenderSlots: buffer.writeU32(model.NumRenderSlots); break;
         case HeaderField::DebugEntryCount: buffer.writeU32(countOf(model.DebugEntries)); break;
         case HeaderField::SceneCallCount: buffer.writeU32(countOf(model.SceneCalls)); break;
-        case HeaderField::UnknownEntryCount: buffer.writeU32(countOf(model.UnknownAccessors)); break;
+        case HeaderField::UnknownEntryCount: buffer.writeU32(countOf(model.UnknownEntries)); break;
         case HeaderField::HeaderEndMarker: buffer.writeU32(kHeaderEndMarker); break;
         case HeaderField::AccessorNameCount:
         case HeaderField::AccessorNameTableOffset:
@@ -110,7 +110,7 @@ BinaryBuffer writeScene(SceneModel& model, SceneVersion version)
     writeDebugEntries(writer, model.DebugEntries);
     writeSceneCalls(writer, model.SceneCalls, model.SceneEntries);
     if (hasNameTables(version)) writeNameTables(writer);
-    if (hasUnknownEntries(version)) writeUnknownEntries(writer, model.UnknownAccessors);
+    if (hasUnknownEntries(version)) writeUnknownEntries(writer, model.UnknownEntries);
     if (hasAccessorNameTable(version)) writeAccessorNameTable(writer);
     return std::move(writer.buffer);
 }

@@ -1,8 +1,10 @@
 #include "decompiler/accessor_text.h"
 #include "decompiler/record_arrays.h"
+#include "decompiler/record_elements.h"
 #include "decompiler/record_printers.h"
 #include "decompiler/xml_escape.h"
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 
 namespace {
 
@@ -97,9 +99,7 @@ void printUnknownEntries(const Decompilation& scene)
     forEachRecord(scene, "UnknownEntryCount", scene.header[HeaderField::UnknownEntryCount],
                   scene.header[HeaderField::UnknownEntriesOffset], unknownEntryLayout(scene.version),
                   [&](const RecordWords<UnknownEntryField>& entry) {
-                      putAccessorLine(scene, indent(2),
-                                      nameRow(kSceneFileNames, SceneFileItem::UnknownEntriesCL0405).itemName,
-                                      entry[UnknownEntryField::UnknownAccessor]);
+                      printAccessorElement<kUnknownEntryDescription>(scene, 2, entry);
                   });
     scene.out.put("    </UnknownEntriesCL0405>\n");
 }

@@ -4,6 +4,7 @@
 #include "decompiler/record_arrays.h"
 #include "decompiler/record_elements.h"
 #include "decompiler/record_printers.h"
+#include "decompiler/shared_name_text.h"
 #include "decompiler/xml_escape.h"
 #include "scene/document_names.h"
 #include "scene/record_descriptions.h"
@@ -23,31 +24,6 @@ constexpr AccessorElement<ModelBlockField> kModelBlockAccessors[] = {
     {M::ModelColorAccessor, nameOf(kModelBlockNames, ModelBlockItem::ModelColorAccessor)},
 };
 
-// A FIFA06 name table: slot i holds the offset of name i.
-struct NameTable {
-    HeaderField count;
-    HeaderField offset;
-    std::string_view outOfRange;  // printed for an index past the table
-    std::uint64_t FileFindings::*outOfRangeCount;
-};
-
-constexpr NameTable kLayerNameTable{HeaderField::LayerNameCount, HeaderField::LayerNameTableOffset,
-                                    kUnresolvedLayerMarker, &FileFindings::unresolvedLayers};
-constexpr NameTable kVariableNameTable{HeaderField::VariableNameCount, HeaderField::VariableNameTableOffset,
-                                       kUnresolvedVariableMarker, &FileFindings::unresolvedVariables};
-
-// A layer or variable name: in FIFA06 an index into its name table, in the
-// other layouts the offset of the string.
-std::string_view nameFrom(const Decompilation& scene, const NameTable& table, std::uint32_t ref)
-{
-    if (!hasNameTables(scene.version)) return scene.file.stringAt(ref);
-    if (ref >= scene.header[table.count]) {
-        ++(scene.findings.*table.outOfRangeCount);
-        return table.outOfRange;
-    }
-    return scene.file.stringAt(scene.file.wordAt(scene.header[table.offset] + 4 * std::uint64_t{ref}));
-}
-
 // One LayerOption or Variable element: its name attribute and the line of
 // its accessor.
 void printNamedAccessor(const Decompilation& scene, std::string_view startTag, std::string_view name,
@@ -60,6 +36,7 @@ void printNamedAccessor(const Decompilation& scene, std::string_view startTag, s
     scene.out.put(endTag);
 }
 
+constexpr std::string_view kLayerOptionElement = nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName;
 constexpr std::string_view kLightConfigElement = nameOf(kModelBlockNames, ModelBlockItem::LightConfig);
 
 void printLightConfig(const Decompilation& scene, std::uint32_t offset)
@@ -90,11 +67,7 @@ void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField
         out.put("                    <LayerOptions>\n");
         forEachRecord(scene, "LayerOptionCount", block[M::LayerOptionCount], block[M::LayerOptionsOffset],
                       layerOptionLayout(scene.version), [&](const RecordWords<LayerOptionField>& option) {
-                          printNamedAccessor(scene, "                        <LayerOption LayerName=\"",
-                                             nameFrom(scene, kLayerNameTable, option[LayerOptionField::LayerNameRef]),
-                                             nameOf(kLayerOptionNames, LayerOptionItem::LayerStateAccessor),
-                                             option[LayerOptionField::LayerStateAccessor],
-                                             "                        </LayerOption>\n");
+                          printRecordElement<kLayerOptionDescription, 6, kLayerOptionElement>(scene, option);
                       });
         out.put("                    </LayerOptions>\n");
     }
@@ -104,7 +77,7 @@ void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField
                       variableLayout(scene.version), [&](const RecordWords<VariableField>& variable) {
                           printNamedAccessor(
                               scene, "                        <Variable Name=\"",
-                              nameFrom(scene, kVariableNameTable, variable[VariableField::VariableNameRef]),
+                              sharedNameText(scene, SharedNames::Variables, variable[VariableField::VariableNameRef]),
                               nameOf(kVariableNames, VariableItem::ValueAccessor),
                               variable[VariableField::ValueAccessor], "                        </Variable>\n");
                       });

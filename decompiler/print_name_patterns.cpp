@@ -2,8 +2,10 @@
 
 #include "decompiler/accessor_text.h"
 #include "decompiler/record_arrays.h"
+#include "decompiler/record_elements.h"
 #include "decompiler/xml_escape.h"
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 
 void putNameFormat(const Decompilation& scene, std::uint32_t nameFormatOffset)
 {
@@ -20,8 +22,7 @@ void printFormatArguments(const Decompilation& scene, std::uint32_t count, std::
     scene.out.put("<FormatArguments>\n");
     forEachRecord(scene, "FormatArgumentCount", count, offset, formatArgumentLayout(scene.version),
                   [&](const RecordWords<FormatArgumentField>& argument) {
-                      putAccessorLine(scene, indent(level + 1), shared_names::kFormatArgumentAccessor,
-                                      argument[FormatArgumentField::FormatArgumentAccessor]);
+                      printAccessorElement<kFormatArgumentDescription>(scene, level + 1, argument);
                   });
     scene.out.put(indent(level));
     scene.out.put("</FormatArguments>\n");

@@ -7,6 +7,7 @@
 #include "decompiler/accessor_text.h"
 #include "decompiler/decompilation.h"
 #include "decompiler/number_text.h"
+#include "decompiler/shared_name_text.h"
 #include "decompiler/xml_escape.h"
 #include "scene/target_tag.h"
 #include "scene/record_description.h"
@@ -15,12 +16,17 @@
 #include <string_view>
 #include <utility>
 
-// The value of an attribute of kind `Kind` whose word is `word`.
-template <ValueKind Kind>
+// The value of the attribute of row `K` of a description whose word is
+// `word`.
+template <const auto& Description, std::size_t K>
 void putAttributeValue(const Decompilation& scene, std::uint32_t word)
 {
+    constexpr auto& Row = Description[K];
+    constexpr ValueKind Kind = Row.kind;
     if constexpr (Kind == ValueKind::Tag) {
         putEscaped(scene.out, unpackTargetTag(word));
+    } else if constexpr (Kind == ValueKind::NameReference) {
+        putEscaped(scene.out, sharedNameText(scene, Row.sharedNames, word));
     } else {
         static_assert(Kind == ValueKind::Word || Kind == ValueKind::Signed, "no attribute of this kind yet");
         putDecimal(scene.out, static_cast<std::int32_t>(word));
@@ -118,12 +124,20 @@ void putRow(const Decompilation& scene, const RecordWords<Field>& record)
             if constexpr (Accessors) return;
             static constexpr auto before = textBeforeAttribute<Description, K, Level, Name>();
             scene.out.put(before.text());
-            putAttributeValue<row.kind>(scene, record[row.field]);
+            putAttributeValue<Description, K>(scene, record[row.field]);
         } else {
             if constexpr (!Accessors) return;
             putAccessorLine(scene, indent(Level + 1), row.name, record[row.field]);
         }
     }
+}
+
+// The element of a record shown as its one accessor, at nesting `level`.
+template <const auto& Description, typename Field>
+void printAccessorElement(const Decompilation& scene, int level, const RecordWords<Field>& record)
+{
+    constexpr auto& row = onlyShownRow<Description>();
+    putAccessorLine(scene, indent(level), row.name, record[row.field]);
 }
 
 // A record's element at nesting `Level`: its start tag with the attribute

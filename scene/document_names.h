@@ -60,7 +60,6 @@ enum class ModelBlockItem : std::uint8_t {
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
     ModelColorAccessor, LayerOptions, Variables, LightConfig,
 };
-enum class LayerOptionItem : std::uint8_t { LayerName, LayerStateAccessor };
 enum class VariableItem : std::uint8_t { Name, ValueAccessor };
 enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
 enum class DebugEntryItem : std::uint8_t { VarName, LayerName, VarType, ValueAccessor };
@@ -72,6 +71,7 @@ inline constexpr std::string_view kRenderSlot = "RenderSlot";
 inline constexpr std::string_view kNameFormat = "NameFormat";
 inline constexpr std::string_view kFormatArguments = "FormatArguments";
 inline constexpr std::string_view kFormatArgumentAccessor = "FormatArgumentAccessor";
+inline constexpr std::string_view kUnknownAccessor = "UnknownAccessor";
 inline constexpr std::string_view kLayerName = "LayerName";
 inline constexpr std::string_view kValueAccessor = "ValueAccessor";
 }  // namespace shared_names
@@ -85,7 +85,7 @@ inline constexpr DocumentName<SceneFileItem> kSceneFileNames[] = {
     {SceneFileItem::SceneEntries, "SceneEntries", NameKind::List, "SceneEntry"},
     {SceneFileItem::SceneCalls, "SceneCalls", NameKind::List, "SceneCall"},
     {SceneFileItem::DebugEntries, "DebugEntries", NameKind::List, "DebugEntry"},
-    {SceneFileItem::UnknownEntriesCL0405, "UnknownEntriesCL0405", NameKind::AccessorList, "UnknownAccessor",
+    {SceneFileItem::UnknownEntriesCL0405, "UnknownEntriesCL0405", NameKind::AccessorList, shared_names::kUnknownAccessor,
      hasUnknownEntries},
 };
 
@@ -145,11 +145,6 @@ inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
     {ModelBlockItem::LayerOptions, "LayerOptions", NameKind::List, "LayerOption"},
     {ModelBlockItem::Variables, "Variables", NameKind::List, "Variable"},
     {ModelBlockItem::LightConfig, "LightConfig", NameKind::Element, {}, hasLightConfig},
-};
-
-inline constexpr DocumentName<LayerOptionItem> kLayerOptionNames[] = {
-    {LayerOptionItem::LayerName, shared_names::kLayerName, NameKind::Attribute},
-    {LayerOptionItem::LayerStateAccessor, "LayerStateAccessor", NameKind::Accessor},
 };
 
 inline constexpr DocumentName<VariableItem> kVariableNames[] = {
@@ -289,6 +284,5 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
               rowsInItemOrder(kTextureNames) &&
-              rowsInItemOrder(kModelBlockNames) && rowsInItemOrder(kLayerOptionNames) &&
-              rowsInItemOrder(kVariableNames) &&
+              rowsInItemOrder(kModelBlockNames) && rowsInItemOrder(kVariableNames) &&
               rowsInItemOrder(kSceneCallNames) && rowsInItemOrder(kDebugEntryNames));

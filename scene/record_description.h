@@ -24,6 +24,7 @@ struct FieldRow {
     ValueKind kind;
     std::string_view name{};                        // its attribute or element; none when the document does not show it
     bool (*heldIn)(SceneVersion) = inEveryLayout;  // the layouts that hold it; the others ignore it in a document
+    SharedNames sharedNames = SharedNames::None;    // of a name reference: the FIFA06 table of its names
 };
 
 // Where the document shows a field of this kind: as the text of an element
@@ -64,15 +65,15 @@ inline constexpr NameTableView kDescriptionNames{kDescriptionRowViews<Descriptio
                                                  kDescriptionIndex<Description>.first,
                                                  kDescriptionIndex<Description>.next};
 
-// The kind of each field of a description, by field: what the record
+// The row of each field of a description, by field: what the record
 // writer looks a field of the layout up in.
 template <const auto& Description>
-inline constexpr auto kKindByField = [] {
+inline constexpr auto kRowByField = [] {
     using Field = decltype(Description[0].field);
-    std::array<ValueKind, fieldCountOf<Field>()> kinds{};
-    for (ValueKind& kind : kinds) kind = ValueKind::Reserved;
-    for (const auto& row : Description) kinds[static_cast<std::size_t>(row.field)] = row.kind;
-    return kinds;
+    std::array<FieldRow<Field>, fieldCountOf<Field>()> rows{};
+    for (auto& row : rows) row.kind = ValueKind::Reserved;
+    for (const auto& row : Description) rows[static_cast<std::size_t>(row.field)] = row;
+    return rows;
 }();
 
 // The row of `field`; none when the description has no row of it.
@@ -85,12 +86,34 @@ constexpr const auto* rowOf(decltype(Description[0].field) field)
     return static_cast<decltype(&Description[0])>(nullptr);
 }
 
-// Whether every field of the record has one row.
+// The one row of a description that the document shows: of a record whose
+// element is the element of its one accessor (an item of an accessor list).
+template <const auto& Description>
+constexpr const auto& onlyShownRow()
+{
+    const auto* shown = &Description[0];
+    int count = 0;
+    for (const auto& row : Description) {
+        if (!row.name.empty()) {
+            shown = &row;
+            ++count;
+        }
+    }
+    if (count != 1 || shown->kind != ValueKind::Accessor) throw "a record shown as one accessor has one shown row";
+    return *shown;
+}
+
+// Whether every field of the record has one row, and field 0 (`Reserved`
+// of every record, however many of its words the layouts put) alone is
+// reserved: so the compiler keeps no value for it.
 template <typename Field, std::size_t N>
 constexpr bool describesEachFieldOnce(const FieldRow<Field> (&rows)[N])
 {
     std::array<int, fieldCountOf<Field>()> seen{};
-    for (const FieldRow<Field>& row : rows) ++seen[static_cast<std::size_t>(row.field)];
+    for (const FieldRow<Field>& row : rows) {
+        ++seen[static_cast<std::size_t>(row.field)];
+        if ((row.kind == ValueKind::Reserved) != (static_cast<std::size_t>(row.field) == 0)) return false;
+    }
     for (int times : seen) {
         if (times != 1) return false;
     }

@@ -4,6 +4,29 @@
 
 #include "scene/record_description.h"
 
+// A format argument of a texture or a model block: the document shows the
+// record as the element of its accessor, an item of a FormatArguments list.
+inline constexpr FieldRow<FormatArgumentField> kFormatArgumentDescription[] = {
+    {FormatArgumentField::FormatArgumentAccessor, ValueKind::Accessor, shared_names::kFormatArgumentAccessor},
+    {FormatArgumentField::Reserved, ValueKind::Reserved},
+};
+
+// An unknown entry of a CL0405 file: the document shows the record as the
+// element of its accessor, an item of the UnknownEntriesCL0405 list. Its
+// layout has no reserved word.
+inline constexpr FieldRow<UnknownEntryField> kUnknownEntryDescription[] = {
+    {UnknownEntryField::UnknownAccessor, ValueKind::Accessor, shared_names::kUnknownAccessor},
+    {UnknownEntryField::Reserved, ValueKind::Reserved},
+};
+
+// A layer option of a model block.
+inline constexpr FieldRow<LayerOptionField> kLayerOptionDescription[] = {
+    {LayerOptionField::LayerNameRef, ValueKind::NameReference, shared_names::kLayerName, inEveryLayout,
+     SharedNames::Layers},
+    {LayerOptionField::LayerStateAccessor, ValueKind::Accessor, "LayerStateAccessor"},
+    {LayerOptionField::Reserved, ValueKind::Reserved},
+};
+
 // A texture assignment of a texture block.
 inline constexpr FieldRow<AssignmentField> kTextureAssignmentDescription[] = {
     {AssignmentField::TargetTag, ValueKind::Tag, "TargetTag"},
@@ -19,4 +42,7 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
     {LightConfigField::Reserved, ValueKind::Reserved},
 };
 
-static_assert(describesEachFieldOnce(kTextureAssignmentDescription) && describesEachFieldOnce(kLightConfigDescription));
+static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
+              describesEachFieldOnce(kLayerOptionDescription) &&
+              describesEachFieldOnce(kTextureAssignmentDescription) &&
+              describesEachFieldOnce(kLightConfigDescription));

@@ -19,3 +19,6 @@ enum class ValueKind : std::uint8_t {
     Tag,            // four bytes of text in one word
     List,           // the records of a list
 };
+
+// The FIFA06 name table whose numbers a NameReference field holds.
+enum class SharedNames : std::uint8_t { None, Layers, Variables };

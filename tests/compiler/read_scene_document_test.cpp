@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -22,6 +24,18 @@
 #endif
 
 namespace {
+
+// The accessor texts of records of one accessor (that of `AccessorField`),
+// in order.
+template <auto AccessorField>
+std::vector<std::string_view> accessorsOf(const List<RecordValues<decltype(AccessorField)>>& records)
+{
+    std::vector<std::string_view> texts;
+    for (const auto& record : records) texts.push_back(record[AccessorField].text());
+    return texts;
+}
+
+constexpr auto kArgumentAccessor = FormatArgumentField::FormatArgumentAccessor;
 
 std::unique_ptr<LoadedScene> read(std::string_view xml)
 {
@@ -231,9 +245,9 @@ TEST(ReadSceneDocument, ReadsLightConfigurationsInFifa2003)
     const auto& blocks = scene->model.SceneEntries[0].ModelBlocks;
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_TRUE(blocks[0].HasLightConfig);
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set1Accessor].text, "one");
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set2Accessor].text, "two");
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::InterpolateAccessor].text, "i");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set1Accessor].text(), "one");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set2Accessor].text(), "two");
+    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::InterpolateAccessor].text(), "i");
     EXPECT_FALSE(blocks[1].HasLightConfig);
 }
 
@@ -266,10 +280,10 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(block.Name, "t");
     ASSERT_EQ(block.Textures.size(), 2u);
     EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
-    EXPECT_EQ(block.Textures[1].FormatArguments, (List<AccessorText>{"x", "", "y"}));
+    EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.Textures[1].FormatArguments), (std::vector<std::string_view>{"x", "", "y"}));
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
-    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text, "ABCDE");
-    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text, "s");
+    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text(), "ABCDE");
+    EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text(), "s");
     ASSERT_EQ(scene->model.SceneCalls.size(), 1u);
     EXPECT_EQ(scene->model.SceneCalls[0].TargetEntry, "b");
 }
@@ -297,7 +311,8 @@ TEST(ReadSceneDocument, ReadsCallsDebugEntriesAndUnknownAccessors)
     EXPECT_EQ(model.DebugEntries[0].LayerName, "l");
     EXPECT_EQ(model.DebugEntries[0].VarType, "list {1}");  // rewritten only when written
     EXPECT_EQ(model.DebugEntries[0].ValueAccessor, "val");
-    EXPECT_EQ(model.UnknownAccessors, (List<AccessorText>{"u", ""}));
+    EXPECT_EQ(accessorsOf<UnknownEntryField::UnknownAccessor>(model.UnknownEntries),
+              (std::vector<std::string_view>{"u", ""}));
 }
 
 TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
@@ -311,11 +326,11 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     </ModelBlock></ModelBlocks>)");
     const ModelBlock& block = scene->model.SceneEntries[0].ModelBlocks.at(0);
     EXPECT_EQ(block.NameFormat, "m%d");
-    EXPECT_EQ(block.FormatArguments, (List<AccessorText>{"7"}));
+    EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.FormatArguments), (std::vector<std::string_view>{"7"}));
     ASSERT_EQ(block.LayerOptions.size(), 2u);
-    EXPECT_EQ(block.LayerOptions[0].LayerName, "L");
-    EXPECT_EQ(block.LayerOptions[0].LayerStateAccessor, "1");
-    EXPECT_EQ(block.LayerOptions[1].LayerName, "");
+    EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerNameRef].text(), "L");
+    EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerStateAccessor].text(), "1");
+    EXPECT_EQ(block.LayerOptions[1][LayerOptionField::LayerNameRef].text(), "");
     ASSERT_EQ(block.Variables.size(), 1u);
     EXPECT_EQ(block.Variables[0].Name, "V");
     EXPECT_EQ(block.Variables[0].ValueAccessor, "2");

@@ -375,7 +375,7 @@ TEST(WriteScene, PacksTargetTagsReversed)
     for (const auto& [tag, stored] : cases) {
         SCOPED_TRACE(std::string(tag));
         TextureAssignment assignment;
-        assignment[AssignmentField::TargetTag].text = tag;
+        assignment[AssignmentField::TargetTag].setText(tag);
         const auto file = sceneWithAssignment(assignment);
         ASSERT_EQ(file.size(), 252u);  // nothing follows: no accessor names
         EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 232, file.begin() + 236), stored);
@@ -475,7 +475,8 @@ TEST(WriteScene, StoresLayerNamesPerRecordOutsideFifa06)
     model.SceneEntries.resize(1);
     ModelBlock block;
     block.NameFormat = "(null)";
-    block.LayerOptions = {{.LayerName = "L"}, {.LayerName = "L"}};
+    block.LayerOptions.resize(2);
+    for (LayerOption& option : block.LayerOptions) option[LayerOptionField::LayerNameRef].setText("L");
     model.SceneEntries[0].ModelBlocks.push_back(block);
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     // header 96, entry 104, name 4, model block 80 at 204, layer options at 284

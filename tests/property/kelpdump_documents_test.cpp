@@ -171,7 +171,7 @@ void checkItemElement(pugi::xml_node element, NamesMet& names)
         {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
          checkWith(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment")},
         {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith(kNameTableView<kModelBlockNames>, "ModelBlock")},
-        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kNameTableView<kLayerOptionNames>, "LayerOption")},
+        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kDescriptionNames<kLayerOptionDescription>, "LayerOption")},
         {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kNameTableView<kVariableNames>, "Variable")},
         {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith(kDescriptionNames<kLightConfigDescription>, "LightConfig")},
         {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith(kNameTableView<kSceneCallNames>, "SceneCall")},
@@ -206,7 +206,7 @@ TEST(KelpdumpDocumentNames, AreTheNamesOfTheTableAtTheirPlace)
     addNames(kNameTableView<kTextureNames>, "Texture", tableNames);
     addNames(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment", tableNames);
     addNames(kNameTableView<kModelBlockNames>, "ModelBlock", tableNames);
-    addNames(kNameTableView<kLayerOptionNames>, "LayerOption", tableNames);
+    addNames(kDescriptionNames<kLayerOptionDescription>, "LayerOption", tableNames);
     addNames(kNameTableView<kVariableNames>, "Variable", tableNames);
     addNames(kDescriptionNames<kLightConfigDescription>, "LightConfig", tableNames);
     addNames(kNameTableView<kSceneCallNames>, "SceneCall", tableNames);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -42,22 +43,85 @@ RecordWords<EntryField> firstEntry(const SceneBytes& file, SceneVersion version)
     return file.recordAt(headerOf(file)[HeaderField::SceneEntriesOffset], entryLayout(version));
 }
 
+// A document of `layout` whose one scene entry has one model block holding
+// `inside`.
+std::string withOneModelBlock(const std::string& layout, const std::string& inside)
+{
+    return R"(<SceneFile><Layout Type=")" + layout + R"(" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)" +
+           R"x(<SceneEntry Name="e"><ModelBlocks><ModelBlock NameFormat="(null)">)x" + inside +
+           "</ModelBlock></ModelBlocks></SceneEntry></SceneEntries></SceneFile>";
+}
+
+// Word `field` of that model block in the file.
+std::uint64_t wordOfTheModelBlock(const SceneBytes& file, SceneVersion version, ModelBlockField field)
+{
+    return file.recordAt(firstEntry(file, version)[EntryField::ModelBlocksOffset], modelBlockLayout(version))[field];
+}
+
 // The light configuration of the one model block of the one scene entry of
 // a FIFA2003 file.
 const RecordPlace<LightConfigField> kLightConfigPlace{
     SceneVersion::FIFA2003,
     lightConfigLayout,
     [](const std::string& attributes, const std::string& content) {
-        return R"(<SceneFile><Layout Type="FIFA2003" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
-               R"x(<SceneEntry Name="e"><ModelBlocks><ModelBlock NameFormat="(null)"><LightConfig)x" +
-               attributes + ">" + content + "</LightConfig></ModelBlock></ModelBlocks></SceneEntry></SceneEntries></SceneFile>";
+        return withOneModelBlock("FIFA2003", "<LightConfig" + attributes + ">" + content + "</LightConfig>");
     },
-    [](const SceneBytes& file) -> std::uint64_t {
-        const SceneVersion version = SceneVersion::FIFA2003;
-        const auto block = file.recordAt(firstEntry(file, version)[EntryField::ModelBlocksOffset], modelBlockLayout(version));
-        return block[ModelBlockField::LightConfigOffset];
+    [](const SceneBytes& file) {
+        return wordOfTheModelBlock(file, SceneVersion::FIFA2003, ModelBlockField::LightConfigOffset);
     },
     5,
+};
+
+// The element of a record shown as its one accessor (named `name`): the
+// walk's `content`, or when the walk leaves the accessor out an empty one,
+// which names no accessor. Such an element has no attributes.
+std::string accessorElement(std::string_view name, const std::string& attributes, const std::string& content)
+{
+    EXPECT_EQ(attributes, "");
+    return content.empty() ? "<" + std::string(name) + "/>" : content;
+}
+
+// The one format argument of the one model block of the one scene entry of
+// a FIFA2005 file; its level is that of its list.
+const RecordPlace<FormatArgumentField> kFormatArgumentPlace{
+    SceneVersion::FIFA2005,
+    formatArgumentLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return withOneModelBlock("FIFA2005", "<FormatArguments>" +
+                                                 accessorElement("FormatArgumentAccessor", attributes, content) +
+                                                 "</FormatArguments>");
+    },
+    [](const SceneBytes& file) {
+        return wordOfTheModelBlock(file, SceneVersion::FIFA2005, ModelBlockField::FormatArgumentsOffset);
+    },
+    5,
+};
+
+// The one unknown entry of a CL0405 file; its level is that of its list.
+const RecordPlace<UnknownEntryField> kUnknownEntryPlace{
+    SceneVersion::CL0405,
+    unknownEntryLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return R"(<SceneFile><Layout Type="CL0405" NumRenderSlots="0" Version="1.2"></Layout><UnknownEntriesCL0405>)" +
+               accessorElement("UnknownAccessor", attributes, content) + "</UnknownEntriesCL0405></SceneFile>";
+    },
+    [](const SceneBytes& file) -> std::uint64_t { return headerOf(file)[HeaderField::UnknownEntriesOffset]; },
+    1,
+};
+
+// The one layer option of the one model block of the one scene entry of a
+// FIFA2005 file.
+const RecordPlace<LayerOptionField> kLayerOptionPlace{
+    SceneVersion::FIFA2005,
+    layerOptionLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return withOneModelBlock("FIFA2005",
+                                 "<LayerOptions><LayerOption" + attributes + ">" + content + "</LayerOption></LayerOptions>");
+    },
+    [](const SceneBytes& file) {
+        return wordOfTheModelBlock(file, SceneVersion::FIFA2005, ModelBlockField::LayerOptionsOffset);
+    },
+    6,
 };
 
 // The one texture assignment of the one texture block of the one scene
@@ -93,12 +157,16 @@ struct KindOfTheWalk {
     std::uint32_t word;
     std::uint32_t wordWhenLeftOut;
     std::string printedWhenLeftOut;
+    bool wordIsOffsetOfText = false;  // the word is where the file holds the text as a string
 };
 
 const KindOfTheWalk kKinds[] = {
     {ValueKind::Accessor, "walk_accessor", 0, kNoAccessor, "NULL"},  // the one accessor: name 0 of its table
     {ValueKind::Tag, "WALK", 0x57414C4B, 0, ""},                     // 'W' << 24 | 'A' << 16 | 'L' << 8 | 'K'
     {ValueKind::Reserved, "", 0, 0, ""},
+    // Outside FIFA06, where the walk puts its names, the word is the offset
+    // of the name's string.
+    {ValueKind::NameReference, "walk_name", 0, 0, "", true},
 };
 
 const KindOfTheWalk* walkOf(ValueKind kind)
@@ -148,8 +216,13 @@ void walkEveryRow(const RecordPlace<Field>& place)
             const KindOfTheWalk* walkOfWord = walkOf(rowOfWord->kind);
             ASSERT_NE(walkOfWord, nullptr) << "word " << k;
             const bool walkedWord = rowOfWord->field == row.field && rowOfWord->kind != ValueKind::Reserved;
-            EXPECT_EQ(file.wordAt(offset + 4 * k), walkedWord ? walkOfWord->word : walkOfWord->wordWhenLeftOut)
-                << "word " << k;
+            const std::uint32_t word = file.wordAt(offset + 4 * k);
+            if (walkOfWord->wordIsOffsetOfText) {
+                EXPECT_EQ(file.stringAt(word), walkedWord ? walkOfWord->text : walkOfWord->printedWhenLeftOut)
+                    << "word " << k;
+            } else {
+                EXPECT_EQ(word, walkedWord ? walkOfWord->word : walkOfWord->wordWhenLeftOut) << "word " << k;
+            }
             if (rowOfWord->name.empty()) continue;
             const std::string line = printed(nameKindOf(rowOfWord->kind), rowOfWord->name,
                                              walkedWord ? walkOfWord->text : walkOfWord->printedWhenLeftOut,
@@ -163,6 +236,21 @@ void walkEveryRow(const RecordPlace<Field>& place)
 TEST(RecordDescriptions, EveryRowOfTheLightConfigurationGoesThroughBothTools)
 {
     walkEveryRow<kLightConfigDescription>(kLightConfigPlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheFormatArgumentGoesThroughBothTools)
+{
+    walkEveryRow<kFormatArgumentDescription>(kFormatArgumentPlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheUnknownEntryGoesThroughBothTools)
+{
+    walkEveryRow<kUnknownEntryDescription>(kUnknownEntryPlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheLayerOptionGoesThroughBothTools)
+{
+    walkEveryRow<kLayerOptionDescription>(kLayerOptionPlace);
 }
 
 TEST(RecordDescriptions, EveryRowOfTheTextureAssignmentGoesThroughBothTools)

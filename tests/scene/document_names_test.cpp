@@ -60,6 +60,9 @@ void expectEveryNamedRowFoundAndNoNearMiss()
 
 TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
 {
+    expectEveryNamedRowFoundAndNoNearMiss<kFormatArgumentDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kUnknownEntryDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kLayerOptionDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
 }
@@ -73,7 +76,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kTextureNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
-    expectEveryRowFoundAndNoNearMiss<kLayerOptionNames>();
     expectEveryRowFoundAndNoNearMiss<kVariableNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneCallNames>();
     expectEveryRowFoundAndNoNearMiss<kDebugEntryNames>();

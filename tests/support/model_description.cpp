@@ -36,9 +36,11 @@ struct Description {
     }
 };
 
-void describeArguments(Description& out, const List<AccessorText>& arguments)
+void describeArguments(Description& out, const List<FormatArgument>& arguments)
 {
-    for (const AccessorText& argument : arguments) out.record("  FormatArgument").field("Accessor", argument);
+    for (const FormatArgument& argument : arguments) {
+        out.record("  FormatArgument").field("Accessor", argument[FormatArgumentField::FormatArgumentAccessor].text());
+    }
 }
 
 void describeEntry(Description& out, const SceneEntry& entry)
@@ -70,8 +72,8 @@ void describeEntry(Description& out, const SceneEntry& entry)
         }
         for (const TextureAssignment& assignment : block.TextureAssignments) {
             out.record("  TextureAssignment")
-                .field("TargetTag", assignment[AssignmentField::TargetTag].text)
-                .field("SourceTagAccessor", assignment[AssignmentField::SourceTagAccessor].text);
+                .field("TargetTag", assignment[AssignmentField::TargetTag].text())
+                .field("SourceTagAccessor", assignment[AssignmentField::SourceTagAccessor].text());
         }
     }
     for (const ModelBlock& block : entry.ModelBlocks) {
@@ -88,14 +90,14 @@ void describeEntry(Description& out, const SceneEntry& entry)
             .field("ModelDrawStatusAccessor", block.ModelDrawStatusAccessor)
             .field("ModelColorAccessor", block.ModelColorAccessor)
             .field("HasLightConfig", block.HasLightConfig)
-            .field("Set1Accessor", block.LightConfig[LightConfigField::Set1Accessor].text)
-            .field("Set2Accessor", block.LightConfig[LightConfigField::Set2Accessor].text)
-            .field("InterpolateAccessor", block.LightConfig[LightConfigField::InterpolateAccessor].text);
+            .field("Set1Accessor", block.LightConfig[LightConfigField::Set1Accessor].text())
+            .field("Set2Accessor", block.LightConfig[LightConfigField::Set2Accessor].text())
+            .field("InterpolateAccessor", block.LightConfig[LightConfigField::InterpolateAccessor].text());
         describeArguments(out, block.FormatArguments);
         for (const LayerOption& option : block.LayerOptions) {
             out.record("  LayerOption")
-                .field("LayerName", option.LayerName)
-                .field("LayerStateAccessor", option.LayerStateAccessor);
+                .field("LayerName", option[LayerOptionField::LayerNameRef].text())
+                .field("LayerStateAccessor", option[LayerOptionField::LayerStateAccessor].text());
         }
         for (const Variable& variable : block.Variables) {
             out.record("  Variable").field("Name", variable.Name).field("ValueAccessor", variable.ValueAccessor);
@@ -113,7 +115,9 @@ std::string describeModel(const SceneModel& model)
     for (const SceneCall& call : model.SceneCalls) {
         out.record("SceneCall").field("TargetEntry", call.TargetEntry).field("CallbackAccessor", call.CallbackAccessor);
     }
-    for (const AccessorText& accessor : model.UnknownAccessors) out.record("UnknownAccessor").field("Accessor", accessor);
+    for (const UnknownEntry& entry : model.UnknownEntries) {
+        out.record("UnknownAccessor").field("Accessor", entry[UnknownEntryField::UnknownAccessor].text());
+    }
     for (const DebugEntry& entry : model.DebugEntries) {
         out.record("DebugEntry")
             .field("VarName", entry.VarName)

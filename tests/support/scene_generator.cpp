@@ -79,10 +79,12 @@ struct Generator {
     // the document when it is null: null loses nothing there.
     std::string_view optionalAccessor() { return chance(15) ? std::string_view() : accessor(); }
 
-    List<AccessorText> accessors(std::uint32_t most)
+    // Records of one accessor, that of `AccessorField`.
+    template <auto AccessorField>
+    List<RecordValues<decltype(AccessorField)>> recordsOfOneAccessor(std::uint32_t most)
     {
-        List<AccessorText> list(count(most));
-        for (AccessorText& text : list) text = accessor();
+        List<RecordValues<decltype(AccessorField)>> list(count(most));
+        for (auto& record : list) record[AccessorField].setText(accessor());
         return list;
     }
 
@@ -115,7 +117,7 @@ struct Generator {
 
     Texture texture()
     {
-        return {.NameFormat = nameFormat(), .FormatArguments = accessors(3)};
+        return {.NameFormat = nameFormat(), .FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
     }
 
     // A tag of up to four bytes, none of them zero; longer tags are cut
@@ -137,8 +139,8 @@ struct Generator {
         for (Texture& texture : block.Textures) texture = this->texture();
         block.TextureAssignments.resize(count(3));
         for (TextureAssignment& assignment : block.TextureAssignments) {
-            assignment[AssignmentField::TargetTag].text = tag();
-            assignment[AssignmentField::SourceTagAccessor].text = accessor();
+            assignment[AssignmentField::TargetTag].setText(tag());
+            assignment[AssignmentField::SourceTagAccessor].setText(accessor());
         }
         return block;
     }
@@ -157,9 +159,12 @@ struct Generator {
             block.MorphWeightsAccessor = optionalAccessor();
             block.MorphWeightsCountAccessor = optionalAccessor();
         }
-        block.FormatArguments = accessors(3);
+        block.FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3);
         block.LayerOptions.resize(count(3));
-        for (LayerOption& option : block.LayerOptions) option = {.LayerName = name(), .LayerStateAccessor = accessor()};
+        for (LayerOption& option : block.LayerOptions) {
+            option[LayerOptionField::LayerNameRef].setText(name());
+            option[LayerOptionField::LayerStateAccessor].setText(accessor());
+        }
         block.Variables.resize(count(3));
         for (Variable& variable : block.Variables) variable = {.Name = name(), .ValueAccessor = accessor()};
         block.ModelTransformAccessor = optionalAccessor();
@@ -168,7 +173,7 @@ struct Generator {
         if (hasLightConfig(version) && chance(60)) {
             block.HasLightConfig = true;
             for (LightConfigField field : lightConfigLayout(version)) {
-                if (field != LightConfigField::Reserved) block.LightConfig[field].text = accessor();
+                if (field != LightConfigField::Reserved) block.LightConfig[field].setText(accessor());
             }
         }
         return block;
@@ -254,6 +259,6 @@ GeneratedScene generateScene(std::uint64_t seed, SceneVersion version, const Sce
     for (SceneCall& call : model.SceneCalls) call = generator.sceneCall(model.SceneEntries);
     model.DebugEntries.resize(generator.count(size));
     for (DebugEntry& entry : model.DebugEntries) entry = generator.debugEntry();
-    if (hasUnknownEntries(version)) model.UnknownAccessors = generator.accessors(size);
+    if (hasUnknownEntries(version)) model.UnknownEntries = generator.recordsOfOneAccessor<UnknownEntryField::UnknownAccessor>(size);
     return scene;
 }
