@@ -135,16 +135,6 @@ void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
     readListOf<kTexBlockNames>(reading, items, I::TextureAssignments, block.TextureAssignments, readTextureAssignment);
 }
 
-Variable readVariable(const ModelReading& reading, xml_node node)
-{
-    using I = VariableItem;
-    const auto items = itemsOf<kVariableNames>(reading, node);
-    Variable variable;
-    variable.Name = textOf(reading, items.attribute(I::Name));
-    variable.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
-    return variable;
-}
-
 void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
 {
     using I = ModelBlockItem;
@@ -166,7 +156,8 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
                                  recordOfAccessorElement<kFormatArgumentDescription>);
     readListOf<kModelBlockNames>(reading, items, I::LayerOptions, block.LayerOptions,
                                  recordOfElement<kLayerOptionDescription>);
-    readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables, readVariable);
+    readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables,
+                                 recordOfElement<kVariableDescription>);
     const xml_node light = items.child(I::LightConfig);
     if (hasLightConfig(reading.version) && light) {
         block.HasLightConfig = true;

@@ -133,11 +133,7 @@ using LightConfig = RecordValues<LightConfigField>;
 
 using LayerOption = RecordValues<LayerOptionField>;  // its name's slot not used in FIFA06, whose names go to a shared table
 
-struct Variable {
-    std::string_view Name{};
-    AccessorText ValueAccessor{};
-    std::uint32_t NameSlot = 0;  // not used in FIFA06, whose names go to a shared table
-};
+using Variable = RecordValues<VariableField>;  // its name's slot not used in FIFA06, whose names go to a shared table
 
 struct ModelBlock {
     std::uint32_t RenderSlot = 0;

@@ -73,20 +73,6 @@ void writeFormatArgumentRecords(SceneWriter& writer, List<FormatArgument>& argum
     }
 }
 
-void writeVariableRecord(SceneWriter& writer, Variable& variable)
-{
-    for (VariableField field : variableLayout(writer.version)) {
-        switch (field) {
-        case VariableField::Reserved: writer.buffer.writeU32(0); break;
-        case VariableField::VariableNameRef:
-            writeNameRef(writer, writer.variableNames, variable.Name, variable.NameSlot);
-            break;
-        case VariableField::ValueAccessor: writeAccessor(writer, variable.ValueAccessor); break;
-        case VariableField::FieldCount: break;
-        }
-    }
-}
-
 // A name format that is absent leaves its offset 0.
 void placeNameFormat(BinaryBuffer& buffer, std::uint32_t slot, std::string_view nameFormat)
 {
@@ -109,7 +95,9 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
     }
     if (!block.Variables.empty()) {
         patchHere(buffer, block.VariablesSlot);
-        for (Variable& variable : block.Variables) writeVariableRecord(writer, variable);
+        for (Variable& variable : block.Variables) {
+            writeRecord<kVariableDescription>(writer, variableLayout(writer.version), variable);
+        }
     }
     if (hasLightConfig(writer.version) && block.HasLightConfig) {
         patchHere(buffer, block.LightConfigSlot);
@@ -160,6 +148,9 @@ void writeBlockStrings(SceneWriter& writer, SceneEntry& entry)
             const FieldValue& name = option[LayerOptionField::LayerNameRef];
             placePaddedString(buffer, name.word, name.text());
         }
-        for (Variable& variable : block.Variables) placePaddedString(buffer, variable.NameSlot, variable.Name);
+        for (const Variable& variable : block.Variables) {
+            const FieldValue& name = variable[VariableField::VariableNameRef];
+            placePaddedString(buffer, name.word, name.text());
+        }
     }
 }

@@ -4,7 +4,6 @@
 #include "decompiler/record_arrays.h"
 #include "decompiler/record_elements.h"
 #include "decompiler/record_printers.h"
-#include "decompiler/shared_name_text.h"
 #include "decompiler/xml_escape.h"
 #include "scene/document_names.h"
 #include "scene/record_descriptions.h"
@@ -24,19 +23,8 @@ constexpr AccessorElement<ModelBlockField> kModelBlockAccessors[] = {
     {M::ModelColorAccessor, nameOf(kModelBlockNames, ModelBlockItem::ModelColorAccessor)},
 };
 
-// One LayerOption or Variable element: its name attribute and the line of
-// its accessor.
-void printNamedAccessor(const Decompilation& scene, std::string_view startTag, std::string_view name,
-                        std::string_view accessorTag, std::uint32_t ref, std::string_view endTag)
-{
-    scene.out.put(startTag);
-    putEscaped(scene.out, name);
-    scene.out.put("\">\n");
-    putAccessorLine(scene, indent(7), accessorTag, ref);
-    scene.out.put(endTag);
-}
-
 constexpr std::string_view kLayerOptionElement = nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName;
+constexpr std::string_view kVariableElement = nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName;
 constexpr std::string_view kLightConfigElement = nameOf(kModelBlockNames, ModelBlockItem::LightConfig);
 
 void printLightConfig(const Decompilation& scene, std::uint32_t offset)
@@ -75,11 +63,7 @@ void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField
         out.put("                    <Variables>\n");
         forEachRecord(scene, "VariableCount", block[M::VariableCount], block[M::VariablesOffset],
                       variableLayout(scene.version), [&](const RecordWords<VariableField>& variable) {
-                          printNamedAccessor(
-                              scene, "                        <Variable Name=\"",
-                              sharedNameText(scene, SharedNames::Variables, variable[VariableField::VariableNameRef]),
-                              nameOf(kVariableNames, VariableItem::ValueAccessor),
-                              variable[VariableField::ValueAccessor], "                        </Variable>\n");
+                          printRecordElement<kVariableDescription, 6, kVariableElement>(scene, variable);
                       });
         out.put("                    </Variables>\n");
     }

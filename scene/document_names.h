@@ -60,7 +60,6 @@ enum class ModelBlockItem : std::uint8_t {
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
     ModelColorAccessor, LayerOptions, Variables, LightConfig,
 };
-enum class VariableItem : std::uint8_t { Name, ValueAccessor };
 enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
 enum class DebugEntryItem : std::uint8_t { VarName, LayerName, VarType, ValueAccessor };
 
@@ -145,11 +144,6 @@ inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
     {ModelBlockItem::LayerOptions, "LayerOptions", NameKind::List, "LayerOption"},
     {ModelBlockItem::Variables, "Variables", NameKind::List, "Variable"},
     {ModelBlockItem::LightConfig, "LightConfig", NameKind::Element, {}, hasLightConfig},
-};
-
-inline constexpr DocumentName<VariableItem> kVariableNames[] = {
-    {VariableItem::Name, shared_names::kName, NameKind::Attribute},
-    {VariableItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor},
 };
 
 inline constexpr DocumentName<SceneCallItem> kSceneCallNames[] = {
@@ -284,5 +278,5 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
               rowsInItemOrder(kTextureNames) &&
-              rowsInItemOrder(kModelBlockNames) && rowsInItemOrder(kVariableNames) &&
+              rowsInItemOrder(kModelBlockNames) &&
               rowsInItemOrder(kSceneCallNames) && rowsInItemOrder(kDebugEntryNames));

@@ -27,6 +27,14 @@ inline constexpr FieldRow<LayerOptionField> kLayerOptionDescription[] = {
     {LayerOptionField::Reserved, ValueKind::Reserved},
 };
 
+// A variable of a model block.
+inline constexpr FieldRow<VariableField> kVariableDescription[] = {
+    {VariableField::VariableNameRef, ValueKind::NameReference, shared_names::kName, inEveryLayout,
+     SharedNames::Variables},
+    {VariableField::ValueAccessor, ValueKind::Accessor, shared_names::kValueAccessor},
+    {VariableField::Reserved, ValueKind::Reserved},
+};
+
 // A texture assignment of a texture block.
 inline constexpr FieldRow<AssignmentField> kTextureAssignmentDescription[] = {
     {AssignmentField::TargetTag, ValueKind::Tag, "TargetTag"},
@@ -43,6 +51,6 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
 };
 
 static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
-              describesEachFieldOnce(kLayerOptionDescription) &&
+              describesEachFieldOnce(kLayerOptionDescription) && describesEachFieldOnce(kVariableDescription) &&
               describesEachFieldOnce(kTextureAssignmentDescription) &&
               describesEachFieldOnce(kLightConfigDescription));

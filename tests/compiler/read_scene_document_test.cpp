@@ -332,8 +332,8 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerStateAccessor].text(), "1");
     EXPECT_EQ(block.LayerOptions[1][LayerOptionField::LayerNameRef].text(), "");
     ASSERT_EQ(block.Variables.size(), 1u);
-    EXPECT_EQ(block.Variables[0].Name, "V");
-    EXPECT_EQ(block.Variables[0].ValueAccessor, "2");
+    EXPECT_EQ(block.Variables[0][VariableField::VariableNameRef].text(), "V");
+    EXPECT_EQ(block.Variables[0][VariableField::ValueAccessor].text(), "2");
     EXPECT_EQ(block.NearClipAccessor, "3");
     EXPECT_EQ(block.FarClipAccessor, "4");
     EXPECT_EQ(block.ModelTransformAccessor, "5");

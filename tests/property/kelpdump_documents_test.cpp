@@ -172,7 +172,7 @@ void checkItemElement(pugi::xml_node element, NamesMet& names)
          checkWith(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment")},
         {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith(kNameTableView<kModelBlockNames>, "ModelBlock")},
         {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kDescriptionNames<kLayerOptionDescription>, "LayerOption")},
-        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kNameTableView<kVariableNames>, "Variable")},
+        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kDescriptionNames<kVariableDescription>, "Variable")},
         {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith(kDescriptionNames<kLightConfigDescription>, "LightConfig")},
         {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith(kNameTableView<kSceneCallNames>, "SceneCall")},
         {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, checkWith(kNameTableView<kDebugEntryNames>, "DebugEntry")},
@@ -207,7 +207,7 @@ TEST(KelpdumpDocumentNames, AreTheNamesOfTheTableAtTheirPlace)
     addNames(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment", tableNames);
     addNames(kNameTableView<kModelBlockNames>, "ModelBlock", tableNames);
     addNames(kDescriptionNames<kLayerOptionDescription>, "LayerOption", tableNames);
-    addNames(kNameTableView<kVariableNames>, "Variable", tableNames);
+    addNames(kDescriptionNames<kVariableDescription>, "Variable", tableNames);
     addNames(kDescriptionNames<kLightConfigDescription>, "LightConfig", tableNames);
     addNames(kNameTableView<kSceneCallNames>, "SceneCall", tableNames);
     addNames(kNameTableView<kDebugEntryNames>, "DebugEntry", tableNames);

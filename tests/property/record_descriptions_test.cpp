@@ -124,6 +124,20 @@ const RecordPlace<LayerOptionField> kLayerOptionPlace{
     6,
 };
 
+// The one variable of the one model block of the one scene entry of a
+// FIFA2004 file.
+const RecordPlace<VariableField> kVariablePlace{
+    SceneVersion::FIFA2004,
+    variableLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return withOneModelBlock("FIFA2004", "<Variables><Variable" + attributes + ">" + content + "</Variable></Variables>");
+    },
+    [](const SceneBytes& file) {
+        return wordOfTheModelBlock(file, SceneVersion::FIFA2004, ModelBlockField::VariablesOffset);
+    },
+    6,
+};
+
 // The one texture assignment of the one texture block of the one scene
 // entry of a FIFA2004 file.
 const RecordPlace<AssignmentField> kTextureAssignmentPlace{
@@ -251,6 +265,11 @@ TEST(RecordDescriptions, EveryRowOfTheUnknownEntryGoesThroughBothTools)
 TEST(RecordDescriptions, EveryRowOfTheLayerOptionGoesThroughBothTools)
 {
     walkEveryRow<kLayerOptionDescription>(kLayerOptionPlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheVariableGoesThroughBothTools)
+{
+    walkEveryRow<kVariableDescription>(kVariablePlace);
 }
 
 TEST(RecordDescriptions, EveryRowOfTheTextureAssignmentGoesThroughBothTools)

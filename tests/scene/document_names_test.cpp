@@ -63,6 +63,7 @@ TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
     expectEveryNamedRowFoundAndNoNearMiss<kFormatArgumentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kUnknownEntryDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLayerOptionDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kVariableDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
 }
@@ -76,7 +77,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kTextureNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
-    expectEveryRowFoundAndNoNearMiss<kVariableNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneCallNames>();
     expectEveryRowFoundAndNoNearMiss<kDebugEntryNames>();
 }

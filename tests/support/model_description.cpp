@@ -100,7 +100,9 @@ void describeEntry(Description& out, const SceneEntry& entry)
                 .field("LayerStateAccessor", option[LayerOptionField::LayerStateAccessor].text());
         }
         for (const Variable& variable : block.Variables) {
-            out.record("  Variable").field("Name", variable.Name).field("ValueAccessor", variable.ValueAccessor);
+            out.record("  Variable")
+                .field("Name", variable[VariableField::VariableNameRef].text())
+                .field("ValueAccessor", variable[VariableField::ValueAccessor].text());
         }
     }
 }

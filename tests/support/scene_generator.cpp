@@ -166,7 +166,10 @@ struct Generator {
             option[LayerOptionField::LayerStateAccessor].setText(accessor());
         }
         block.Variables.resize(count(3));
-        for (Variable& variable : block.Variables) variable = {.Name = name(), .ValueAccessor = accessor()};
+        for (Variable& variable : block.Variables) {
+            variable[VariableField::VariableNameRef].setText(name());
+            variable[VariableField::ValueAccessor].setText(accessor());
+        }
         block.ModelTransformAccessor = optionalAccessor();
         block.ModelDrawStatusAccessor = optionalAccessor();
         block.ModelColorAccessor = optionalAccessor();
