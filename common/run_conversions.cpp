@@ -149,8 +149,8 @@ struct FileRunner {
 
     // The reason the output cannot be written before anything is tried:
     // it is the input, another input of the run wrote it, or its folder is
-    // missing (and is not one this run makes: a subfolder under -o of -r,
-    // made here unless under -check). Empty when there is none.
+    // missing (and is not one this run makes: a subfolder under -o of -r).
+    // Empty when there is none.
     std::string obstacleTo(const PlannedFile& file) const
     {
         const fs::path& input = file.input;
@@ -168,18 +168,24 @@ struct FileRunner {
                    nameOfInput(earlier->input) + " earlier in this run; it " + (writes ? "is" : "would be") +
                    " left unchanged";
         }
-        if (!isStandardStream(output)) {
+        if (!isStandardStream(output) && !file.makesOutputFolder) {
             const fs::path folder = output.parent_path();
             if (!folder.empty() && statusOf(folder).kind == PathStatus::Missing) {
-                if (!file.makesOutputFolder) {
-                    return "cannot create " + utf8Text(output) + ": the folder " + utf8Text(folder) + " does not exist";
-                }
-                std::error_code error;
-                if (writes) fs::create_directories(folder, error);
-                if (error) return "cannot create the folder " + utf8Text(folder) + ": " + error.message();
+                return "cannot create " + utf8Text(output) + ": the folder " + utf8Text(folder) + " does not exist";
             }
         }
         return {};
+    }
+
+    // Makes the folder of an output that -r mirrors under -o, when it is
+    // missing (never under -check); the reason when that fails.
+    std::string madeOutputFolder(const PlannedFile& file) const
+    {
+        if (!file.makesOutputFolder || !request.options.writeOutput) return {};
+        const fs::path folder = file.output.parent_path();
+        std::error_code error;
+        fs::create_directories(folder, error);
+        return error ? "cannot create the folder " + utf8Text(folder) + ": " + error.message() : std::string();
     }
 
     // One file.
@@ -189,6 +195,7 @@ struct FileRunner {
         if (const std::string obstacle = obstacleTo(file); !obstacle.empty()) {
             return fail(file.input, {}, obstacle);
         }
+        if (const std::string notMade = madeOutputFolder(file); !notMade.empty()) return fail(file.input, {}, notMade);
         ConversionOptions options = request.options;
         options.keepDifferingOutput =
             !request.force && (kinds.outputsAreEdited || changedAfter(file.output, file.input));
@@ -223,6 +230,11 @@ void enforceStrict(const ConversionOptions& options, const Warnings& warnings)
     }
 }
 
+bool asksForListing(const CommandLine& commandLine)
+{
+    return commandLine.hasSwitch("list") || commandLine.hasSwitch("l");
+}
+
 RunRequest runRequestFrom(const CommandLine& commandLine)
 {
     std::vector<ArgumentWord> inputs = commandLine.values("i");
@@ -238,7 +250,7 @@ RunRequest runRequestFrom(const CommandLine& commandLine)
     request.options.failOnWarning = commandLine.hasSwitch("strict");
     request.force = commandLine.hasSwitch("force");
     request.quiet = commandLine.hasSwitch("q");
-    request.listing = commandLine.hasSwitch("list") || commandLine.hasSwitch("l");
+    request.listing = asksForListing(commandLine);
     request.recursive = commandLine.hasSwitch("r");
     return request;
 }

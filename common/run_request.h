@@ -39,6 +39,10 @@ struct RunRequest {
 // and "r" and takes the operands as inputs.
 RunRequest runRequestFrom(const CommandLine& commandLine);
 
+// Whether the command line asks for a listing instead of conversions (the
+// switch "list" or "l").
+bool asksForListing(const CommandLine& commandLine);
+
 // The two kinds of file a program converts.
 struct FileKinds {
     std::string_view inputExtension;   // taken in directory mode, any letter case

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         // Whether any scene of the run was FIFA06, the layout that the
         // module's address comments are for.
         const auto anyFifa06Scene = std::make_shared<bool>(false);
-        const bool listing = commandLine.hasSwitch("list") || commandLine.hasSwitch("l");
+        const bool listing = asksForListing(commandLine);
         return ConverterSetup{[module, anyFifa06Scene, listing](const std::filesystem::path& input,
                                                                 const std::filesystem::path& output,
                                                                 const ConversionOptions& options, Warnings& warnings) {
