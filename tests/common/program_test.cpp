@@ -320,6 +320,10 @@ TEST(RunProgram, ADoubleClickInAFolderWithoutInputsShowsTheUsage)
 
 // "/?" and "/o" are what Windows programs take for options; here options
 // begin with a hyphen, and elsewhere such a word is a path like any other.
+// A slash word that names an existing file or folder is a path in both
+// builds, and Windows matches names in any case, so the words here must
+// name nothing in the root of the machine the tests run on ("/CHECK" would
+// be the folder /check on a machine that has one).
 TEST(RunProgram, SlashWordsAreOptionsTypedTheWindowsWayInTheWindowsBuildOnly)
 {
     struct Case {
@@ -330,7 +334,7 @@ TEST(RunProgram, SlashWordsAreOptionsTypedTheWindowsWayInTheWindowsBuildOnly)
         {{"/?"}, ""},
         {{"a.in", "/?"}, ""},
         {{"a.in", "/o", "x.out"}, "unknown option '/o'; options begin with - here (did you mean -o?)"},
-        {{"/CHECK", "a.in"}, "unknown option '/CHECK'; options begin with - here (did you mean -check?)"},
+        {{"/STRICT", "a.in"}, "unknown option '/STRICT'; options begin with - here (did you mean -strict?)"},
         {{"a.in", "/x", "1"}, "unknown option '/x'; options begin with - here (did you mean -x?)"},
         {{"a.in", "/Output", "x.out"}, "unknown option '/Output'; options begin with - here (did you mean --output?)"},
     };
@@ -353,9 +357,9 @@ TEST(RunProgram, SlashWordsAreOptionsTypedTheWindowsWayInTheWindowsBuildOnly)
     // After "--" every word is an input ("/?" is no help there; in the
     // Windows build it is a pattern of one character in the drive's root).
     std::vector<fs::path> inputs;
-    const ProgramRun run = runWith({"--", "/o", "/Check"}, [&](const fs::path& input, const fs::path&,
+    const ProgramRun run = runWith({"--", "/o", "/Strict"}, [&](const fs::path& input, const fs::path&,
                                                               const ConversionOptions&, Warnings&) { inputs.push_back(input); });
     EXPECT_EQ(run.standardError, "");
-    EXPECT_EQ(inputs, (std::vector<fs::path>{"/o", "/Check"}));
+    EXPECT_EQ(inputs, (std::vector<fs::path>{"/o", "/Strict"}));
     EXPECT_EQ(runWith({"--", "/?"}, kSucceeds).standardOutput, "");
 }
