@@ -27,6 +27,7 @@ void readValue(const ModelReading& reading, const NameRowView& row, xml_attribut
         value.setText(textOf(reading, attribute));
         break;
     case ValueKind::Offset:
+    case ValueKind::VariableType:
     case ValueKind::NameReference: value.setText(textOf(reading, attribute)); break;
     case ValueKind::Float:
     case ValueKind::Point:

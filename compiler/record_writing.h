@@ -36,6 +36,7 @@ void writeFieldValue(SceneWriter& writer, const FieldRow<Field>& row, FieldValue
     case ValueKind::Count: writer.buffer.writeU32(value.word); break;
     case ValueKind::Tag: writer.buffer.writeU32(packTargetTag(value.text())); break;
     case ValueKind::Offset:
+    case ValueKind::VariableType:
     case ValueKind::List: writer.buffer.reserveSlot(value.word); break;
     case ValueKind::NameReference:
         writeNameRef(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,

@@ -35,11 +35,20 @@ enum class NameKind : std::uint8_t {
 
 constexpr bool inEveryLayout(SceneVersion) { return true; }
 
+// Whether the decompiler writes a name into every element of its kind.
+enum class Shown : std::uint8_t {
+    Always,
+    WhenSet,  // only when it holds something: an accessor that is not null, a list that is not empty, an
+              // element the record has, the bounds of an entry that has them, the entry a call names
+};
+
 template <typename Item>
 struct DocumentName {
     Item item;
     std::string_view name;
     NameKind kind;
+    ValueKind value;                               // of an attribute or accessor: what its text is
+    Shown shown = Shown::Always;
     std::string_view itemName{};                   // of a List or AccessorList: the name of its items
     bool (*readIn)(SceneVersion) = inEveryLayout;  // the layouts that read it; the others ignore it
 };
@@ -76,86 +85,90 @@ inline constexpr std::string_view kValueAccessor = "ValueAccessor";
 }  // namespace shared_names
 
 inline constexpr DocumentName<DocumentItem> kDocumentNames[] = {
-    {DocumentItem::SceneFile, "SceneFile", NameKind::Element},
+    {DocumentItem::SceneFile, "SceneFile", NameKind::Element, ValueKind::List},
 };
 
 inline constexpr DocumentName<SceneFileItem> kSceneFileNames[] = {
-    {SceneFileItem::Layout, "Layout", NameKind::Element},
-    {SceneFileItem::SceneEntries, "SceneEntries", NameKind::List, "SceneEntry"},
-    {SceneFileItem::SceneCalls, "SceneCalls", NameKind::List, "SceneCall"},
-    {SceneFileItem::DebugEntries, "DebugEntries", NameKind::List, "DebugEntry"},
-    {SceneFileItem::UnknownEntriesCL0405, "UnknownEntriesCL0405", NameKind::AccessorList, shared_names::kUnknownAccessor,
-     hasUnknownEntries},
+    {SceneFileItem::Layout, "Layout", NameKind::Element, ValueKind::List},
+    {SceneFileItem::SceneEntries, "SceneEntries", NameKind::List, ValueKind::List, Shown::WhenSet, "SceneEntry"},
+    {SceneFileItem::SceneCalls, "SceneCalls", NameKind::List, ValueKind::List, Shown::WhenSet, "SceneCall"},
+    {SceneFileItem::DebugEntries, "DebugEntries", NameKind::List, ValueKind::List, Shown::WhenSet, "DebugEntry"},
+    {SceneFileItem::UnknownEntriesCL0405, "UnknownEntriesCL0405", NameKind::AccessorList, ValueKind::List,
+     Shown::WhenSet, shared_names::kUnknownAccessor, hasUnknownEntries},
 };
 
 // Version is the version of the document form; it is not read.
 inline constexpr DocumentName<LayoutItem> kLayoutNames[] = {
-    {LayoutItem::Type, "Type", NameKind::Attribute},
-    {LayoutItem::NumRenderSlots, "NumRenderSlots", NameKind::Attribute},
-    {LayoutItem::Version, "Version", NameKind::Attribute},
+    {LayoutItem::Type, "Type", NameKind::Attribute, ValueKind::Marker},
+    {LayoutItem::NumRenderSlots, "NumRenderSlots", NameKind::Attribute, ValueKind::Word},
+    {LayoutItem::Version, "Version", NameKind::Attribute, ValueKind::Marker},
 };
 
 inline constexpr DocumentName<SceneEntryItem> kSceneEntryNames[] = {
-    {SceneEntryItem::Name, shared_names::kName, NameKind::Attribute},
-    {SceneEntryItem::PoolName, "PoolName", NameKind::Attribute, {}, hasPoolName},
-    {SceneEntryItem::ObjectId, "ObjectId", NameKind::Attribute},
-    {SceneEntryItem::BoundingCenter, "BoundingCenter", NameKind::Attribute},
-    {SceneEntryItem::BoundingRadius, "BoundingRadius", NameKind::Attribute},
-    {SceneEntryItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute},
-    {SceneEntryItem::DrawStatusAccessor, "DrawStatusAccessor", NameKind::Accessor},
-    {SceneEntryItem::TransformAccessor, "TransformAccessor", NameKind::Accessor},
-    {SceneEntryItem::ObjectDataAccessor, "ObjectDataAccessor", NameKind::Accessor},
-    {SceneEntryItem::InitAccessor, "InitAccessor", NameKind::Accessor},
-    {SceneEntryItem::PreRenderAccessor, "PreRenderAccessor", NameKind::Accessor},
-    {SceneEntryItem::PurgeAccessor, "PurgeAccessor", NameKind::Accessor},
-    {SceneEntryItem::ObjectIdAccessor, "ObjectIdAccessor", NameKind::Accessor},
-    {SceneEntryItem::PoseAccessor, "PoseAccessor", NameKind::Accessor},
-    {SceneEntryItem::KValueAccessor, "KValueAccessor", NameKind::Accessor},
-    {SceneEntryItem::TexBlocks, "TexBlocks", NameKind::List, "TexBlock"},
-    {SceneEntryItem::ModelBlocks, "ModelBlocks", NameKind::List, "ModelBlock"},
+    {SceneEntryItem::Name, shared_names::kName, NameKind::Attribute, ValueKind::Offset},
+    {SceneEntryItem::PoolName, "PoolName", NameKind::Attribute, ValueKind::Offset, Shown::Always, {}, hasPoolName},
+    {SceneEntryItem::ObjectId, "ObjectId", NameKind::Attribute, ValueKind::Signed},
+    {SceneEntryItem::BoundingCenter, "BoundingCenter", NameKind::Attribute, ValueKind::Point, Shown::WhenSet},
+    {SceneEntryItem::BoundingRadius, "BoundingRadius", NameKind::Attribute, ValueKind::Float, Shown::WhenSet},
+    {SceneEntryItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute, ValueKind::Signed},
+    {SceneEntryItem::DrawStatusAccessor, "DrawStatusAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::TransformAccessor, "TransformAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::ObjectDataAccessor, "ObjectDataAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::InitAccessor, "InitAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::PreRenderAccessor, "PreRenderAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::PurgeAccessor, "PurgeAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::ObjectIdAccessor, "ObjectIdAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::PoseAccessor, "PoseAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::KValueAccessor, "KValueAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {SceneEntryItem::TexBlocks, "TexBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "TexBlock"},
+    {SceneEntryItem::ModelBlocks, "ModelBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "ModelBlock"},
 };
 
 inline constexpr DocumentName<TexBlockItem> kTexBlockNames[] = {
-    {TexBlockItem::Name, shared_names::kName, NameKind::Attribute},
-    {TexBlockItem::Textures, "Textures", NameKind::List, "Texture"},
-    {TexBlockItem::TextureAssignments, "TextureAssignments", NameKind::List, "TextureAssignment"},
+    {TexBlockItem::Name, shared_names::kName, NameKind::Attribute, ValueKind::Offset},
+    {TexBlockItem::Textures, "Textures", NameKind::List, ValueKind::List, Shown::WhenSet, "Texture"},
+    {TexBlockItem::TextureAssignments, "TextureAssignments", NameKind::List, ValueKind::List, Shown::WhenSet,
+     "TextureAssignment"},
 };
 
 inline constexpr DocumentName<TextureItem> kTextureNames[] = {
-    {TextureItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute},
-    {TextureItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList,
-     shared_names::kFormatArgumentAccessor},
+    {TextureItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute, ValueKind::Offset},
+    {TextureItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList, ValueKind::List,
+     Shown::WhenSet, shared_names::kFormatArgumentAccessor},
 };
 
 inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
-    {ModelBlockItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute},
-    {ModelBlockItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute},
-    {ModelBlockItem::Order, "Order", NameKind::Attribute},
-    {ModelBlockItem::LevelOfDetail, "LevelOfDetail", NameKind::Attribute},
-    {ModelBlockItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList,
-     shared_names::kFormatArgumentAccessor},
-    {ModelBlockItem::NearClipAccessor, "NearClipAccessor", NameKind::Accessor},
-    {ModelBlockItem::FarClipAccessor, "FarClipAccessor", NameKind::Accessor},
-    {ModelBlockItem::MorphWeightsAccessor, "MorphWeightsAccessor", NameKind::Accessor, {}, hasMorphAccessors},
-    {ModelBlockItem::MorphWeightsCountAccessor, "MorphWeightsCountAccessor", NameKind::Accessor, {}, hasMorphAccessors},
-    {ModelBlockItem::ModelTransformAccessor, "ModelTransformAccessor", NameKind::Accessor},
-    {ModelBlockItem::ModelDrawStatusAccessor, "ModelDrawStatusAccessor", NameKind::Accessor},
-    {ModelBlockItem::ModelColorAccessor, "ModelColorAccessor", NameKind::Accessor},
-    {ModelBlockItem::LayerOptions, "LayerOptions", NameKind::List, "LayerOption"},
-    {ModelBlockItem::Variables, "Variables", NameKind::List, "Variable"},
-    {ModelBlockItem::LightConfig, "LightConfig", NameKind::Element, {}, hasLightConfig},
+    {ModelBlockItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute, ValueKind::Offset},
+    {ModelBlockItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute, ValueKind::Signed},
+    {ModelBlockItem::Order, "Order", NameKind::Attribute, ValueKind::Signed},
+    {ModelBlockItem::LevelOfDetail, "LevelOfDetail", NameKind::Attribute, ValueKind::Signed},
+    {ModelBlockItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList, ValueKind::List,
+     Shown::WhenSet, shared_names::kFormatArgumentAccessor},
+    {ModelBlockItem::NearClipAccessor, "NearClipAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {ModelBlockItem::FarClipAccessor, "FarClipAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {ModelBlockItem::MorphWeightsAccessor, "MorphWeightsAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet, {},
+     hasMorphAccessors},
+    {ModelBlockItem::MorphWeightsCountAccessor, "MorphWeightsCountAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet, {},
+     hasMorphAccessors},
+    {ModelBlockItem::ModelTransformAccessor, "ModelTransformAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {ModelBlockItem::ModelDrawStatusAccessor, "ModelDrawStatusAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {ModelBlockItem::ModelColorAccessor, "ModelColorAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+    {ModelBlockItem::LayerOptions, "LayerOptions", NameKind::List, ValueKind::List, Shown::WhenSet, "LayerOption"},
+    {ModelBlockItem::Variables, "Variables", NameKind::List, ValueKind::List, Shown::WhenSet, "Variable"},
+    {ModelBlockItem::LightConfig, "LightConfig", NameKind::Element, ValueKind::List, Shown::WhenSet, {},
+     hasLightConfig},
 };
 
 inline constexpr DocumentName<SceneCallItem> kSceneCallNames[] = {
-    {SceneCallItem::TargetEntry, "TargetEntry", NameKind::Attribute},
-    {SceneCallItem::CallbackAccessor, "CallbackAccessor", NameKind::Accessor},
+    {SceneCallItem::TargetEntry, "TargetEntry", NameKind::Attribute, ValueKind::Offset, Shown::WhenSet},
+    {SceneCallItem::CallbackAccessor, "CallbackAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
 };
 
 inline constexpr DocumentName<DebugEntryItem> kDebugEntryNames[] = {
-    {DebugEntryItem::VarName, "VarName", NameKind::Attribute},
-    {DebugEntryItem::LayerName, shared_names::kLayerName, NameKind::Attribute},
-    {DebugEntryItem::VarType, "VarType", NameKind::Attribute},
-    {DebugEntryItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor},
+    {DebugEntryItem::VarName, "VarName", NameKind::Attribute, ValueKind::Offset},
+    {DebugEntryItem::LayerName, shared_names::kLayerName, NameKind::Attribute, ValueKind::Offset},
+    {DebugEntryItem::VarType, "VarType", NameKind::Attribute, ValueKind::VariableType},
+    {DebugEntryItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor, ValueKind::Accessor},
 };
 
 // The row of `item`: the rows are in item order.
@@ -211,13 +224,15 @@ inline constexpr auto kNameIndex = nameIndexOf(Names);
 // A table's rows without their item type, by row number, with the table's
 // index: what code that walks any table needs, so that it is written once
 // rather than once per table. `value` is the kind of the row's value (of a
-// record's description).
+// record's description, or of the table's row) and `shown` whether the
+// decompiler writes it into every element.
 struct NameRowView {
     std::string_view name;
     NameKind kind = NameKind::Attribute;
     std::string_view itemName;
     bool (*readIn)(SceneVersion) = inEveryLayout;
     ValueKind value = ValueKind::Word;
+    Shown shown = Shown::Always;
 };
 
 struct NameTableView {
@@ -231,7 +246,7 @@ template <const auto& Names>
 inline constexpr auto kNameRowViews = [] {
     std::array<NameRowView, std::size(Names)> rows{};
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        rows[k] = {Names[k].name, Names[k].kind, Names[k].itemName, Names[k].readIn};
+        rows[k] = {Names[k].name, Names[k].kind, Names[k].itemName, Names[k].readIn, Names[k].value, Names[k].shown};
     }
     return rows;
 }();

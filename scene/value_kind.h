@@ -14,6 +14,8 @@ enum class ValueKind : std::uint8_t {
     NameReference,  // a layer or variable name: its number in a FIFA06 name table, elsewhere its string's offset
     Count,          // the number of records of a list
     Offset,         // the offset of a string or of the records of a list
+    VariableType,   // the offset of a debug variable's type, a string whose list form the document shows as
+                    // "list { 1,2,30 }"
     Marker,         // a fixed word; written as the marker, not read
     Reserved,       // written 0, not read
     Tag,            // four bytes of text in one word

@@ -4,14 +4,13 @@
 // attribute it prints is one that the name table has at that place.
 
 #include "scene/document_names.h"
-#include "scene/record_descriptions.h"
+#include "scene/document_tree.h"
 #include "scene_round_trip.h"
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -151,36 +150,13 @@ void checkElement(const NameTableView& table, pugi::xml_node element, std::strin
     }
 }
 
-// The check of an element with a table of its own.
-std::function<void(pugi::xml_node, NamesMet&)> checkWith(const NameTableView& table, std::string_view tableName)
-{
-    return [&table, tableName](pugi::xml_node element, NamesMet& names) {
-        checkElement(table, element, tableName, names);
-    };
-}
-
 // An element with a table of its own, found by the name its parent's table
 // gives it.
 void checkItemElement(pugi::xml_node element, NamesMet& names)
 {
-    static const std::pair<std::string_view, std::function<void(pugi::xml_node, NamesMet&)>> kElements[] = {
-        {nameOf(kSceneFileNames, SceneFileItem::Layout), checkWith(kNameTableView<kLayoutNames>, "Layout")},
-        {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, checkWith(kNameTableView<kSceneEntryNames>, "SceneEntry")},
-        {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, checkWith(kNameTableView<kTexBlockNames>, "TexBlock")},
-        {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, checkWith(kNameTableView<kTextureNames>, "Texture")},
-        {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
-         checkWith(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment")},
-        {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, checkWith(kNameTableView<kModelBlockNames>, "ModelBlock")},
-        {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, checkWith(kDescriptionNames<kLayerOptionDescription>, "LayerOption")},
-        {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, checkWith(kDescriptionNames<kVariableDescription>, "Variable")},
-        {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), checkWith(kDescriptionNames<kLightConfigDescription>, "LightConfig")},
-        {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, checkWith(kNameTableView<kSceneCallNames>, "SceneCall")},
-        {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, checkWith(kNameTableView<kDebugEntryNames>, "DebugEntry")},
-    };
-    for (const auto& [name, check] : kElements) {
-        if (element.name() == name) return check(element, names);
-    }
-    ADD_FAILURE() << "no table for <" << element.name() << ">";
+    const NameTableView* table = namesOfElement(element.name());
+    if (!table) return ADD_FAILURE() << "no table for <" << element.name() << ">";
+    checkElement(*table, element, element.name(), names);
 }
 
 // Every name the printer's templates write is in the table at its place,
@@ -195,22 +171,11 @@ TEST(KelpdumpDocumentNames, AreTheNamesOfTheTableAtTheirPlace)
             ASSERT_TRUE(xml.load_string(document.c_str()));
             const pugi::xml_node root = xml.document_element();
             ASSERT_EQ(root.name(), nameOf(kDocumentNames, DocumentItem::SceneFile));
-            checkElement(kNameTableView<kSceneFileNames>, root, "SceneFile", names);
+            checkItemElement(root, names);
         });
     }
     std::set<std::string> tableNames;
-    addNames(kNameTableView<kSceneFileNames>, "SceneFile", tableNames);
-    addNames(kNameTableView<kLayoutNames>, "Layout", tableNames);
-    addNames(kNameTableView<kSceneEntryNames>, "SceneEntry", tableNames);
-    addNames(kNameTableView<kTexBlockNames>, "TexBlock", tableNames);
-    addNames(kNameTableView<kTextureNames>, "Texture", tableNames);
-    addNames(kDescriptionNames<kTextureAssignmentDescription>, "TextureAssignment", tableNames);
-    addNames(kNameTableView<kModelBlockNames>, "ModelBlock", tableNames);
-    addNames(kDescriptionNames<kLayerOptionDescription>, "LayerOption", tableNames);
-    addNames(kDescriptionNames<kVariableDescription>, "Variable", tableNames);
-    addNames(kDescriptionNames<kLightConfigDescription>, "LightConfig", tableNames);
-    addNames(kNameTableView<kSceneCallNames>, "SceneCall", tableNames);
-    addNames(kNameTableView<kDebugEntryNames>, "DebugEntry", tableNames);
+    for (const ElementNames& element : kElementNames) addNames(element.names, element.element, tableNames);
     EXPECT_EQ(names.met, tableNames);
     EXPECT_GT(names.count, 10000u);
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+// The tree of the XML scene document: each element that has names of its
+// own (attributes, accessors, lists, elements), with the table of those
+// names. An element is found here by the name its parent's table gives it,
+// so walking from the root's table reaches every name of the document.
+
+#include "scene/document_names.h"
+#include "scene/record_descriptions.h"
+
+#include <string_view>
+
+struct ElementNames {
+    std::string_view element;
+    NameTableView names;
+};
+
+inline constexpr ElementNames kElementNames[] = {
+    {nameOf(kDocumentNames, DocumentItem::SceneFile), kNameTableView<kSceneFileNames>},
+    {nameOf(kSceneFileNames, SceneFileItem::Layout), kNameTableView<kLayoutNames>},
+    {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, kNameTableView<kSceneEntryNames>},
+    {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, kNameTableView<kTexBlockNames>},
+    {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, kNameTableView<kTextureNames>},
+    {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
+     kDescriptionNames<kTextureAssignmentDescription>},
+    {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, kNameTableView<kModelBlockNames>},
+    {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, kDescriptionNames<kLayerOptionDescription>},
+    {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, kDescriptionNames<kVariableDescription>},
+    {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), kDescriptionNames<kLightConfigDescription>},
+    {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, kNameTableView<kSceneCallNames>},
+    {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, kNameTableView<kDebugEntryNames>},
+};
+
+// The names of `element`; none for an element without names of its own (an
+// accessor).
+constexpr const NameTableView* namesOfElement(std::string_view element)
+{
+    for (const ElementNames& entry : kElementNames) {
+        if (entry.element == element) return &entry.names;
+    }
+    return nullptr;
+}
