@@ -1,18 +1,21 @@
 # What `cmake --install` and the packages put where: both tools, the README,
-# the licence and the licence of the XML library that Kelppack links in, and
-# on Linux the manual pages.
+# the licence and the licence of the XML library that Kelppack links in, the
+# schemas of the documents, and on Linux the manual pages.
 #
 # On Linux the usual tree: the tools in bin/, the documents in
-# share/doc/kelp/, the manual pages in share/man/man1/. On Windows one
-# folder, as in the zip: unpacked, the .exe files sit beside their README
-# and licences, which stand in for the manual pages there.
+# share/doc/kelp/, the schemas in share/kelp/, the manual pages in
+# share/man/man1/. On Windows one folder, as in the zip: unpacked, the .exe
+# files sit beside their README and licences, which stand in for the manual
+# pages there, and the schemas are in its folder schemas\.
 include(GNUInstallDirs)
 if(WIN32)
   set(KELP_INSTALL_BINDIR .)
   set(KELP_INSTALL_DOCDIR .)
+  set(KELP_INSTALL_SCHEMADIR schemas)
 else()
   set(KELP_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
   set(KELP_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KELP_PACKAGE_NAME})
+  set(KELP_INSTALL_SCHEMADIR ${CMAKE_INSTALL_DATAROOTDIR}/${KELP_PACKAGE_NAME})
 endif()
 
 install(TARGETS Kelpdump Kelppack RUNTIME DESTINATION ${KELP_INSTALL_BINDIR})
@@ -52,4 +55,27 @@ if(NOT WIN32)
   endforeach()
   add_custom_target(kelp_manual_pages ALL DEPENDS ${kelp_manual_pages})
   install(FILES ${kelp_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+# The schemas of the five layouts' documents, as the built Kelpdump prints
+# them (-schema), so that they are made from the same tables as the tools.
+# A cross-built Kelpdump runs under the toolchain's emulator (wine); without
+# one there is nothing to run it with, and the install has no schemas.
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  message(WARNING "No emulator to run the cross-built Kelpdump with; installs and packages will lack the schemas")
+else()
+  set(kelp_schemas)
+  foreach(layout FIFA2003 FIFA2004 FIFA2005 CL0405 FIFA06)
+    set(schema ${CMAKE_BINARY_DIR}/schemas/${layout}.xsd)
+    add_custom_command(OUTPUT ${schema}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/schemas
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:Kelpdump> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+        -DLAYOUT=${layout} -DOUTPUT=${schema} -P ${PROJECT_SOURCE_DIR}/cmake/write_schema.cmake
+      DEPENDS Kelpdump ${PROJECT_SOURCE_DIR}/cmake/write_schema.cmake
+      COMMENT "Writing the schema of the ${layout} documents"
+      VERBATIM)
+    list(APPEND kelp_schemas ${schema})
+  endforeach()
+  add_custom_target(kelp_schemas ALL DEPENDS ${kelp_schemas})
+  install(FILES ${kelp_schemas} DESTINATION ${KELP_INSTALL_SCHEMADIR})
 endif()

@@ -130,6 +130,21 @@ void refuseSlashOptions(int argc, const char* const* argv, const CommandLine& co
     }
 }
 
+// A printing option prints its text alone: an input or another option
+// beside it would be left undone.
+void refuseWordsBesidePrinting(const CommandLine& commandLine, const ProgramInfo& program)
+{
+    bool anyOther = !commandLine.operands().empty();
+    for (const OptionSpelling& option : program.valueOptions) {
+        anyOther |= option.shortName != program.printing.name && commandLine.has(option.shortName);
+    }
+    for (const OptionSpelling& option : program.switches) anyOther |= commandLine.hasSwitch(option.shortName);
+    if (anyOther) {
+        throw CommandLineRefused("-" + std::string(program.printing.name) + " prints the " +
+                                 std::string(program.printing.what) + " alone; it takes no inputs and no other options");
+    }
+}
+
 // "2000 files: 1998 converted, 2 failed, 5 with warnings"
 std::string summaryLine(const ConversionSummary& summary, bool checked)
 {
@@ -168,6 +183,11 @@ int runUntilClosing(int argc, const char* const* argv, const ProgramInfo& progra
         const CommandLine commandLine(argc, argv, program.valueOptions, program.switches);
         refuseUnusableArguments(commandLine, program);
         if (kWindowsNameRules) refuseSlashOptions(argc, argv, commandLine, program);
+        if (!program.printing.name.empty() && commandLine.has(program.printing.name)) {
+            refuseWordsBesidePrinting(commandLine, program);
+            std::cout << program.printing.print(commandLine.get(program.printing.name, "")) << std::flush;
+            return printed(program.printing.what);
+        }
         const StandardStreams streams = examineStandardStreams();
         RunRequest request = runRequestFrom(commandLine);
         request.terminal = {streams.outputIsTerminal, streams.errorColumns};

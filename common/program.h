@@ -9,6 +9,15 @@
 #include <string_view>
 #include <vector>
 
+// A value option that prints a text on standard output and converts
+// nothing (Kelpdump's -schema): `print` makes the text from the option's
+// value, or raises CommandLineRefused for a value it does not take.
+struct PrintingOption {
+    std::string_view name;  // the short name of one of the program's value options; empty: none
+    std::string_view what;  // what the text is, for a failure to print it ("schema")
+    std::function<std::string(std::string_view value)> print;
+};
+
 // What distinguishes the two programs in their shared frame.
 struct ProgramInfo {
     std::string_view name;             // "Kelpdump" or "Kelppack"; prefixes every message
@@ -16,6 +25,7 @@ struct ProgramInfo {
     FileKinds files;                   // what it converts into what
     std::initializer_list<OptionSpelling> valueOptions;  // "i", "o" and the program's own
     std::initializer_list<OptionSpelling> switches;      // "check", "force", "q" and the program's own
+    PrintingOption printing{};
 };
 
 // What a program makes of its run-wide options before the first file: its
@@ -41,7 +51,9 @@ struct ConsoleWindow {
 // otherwise builds the
 // CommandLine, refuses an argument that is an unknown option, a value
 // option without its value, a switch with one and a value option other
-// than "i" given twice with different values, lets `makeConverter` read
+// than "i" given twice with different values, prints the text of the
+// program's printing option when it is given (and refuses any other word
+// beside it), and otherwise lets `makeConverter` read
 // its run-wide options, and converts every input (each value of "i" and
 // each operand, in order). With several files on a terminal, the run ends
 // with a summary line. In the Windows build, an operand before "--" that

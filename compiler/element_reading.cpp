@@ -1,5 +1,6 @@
 #include "compiler/element_reading.h"
 
+#include "compiler/schema_reference.h"
 #include "compiler/text_position.h"
 
 using pugi::xml_attribute;
@@ -118,7 +119,10 @@ void findItems(const ModelReading& reading, xml_node element, const NameTableVie
     for (xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const std::size_t row = findRow(table, attribute.name(), true);
         if (row == NameTableView::kNoRow) {
-            warnUnknownAttribute(reading, element, attribute, [&] { return namesOf(table, true); });
+            const bool ofRoot = element.parent().type() == pugi::node_document;
+            if (!ofRoot || !isSchemaReference(element, attribute)) {
+                warnUnknownAttribute(reading, element, attribute, [&] { return namesOf(table, true); });
+            }
             continue;
         }
         takeFirst(reading, element, table, row, attribute, places.attributes, places.found);

@@ -152,8 +152,9 @@ struct ItemPlaces {
 };
 
 // Finds the items of `element`, whose names are those of `table`, into
-// `places`, and warns about everything else in it: the generic element
-// reader, written once for every table.
+// `places`, and warns about everything else in it (but for the attributes
+// by which the root names its schema, schema_reference.h): the generic
+// element reader, written once for every table.
 void findItems(const ModelReading& reading, pugi::xml_node element, const NameTableView& table, ItemPlaces places);
 
 // The items of `element`, whose names are those of the table `Table`.

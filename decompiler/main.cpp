@@ -2,6 +2,7 @@
 #include "common/program.h"
 #include "decompiler/decompile_scene.h"
 #include "decompiler/game_module.h"
+#include "decompiler/scene_schema.h"
 
 #include <memory>
 
@@ -35,6 +36,11 @@ constexpr std::string_view kUsage =
     "                        size, records of each kind and entries' names (tabs,\n"
     "                        line breaks, backslashes and bytes that are not\n"
     "                        printable UTF-8 as \\t, \\n, \\\\ and \\xHH)\n"
+    "  -schema, --schema <layout>\n"
+    "                        writes no document: prints the XML Schema of the\n"
+    "                        documents of a layout (FIFA2003, FIFA2004, FIFA2005,\n"
+    "                        CL0405 or FIFA06), for an editor or xmllint to check\n"
+    "                        documents against\n"
     "  -q, --quiet           prints no warnings and no progress (failures are still\n"
     "                        reported)\n"
     "  -h, -help, --help     prints this text\n"
@@ -62,6 +68,17 @@ constexpr std::string_view kUsage =
     "More in the manual: man Kelpdump, and the README.\n";
 #endif
 
+// The schema of the layout `name` names (in any letter case).
+std::string schemaOfLayout(std::string_view name)
+{
+    const SceneVersion version = versionFromTypeText(name);
+    if (version == SceneVersion::None) {
+        throw CommandLineRefused("unknown layout '" + std::string(name) +
+                                 "' for -schema; the layouts are FIFA2003, FIFA2004, FIFA2005, CL0405 and FIFA06");
+    }
+    return sceneSchema(version);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -74,8 +91,9 @@ int main(int argc, char** argv)
                                .outputExtension = ".xml",
                                .outputsAreEdited = true,
                                .outputKindsProgram = "a .xml file is a scene document, which Kelppack compiles"},
-                              {{"i", "input"}, {"o", "output"}, {"baseAddress", "base-address"}},
-                              {{"check", "check"}, {"force", "force"}, {"q", "quiet"}, {"list", "list"}, {"l"}, {"r", "recursive"}}};
+                              {{"i", "input"}, {"o", "output"}, {"baseAddress", "base-address"}, {"schema", "schema"}},
+                              {{"check", "check"}, {"force", "force"}, {"q", "quiet"}, {"list", "list"}, {"l"}, {"r", "recursive"}},
+                              {"schema", "schema", schemaOfLayout}};
     return runProgram(arguments.count(), arguments.values(), program, [](const CommandLine& commandLine) {
         GameModuleOption moduleOption = gameModuleFromOption(commandLine);
         const GameModule module = moduleOption.module;

@@ -6,10 +6,9 @@
 #include "decompiler/record_arrays.h"
 #include "decompiler/record_printers.h"
 #include "decompiler/scene_file_refusal.h"
+#include "scene/document_names.h"
 
 namespace {
-
-constexpr std::string_view kDocumentFormVersion = "1.2";
 
 // The FIFA06 layer and variable names are looked up through their slots when
 // printed; the tables must still fit in the file.

@@ -72,6 +72,10 @@ enum class ModelBlockItem : std::uint8_t {
 enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
 enum class DebugEntryItem : std::uint8_t { VarName, LayerName, VarType, ValueAccessor };
 
+// The version of the document form, Layout/Version: the same for every
+// layout.
+inline constexpr std::string_view kDocumentFormVersion = "1.2";
+
 // Names that several elements use.
 namespace shared_names {
 inline constexpr std::string_view kName = "Name";

@@ -2,14 +2,16 @@
 # Makes the two packages that cpack builds and checks what a user gets:
 # - the .deb of the Linux tools declares its run-time dependencies, holds
 #   exactly the tools in /usr/bin, the README and licences in
-#   /usr/share/doc/kelp and both manual pages, gzipped, in
-#   /usr/share/man/man1 (the pages of man/), installs with dpkg, and the
+#   /usr/share/doc/kelp, both manual pages, gzipped, in
+#   /usr/share/man/man1 (the pages of man/) and the five schemas in
+#   /usr/share/kelp (what Kelpdump -schema prints), installs with dpkg, and the
 #   installed tools answer --version with the build's version and convert
 #   an example scene there and back; it is removed again afterwards unless
 #   it was installed before;
 # - the Windows zip holds exactly both .exe, the README and the licences in
-#   one folder, each .exe carries a version resource with the build's
-#   version, and under wine both answer --version.
+#   one folder and the five schemas in its folder schemas (those of the
+#   Linux build with CR LF line ends), each .exe carries a version resource
+#   with the build's version, and under wine both answer --version.
 # Needs root or sudo for dpkg.
 set -eu
 cd "$(dirname "$0")/.."
@@ -65,11 +67,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6; do
     echo ", $depends," | grep -q ", $library[ ,]" || fail "$deb does not depend on $library (Depends: $depends)"
 done
+layouts="CL0405 FIFA06 FIFA2003 FIFA2004 FIFA2005"
 same_lines "files of $deb" "./usr/bin/Kelpdump
 ./usr/bin/Kelppack
 ./usr/share/doc/kelp/LICENSE
 ./usr/share/doc/kelp/LICENSE-pugixml
 ./usr/share/doc/kelp/README.md
+$(for layout in $layouts; do echo "./usr/share/kelp/$layout.xsd"; done)
 ./usr/share/man/man1/Kelpdump.1.gz
 ./usr/share/man/man1/Kelppack.1.gz" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)"
 # The pages are read from the package itself: a system whose dpkg leaves
@@ -86,10 +90,14 @@ for program in Kelpdump Kelppack; do
     same_lines "/usr/bin/$program --version" "$(version_lines $program)" "$(/usr/bin/$program --version)"
 done
 check_pugixml_notice /usr/share/doc/kelp/LICENSE-pugixml
+for layout in $layouts; do
+    /usr/bin/Kelpdump -schema "$layout" | cmp -s - "/usr/share/kelp/$layout.xsd" ||
+        fail "/usr/share/kelp/$layout.xsd is not what Kelpdump -schema $layout prints"
+done
 /usr/bin/Kelpdump -i examples/stadium_fifa2005.cs -o "$scratch/stadium.xml"
 /usr/bin/Kelppack -i "$scratch/stadium.xml" -o "$scratch/stadium.cs"
 cmp -s examples/stadium_fifa2005.cs "$scratch/stadium.cs" || fail "the installed tools do not round-trip examples/stadium_fifa2005.cs"
-echo "check-packages: $deb installs, declares $depends, its tools work and it carries their manual pages"
+echo "check-packages: $deb installs, declares $depends, its tools work and it carries their manual pages and the schemas"
 
 # Windows: the zip.
 cmake --preset windows >/dev/null
@@ -103,11 +111,19 @@ same_lines "files of $zip" "$folder/Kelpdump.exe
 $folder/Kelppack.exe
 $folder/LICENSE
 $folder/LICENSE-pugixml
-$folder/README.md" "$(cmake -E tar tf "$zip" | grep -v '/$' | sort)"
+$folder/README.md
+$(for layout in $layouts; do echo "$folder/schemas/$layout.xsd"; done)" "$(cmake -E tar tf "$zip" | grep -v '/$' | sort)"
 
 zip_path=$(pwd)/$zip
 (cd "$scratch" && cmake -E tar xf "$zip_path")
 check_pugixml_notice "$scratch/$folder/LICENSE-pugixml"
+carriage_return=$(printf '\r')
+for layout in $layouts; do
+    schema=$scratch/$folder/schemas/$layout.xsd
+    [ "$(grep -c -v "$carriage_return\$" "$schema")" = 0 ] || fail "$schema has lines that do not end in CR LF"
+    tr -d '\r' <"$schema" | cmp -s - "build/release/schemas/$layout.xsd" ||
+        fail "$schema is not the schema of the Linux build with CR LF line ends"
+done
 for program in Kelpdump Kelppack; do
     resource=$(x86_64-w64-mingw32-windres -i "$scratch/$folder/$program.exe" -O rc)
     for value in "\"ProductName\", \"Kelp\"" "\"ProductVersion\", \"$version\"" "\"FileVersion\", \"$version\"" \
@@ -123,4 +139,4 @@ for program in Kelpdump Kelppack; do
         fail "$program.exe from $zip did not answer --version under wine"
     same_lines "$program.exe --version" "$(version_lines $program)" "$(printf '%s\n' "$answer" | tr -d '\r')"
 done
-echo "check-packages: $zip holds both programs with their version resources, the README and the licences"
+echo "check-packages: $zip holds both programs with their version resources, the README, the licences and the schemas"

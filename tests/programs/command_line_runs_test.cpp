@@ -62,6 +62,13 @@ TEST(CommandLineRuns, MistypedOptionsConvertNothing)
          "-o - for standard output)\n"},
         {KELPDUMP_PROGRAM, {"kits.cs", "pitch.cs", "-o", "-"},
          "Kelpdump: -o - (standard output) takes a single input file, not 2\n"},
+        {KELPDUMP_PROGRAM, {"--schema", "FIFA2007"},
+         "Kelpdump: unknown layout 'FIFA2007' for -schema; the layouts are FIFA2003, FIFA2004, FIFA2005, CL0405 and "
+         "FIFA06\n"},
+        {KELPDUMP_PROGRAM, {"--schema", "FIFA2005", "kits.cs"},
+         "Kelpdump: -schema prints the schema alone; it takes no inputs and no other options\n"},
+        {KELPDUMP_PROGRAM, {"-schema", "FIFA06", "-o", "FIFA06.xsd"},
+         "Kelpdump: -schema prints the schema alone; it takes no inputs and no other options\n"},
     };
     for (const Case& c : cases) {
         EditedFolder folder;
@@ -92,6 +99,21 @@ TEST(CommandLineRuns, VersionAndHelpAnswerAndConvertNothing)
     const ProgramRun help = runProgramIn(folder.dir.path(), KELPDUMP_PROGRAM, {"-h"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.standardOutput.rfind("Usage: Kelpdump [options] [<input>...]\n", 0), 0u) << help.standardOutput;
+}
+
+// The schema of a layout named in any case, on standard output.
+TEST(CommandLineRuns, SchemaIsPrintedAndNothingConverted)
+{
+    EditedFolder folder;
+    const auto before = filesOf(folder.dir.path());
+    const ProgramRun run = runProgramIn(folder.dir.path(), KELPDUMP_PROGRAM, {"--schema=cl0405"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.standardOutput.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("<xs:attribute name=\"Type\" type=\"xs:string\" use=\"required\" fixed=\"CL0405\"/>"),
+              std::string::npos);
+    EXPECT_EQ(runProgramIn(folder.dir.path(), KELPDUMP_PROGRAM, {"-SCHEMA", "CL0405"}).standardOutput, run.standardOutput);
+    EXPECT_EQ(filesOf(folder.dir.path()), before);
 }
 
 TEST(CommandLineRuns, BareWordsAreInputs)

@@ -47,7 +47,10 @@ struct Generator {
             const std::size_t parts = 1 + below(4);
             for (std::size_t i = 0; i < parts; ++i) {
                 if (chance(30)) {
-                    text += kAwkward[below(std::size(kAwkward))];
+                    const std::string_view awkward = kAwkward[below(std::size(kAwkward))];
+                    // With names in UTF-8 only, a byte of 128 and above that is no
+                    // UTF-8 becomes the two bytes of "é".
+                    text += options.namesInUtf8 && static_cast<unsigned char>(awkward[0]) >= 0x80 ? "\xC3\xA9" : awkward;
                 } else {
                     text += "name";
                     text += std::to_string(below(1000));
@@ -120,14 +123,16 @@ struct Generator {
         return {.NameFormat = nameFormat(), .FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
     }
 
-    // A tag of up to four bytes, none of them zero; longer tags are cut
-    // when written.
+    // A tag of up to four bytes, none of them zero (with names in UTF-8,
+    // printable ASCII); longer tags are cut when written.
     std::string_view tag()
     {
         std::string text;
         const std::size_t length = count(chance(10) ? 6 : 4);
         for (std::size_t i = 0; i < length; ++i) {
-            text.push_back(chance(80) ? static_cast<char>('A' + below(26)) : static_cast<char>(1 + below(255)));
+            auto byte = static_cast<unsigned char>(chance(80) ? 'A' + below(26) : 1 + below(255));
+            if (options.namesInUtf8 && (byte < 0x20 || byte > 0x7E)) byte = static_cast<unsigned char>('!' + byte % 94);
+            text.push_back(static_cast<char>(byte));
         }
         return keep(std::move(text));
     }

@@ -26,6 +26,9 @@ struct SceneGeneratorOptions {
     // null), scene calls of entries without a name (they come back as
     // accessor calls), and list items outside the signed 32-bit range.
     bool avoidFormatLosses = true;
+    // Names of UTF-8 text only (the bytes 0x80 and 0xFF left out), so that
+    // the document is one every XML reader takes.
+    bool namesInUtf8 = false;
     // Scales the number of records: about `size` entries, each with up to
     // a few blocks, and about `size` calls and debug entries.
     int size = 4;
