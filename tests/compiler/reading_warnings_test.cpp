@@ -360,3 +360,39 @@ TEST(ReadingWarnings, FindingsAreReportedInTheOrderOfTheirPlaces)
 }
 
 }  // namespace
+
+// The attributes by which an editor finds a document's schema belong to the
+// root alone, under the prefix bound to the schema-instance namespace; the
+// document then reads as without them.
+TEST(ReadingWarnings, TheRootNamesItsSchemaWithoutAWarning)
+{
+    const std::string xsi = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+    const std::pair<std::string, std::string> cases[] = {
+        {"<SceneFile" + xsi + " xsi:noNamespaceSchemaLocation=\"FIFA2005.xsd\">", ""},
+        {"<SceneFile" + xsi + " xsi:schemaLocation=\"urn:kelp FIFA2005.xsd\">", ""},
+        {"<SceneFile xmlns:s=\"http://www.w3.org/2001/XMLSchema-instance\" s:noNamespaceSchemaLocation=\"a.xsd\">", ""},
+        {"<SceneFile" + xsi + ">", ""},
+        {"<SceneFile xsi:noNamespaceSchemaLocation=\"a.xsd\">",
+         ":1:12: unknown attribute xsi:noNamespaceSchemaLocation of <SceneFile>\n"},
+        {"<SceneFile xmlns:xsi=\"http://www.w3.org/2001/XMLSchema\" xsi:schemaLocation=\"a.xsd\">",
+         ":1:12: unknown attribute xmlns:xsi of <SceneFile>\n:1:57: unknown attribute xsi:schemaLocation of <SceneFile>\n"},
+        {"<SceneFile" + xsi + " xsi:type=\"a\">", ":1:66: unknown attribute xsi:type of <SceneFile>\n"},
+        {"<SceneFile xmlns=\"urn:kelp\">", ":1:12: unknown attribute xmlns of <SceneFile>\n"},
+    };
+    const std::string document = documentOf("FIFA2005", entryBody("", ""));
+    Warnings none;
+    const std::vector<std::uint8_t> file = compileDocument(document, none);
+    ASSERT_TRUE(none.empty());
+    for (const auto& [root, expected] : cases) {
+        SCOPED_TRACE(root);
+        Warnings warnings;
+        EXPECT_EQ(compileDocument(root + document.substr(std::string_view("<SceneFile>").size()), warnings), file);
+        EXPECT_EQ(warningLines(warnings), expected);
+    }
+    // On another element they mean nothing.
+    std::string onLayout = document;
+    onLayout.replace(onLayout.find("<Layout") + 7, 0, xsi);
+    Warnings warnings;
+    compileDocument(onLayout, warnings);
+    EXPECT_EQ(warningLines(warnings), ":2:13: unknown attribute xmlns:xsi of <Layout>\n");
+}
