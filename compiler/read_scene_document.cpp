@@ -209,19 +209,6 @@ SceneCall readSceneCall(const ModelReading& reading, xml_node node)
     return call;
 }
 
-DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
-{
-    using I = DebugEntryItem;
-    const auto items = itemsOf<kDebugEntryNames>(reading, node);
-    DebugEntry entry;
-    entry.VarName = textOf(reading, items.attribute(I::VarName));
-    entry.LayerName = textOf(reading, items.attribute(I::LayerName));
-    entry.VarType = textOf(reading, items.attribute(I::VarType));
-    checkListItems(reading, items.attribute(I::VarType));
-    entry.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
-    return entry;
-}
-
 // Reads a loaded document into `scene`, noting in `findings` what departs
 // from the text, placed by the `landmarks` of its original text. A UTF-8
 // document was parsed in place, in the scene's memory, so that the model's
@@ -257,7 +244,8 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
     readListOf<kSceneFileNames>(reading, items, I::SceneCalls, model.SceneCalls, readSceneCall);
     readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownEntries,
                                 recordOfAccessorElement<kUnknownEntryDescription>);
-    readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries, readDebugEntry);
+    readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries,
+                                recordOfElement<kDebugEntryDescription>);
     checkCallTargets(reading, model, items.child(I::SceneCalls));
 }
 

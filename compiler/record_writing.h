@@ -42,8 +42,8 @@ void writeFieldValue(SceneWriter& writer, const FieldRow<Field>& row, FieldValue
         writeNameRef(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,
                      value.text(), value.word);
         break;
+    case ValueKind::Marker: writer.buffer.writeU32(row.marker); break;
     case ValueKind::Point:
-    case ValueKind::Marker:
     case ValueKind::Reserved: writer.buffer.writeU32(0); break;
     }
 }

@@ -22,26 +22,6 @@ std::string_view entryName(const Decompilation& scene, std::uint32_t index)
     return scene.file.stringAt(scene.file.recordAt(offset, layout)[EntryField::NameOffset]);
 }
 
-// A list type "list" LF item LF item ... prints as "list { item,item }": the
-// bytes from index 5 on, each line feed written as a comma. The byte at
-// index 4 is skipped whatever it holds.
-void putVarType(TextSink& out, std::string_view varType)
-{
-    if (!varType.starts_with("list")) {
-        putEscaped(out, varType);
-        return;
-    }
-    out.put("list { ");
-    std::string_view items = varType.size() > 5 ? varType.substr(5) : std::string_view();
-    for (std::size_t lineFeed; (lineFeed = items.find('\n')) != std::string_view::npos;) {
-        putEscaped(out, items.substr(0, lineFeed));
-        out.put(',');
-        items.remove_prefix(lineFeed + 1);
-    }
-    putEscaped(out, items);
-    out.put(" }");
-}
-
 void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField>& call)
 {
     TextSink& out = scene.out;
@@ -57,20 +37,12 @@ void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField
     }
 }
 
+constexpr std::string_view kDebugEntryElement = nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName;
+
 void printDebugEntry(const Decompilation& scene, const RecordWords<DebugEntryField>& entry)
 {
     if (entry[DebugEntryField::DebugEntryEndMarker] != kDebugEntryEndMarker) ++scene.findings.wrongDebugEntryEndMarkers;
-    TextSink& out = scene.out;
-    out.put("        <DebugEntry VarName=\"");
-    putEscaped(out, scene.file.stringAt(entry[DebugEntryField::VarNameOffset]));
-    out.put("\" LayerName=\"");
-    putEscaped(out, scene.file.stringAt(entry[DebugEntryField::LayerNameOffset]));
-    out.put("\" VarType=\"");
-    putVarType(out, scene.file.stringAt(entry[DebugEntryField::VarTypeOffset]));
-    out.put("\">\n");
-    putAccessorLine(scene, indent(3), nameOf(kDebugEntryNames, DebugEntryItem::ValueAccessor),
-                    entry[DebugEntryField::ValueAccessor]);
-    out.put("        </DebugEntry>\n");
+    printRecordElement<kDebugEntryDescription, 2, kDebugEntryElement>(scene, entry);
 }
 
 }  // namespace

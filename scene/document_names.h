@@ -70,7 +70,6 @@ enum class ModelBlockItem : std::uint8_t {
     ModelColorAccessor, LayerOptions, Variables, LightConfig,
 };
 enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
-enum class DebugEntryItem : std::uint8_t { VarName, LayerName, VarType, ValueAccessor };
 
 // Names that several elements use.
 namespace shared_names {
@@ -162,13 +161,6 @@ inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
 inline constexpr DocumentName<SceneCallItem> kSceneCallNames[] = {
     {SceneCallItem::TargetEntry, "TargetEntry", NameKind::Attribute, ValueKind::Offset, Shown::WhenSet},
     {SceneCallItem::CallbackAccessor, "CallbackAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-};
-
-inline constexpr DocumentName<DebugEntryItem> kDebugEntryNames[] = {
-    {DebugEntryItem::VarName, "VarName", NameKind::Attribute, ValueKind::Offset},
-    {DebugEntryItem::LayerName, shared_names::kLayerName, NameKind::Attribute, ValueKind::Offset},
-    {DebugEntryItem::VarType, "VarType", NameKind::Attribute, ValueKind::VariableType},
-    {DebugEntryItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor, ValueKind::Accessor},
 };
 
 // The row of `item`: the rows are in item order.
@@ -294,4 +286,4 @@ static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
               rowsInItemOrder(kTextureNames) &&
               rowsInItemOrder(kModelBlockNames) &&
-              rowsInItemOrder(kSceneCallNames) && rowsInItemOrder(kDebugEntryNames));
+              rowsInItemOrder(kSceneCallNames));

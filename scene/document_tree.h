@@ -28,7 +28,7 @@ inline constexpr ElementNames kElementNames[] = {
     {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, kDescriptionNames<kVariableDescription>},
     {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), kDescriptionNames<kLightConfigDescription>},
     {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, kNameTableView<kSceneCallNames>},
-    {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, kNameTableView<kDebugEntryNames>},
+    {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, kDescriptionNames<kDebugEntryDescription>},
 };
 
 // The names of `element`; none for an element without names of its own (an

@@ -50,7 +50,19 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
     {LightConfigField::Reserved, ValueKind::Reserved},
 };
 
+// A debug entry: the names of a variable and of its layer and the
+// variable's type, each a string of its own, the accessor of its value and
+// the end marker.
+inline constexpr FieldRow<DebugEntryField> kDebugEntryDescription[] = {
+    {DebugEntryField::VarNameOffset, ValueKind::Offset, "VarName"},
+    {DebugEntryField::LayerNameOffset, ValueKind::Offset, shared_names::kLayerName},
+    {DebugEntryField::VarTypeOffset, ValueKind::VariableType, "VarType"},
+    {DebugEntryField::ValueAccessor, ValueKind::Accessor, shared_names::kValueAccessor},
+    {.field = DebugEntryField::DebugEntryEndMarker, .kind = ValueKind::Marker, .marker = kDebugEntryEndMarker},
+    {DebugEntryField::Reserved, ValueKind::Reserved},
+};
+
 static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
               describesEachFieldOnce(kLayerOptionDescription) && describesEachFieldOnce(kVariableDescription) &&
               describesEachFieldOnce(kTextureAssignmentDescription) &&
-              describesEachFieldOnce(kLightConfigDescription));
+              describesEachFieldOnce(kLightConfigDescription) && describesEachFieldOnce(kDebugEntryDescription));
