@@ -31,6 +31,7 @@ void readValue(const ModelReading& reading, const NameRowView& row, xml_attribut
         checkListItems(reading, attribute);
         break;
     case ValueKind::Offset:
+    case ValueKind::EntryReference:
     case ValueKind::NameReference: value.setText(textOf(reading, attribute)); break;
     case ValueKind::Float:
     case ValueKind::Point:

@@ -22,18 +22,25 @@ std::string_view entryName(const Decompilation& scene, std::uint32_t index)
     return scene.file.stringAt(scene.file.recordAt(offset, layout)[EntryField::NameOffset]);
 }
 
+constexpr std::string_view kSceneCallElement = nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName;
+
+// A call of an entry shows the entry's name as its TargetEntry, the row of
+// its kind; a call of an accessor shows the accessor as its
+// CallbackAccessor, the row of its target.
 void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField>& call)
 {
     TextSink& out = scene.out;
     if (call[SceneCallField::CallKind] == kCallKindEntry) {
-        out.put("        <SceneCall TargetEntry=\"");
+        static constexpr auto beforeTarget = textBeforeAttribute<kSceneCallDescription, 0, 2, kSceneCallElement>();
+        out.put(beforeTarget.text());
         putEscaped(out, entryName(scene, call[SceneCallField::CallTarget]));
         out.put("\"></SceneCall>\n");
     } else {
         out.put("        <SceneCall>\n");
-        putAccessorLine(scene, indent(3), nameOf(kSceneCallNames, SceneCallItem::CallbackAccessor),
+        putAccessorLine(scene, indent(3), rowOf<kSceneCallDescription>(SceneCallField::CallTarget)->name,
                         call[SceneCallField::CallTarget]);
-        out.put("        </SceneCall>\n");
+        static constexpr auto endTag = endTagText<2, kSceneCallElement>();
+        out.put(endTag.text());
     }
 }
 

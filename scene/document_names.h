@@ -69,7 +69,6 @@ enum class ModelBlockItem : std::uint8_t {
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
     ModelColorAccessor, LayerOptions, Variables, LightConfig,
 };
-enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
 
 // Names that several elements use.
 namespace shared_names {
@@ -156,11 +155,6 @@ inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
     {ModelBlockItem::Variables, "Variables", NameKind::List, ValueKind::List, Shown::WhenSet, "Variable"},
     {ModelBlockItem::LightConfig, "LightConfig", NameKind::Element, ValueKind::List, Shown::WhenSet, {},
      hasLightConfig},
-};
-
-inline constexpr DocumentName<SceneCallItem> kSceneCallNames[] = {
-    {SceneCallItem::TargetEntry, "TargetEntry", NameKind::Attribute, ValueKind::Offset, Shown::WhenSet},
-    {SceneCallItem::CallbackAccessor, "CallbackAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
 };
 
 // The row of `item`: the rows are in item order.
@@ -285,5 +279,4 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
               rowsInItemOrder(kTextureNames) &&
-              rowsInItemOrder(kModelBlockNames) &&
-              rowsInItemOrder(kSceneCallNames));
+              rowsInItemOrder(kModelBlockNames));

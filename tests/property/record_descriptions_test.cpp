@@ -296,6 +296,46 @@ TEST(RecordDescriptions, EveryRowOfTheDebugEntryGoesThroughBothTools)
     walkEveryRow<kDebugEntryDescription>(kDebugEntryPlace);
 }
 
+// A scene call shows one of its rows: the row of its kind, a TargetEntry
+// naming the second of two entries (kind 0, target its index), or the row
+// of its target, a CallbackAccessor (kind 1, target the one accessor's
+// name 0).
+TEST(RecordDescriptions, EachRowOfTheSceneCallGoesThroughBothToolsAsTheCallsOneName)
+{
+    struct ShownCall {
+        SceneCallField row;
+        std::string text;
+        std::uint32_t kindWord;
+        std::uint32_t targetWord;
+    };
+    const ShownCall calls[] = {
+        {SceneCallField::CallKind, "walk_entry", 0, 1},
+        {SceneCallField::CallTarget, "walk_accessor", 1, 0},
+    };
+    for (const ShownCall& call : calls) {
+        const FieldRow<SceneCallField>& row = *rowOf<kSceneCallDescription>(call.row);
+        SCOPED_TRACE(std::string(row.name));
+        const NameKind where = nameKindOf(row.kind);
+        const std::string shown = printed(where, row.name, call.text, 0);
+        const std::string element = where == NameKind::Attribute ? "<SceneCall" + shown + "/>"
+                                                                  : "<SceneCall>" + shown + "</SceneCall>";
+        Warnings warnings;
+        const std::vector<std::uint8_t> bytes = compileDocument(
+            R"(<SceneFile><Layout Type="FIFA2004" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
+            R"(<SceneEntry Name="other"/><SceneEntry Name="walk_entry"/></SceneEntries><SceneCalls>)" +
+                element + "</SceneCalls></SceneFile>",
+            warnings);
+        EXPECT_TRUE(warnings.empty());
+        const SceneBytes file{bytes};
+        const auto record = file.recordAt(headerOf(file)[HeaderField::SceneCallsOffset],
+                                          sceneCallLayout(SceneVersion::FIFA2004));
+        EXPECT_EQ(record[SceneCallField::CallKind], call.kindWord);
+        EXPECT_EQ(record[SceneCallField::CallTarget], call.targetWord);
+        const std::string document = decompileToText(bytes, GameModule{});
+        EXPECT_NE(document.find(printed(where, row.name, call.text, 3)), std::string::npos) << document;
+    }
+}
+
 TEST(RecordDescriptions, EveryRowOfTheTextureAssignmentGoesThroughBothTools)
 {
     walkEveryRow<kTextureAssignmentDescription>(kTextureAssignmentPlace);

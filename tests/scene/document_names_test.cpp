@@ -68,6 +68,7 @@ TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
     expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kDebugEntryDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kSceneCallDescription>();
 }
 
 TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
@@ -79,7 +80,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kTextureNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
-    expectEveryRowFoundAndNoNearMiss<kSceneCallNames>();
 }
 
 // A name of an element of the tree with the kind of its value and whether
@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   Shown::Always},
                     NameInTheTree{"DebugEntry", "ValueAccessor", NameKind::Accessor, ValueKind::Accessor,
                                   Shown::Always},
-                    NameInTheTree{"SceneCall", "TargetEntry", NameKind::Attribute, ValueKind::Offset, Shown::WhenSet},
+                    NameInTheTree{"SceneCall", "TargetEntry", NameKind::Attribute, ValueKind::EntryReference,
+                                  Shown::WhenSet},
                     NameInTheTree{"SceneCall", "CallbackAccessor", NameKind::Accessor, ValueKind::Accessor,
                                   Shown::WhenSet}));
 
