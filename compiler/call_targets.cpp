@@ -1,51 +1,28 @@
 #include "compiler/call_targets.h"
 
 #include "compiler/text_numbering.h"
+#include "scene/record_descriptions.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-using pugi::xml_node;
-
-namespace {
-
-// The offsets and texts of the calls' non-empty TargetEntry attributes.
-std::vector<std::pair<std::size_t, std::string_view>> callTargets(const ModelReading& reading, xml_node sceneCalls,
-                                                                  const SceneModel& model)
+void checkCallTargets(const ModelReading& reading, const SceneModel& model, std::span<const CalledEntry> calledEntries)
 {
-    std::vector<std::pair<std::size_t, std::string_view>> targets;
-    const std::string_view itemName = nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName;
-    const std::string_view targetName = nameOf(kSceneCallNames, SceneCallItem::TargetEntry);
-    std::size_t k = 0;
-    for (xml_node call = sceneCalls.first_child(); call; call = call.next_sibling()) {
-        if (call.type() != pugi::node_element || call.name() != itemName) continue;
-        const std::string_view target = model.SceneCalls[k++].TargetEntry;
-        if (!target.empty()) targets.emplace_back(offsetOf(reading, call.attribute(targetName.data())), target);
-    }
-    return targets;
-}
-
-}  // namespace
-
-void checkCallTargets(const ModelReading& reading, const SceneModel& model, xml_node sceneCalls)
-{
-    const std::vector<std::pair<std::size_t, std::string_view>> targets = callTargets(reading, sceneCalls, model);
-    if (targets.empty()) return;
+    if (calledEntries.empty()) return;
     // Only the called names are counted, so the table stays small however
     // many entries the scene has.
     TextNumbering calledNames;
-    for (const auto& target : targets) calledNames.numberOf(target.second);
+    for (const CalledEntry& called : calledEntries) calledNames.numberOf(called.name);
     std::vector<std::size_t> entriesNamed(calledNames.size());
     for (const SceneEntry& entry : model.SceneEntries) {
         if (const std::optional<std::uint32_t> number = calledNames.find(entry.Name)) ++entriesNamed[*number];
     }
-    const std::string targetName = plain(nameOf(kSceneCallNames, SceneCallItem::TargetEntry));
-    for (const auto& call : targets) {
-        const std::size_t offset = call.first;
-        const std::string_view target = call.second;
+    const std::string targetName = plain(rowOf<kSceneCallDescription>(SceneCallField::CallKind)->name);
+    for (const CalledEntry& called : calledEntries) {
+        const std::size_t offset = called.offset;
+        const std::string_view target = called.name;
         const std::size_t count = entriesNamed[*calledNames.find(target)];
         if (count == 0) {
             warn(reading, offset, [&] {

@@ -189,37 +189,29 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
 
 // A call names an entry when it has a TargetEntry attribute, even an empty
 // one; otherwise it calls its CallbackAccessor. A CallbackAccessor beside a
-// TargetEntry is not read.
-SceneCall readSceneCall(const ModelReading& reading, xml_node node)
+// TargetEntry is not read. The names of the entries called are kept in
+// `calledEntries`, to be checked once the entries are read.
+SceneCall readSceneCall(const ModelReading& reading, xml_node node, std::vector<CalledEntry>& calledEntries)
 {
-    using I = SceneCallItem;
-    const auto items = itemsOf<kSceneCallNames>(reading, node);
+    // The kind of a call of an entry is shown as its TargetEntry, the target
+    // of a call of an accessor as its CallbackAccessor.
+    constexpr SceneCallField kTargetEntry = SceneCallField::CallKind;
+    constexpr SceneCallField kCallbackAccessor = SceneCallField::CallTarget;
+    const auto items = fieldItemsOf<kSceneCallDescription>(reading, node);
     SceneCall call;
-    if (const xml_attribute target = items.attribute(I::TargetEntry)) {
+    if (const xml_attribute target = items.attribute(kTargetEntry)) {
         call.TargetEntry = textOf(reading, target);
-        if (const xml_node callback = items.child(I::CallbackAccessor)) {
+        if (!call.TargetEntry.empty()) calledEntries.push_back({offsetOf(reading, target), call.TargetEntry});
+        if (const xml_node callback = items.child(kCallbackAccessor)) {
             warn(reading, offsetOf(reading, callback), [&] {
                 return tag(callback.name()) + " in " + tag(node.name()) + " is ignored, because the call has a " +
                        plain(target.name()) + " attribute";
             });
         }
     } else {
-        call.CallbackAccessor = accessorOf(reading, items, I::CallbackAccessor);
+        call.CallbackAccessor = accessorOf(reading, items, kCallbackAccessor);
     }
     return call;
-}
-
-DebugEntry readDebugEntry(const ModelReading& reading, xml_node node)
-{
-    using I = DebugEntryItem;
-    const auto items = itemsOf<kDebugEntryNames>(reading, node);
-    DebugEntry entry;
-    entry.VarName = textOf(reading, items.attribute(I::VarName));
-    entry.LayerName = textOf(reading, items.attribute(I::LayerName));
-    entry.VarType = textOf(reading, items.attribute(I::VarType));
-    checkListItems(reading, items.attribute(I::VarType));
-    entry.ValueAccessor = accessorOf(reading, items, I::ValueAccessor);
-    return entry;
 }
 
 // Reads a loaded document into `scene`, noting in `findings` what departs
@@ -254,11 +246,16 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
     model.NumRenderSlots = integerOf(reading, layoutItems.attribute(L::NumRenderSlots));
 
     readListOf<kSceneFileNames>(reading, items, I::SceneEntries, model.SceneEntries, readSceneEntry);
-    readListOf<kSceneFileNames>(reading, items, I::SceneCalls, model.SceneCalls, readSceneCall);
+    std::vector<CalledEntry> calledEntries;
+    readListOf<kSceneFileNames>(reading, items, I::SceneCalls, model.SceneCalls,
+                                [&](const ModelReading&, xml_node call) {
+                                    return readSceneCall(reading, call, calledEntries);
+                                });
     readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownEntries,
                                 recordOfAccessorElement<kUnknownEntryDescription>);
-    readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries, readDebugEntry);
-    checkCallTargets(reading, model, items.child(I::SceneCalls));
+    readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries,
+                                recordOfElement<kDebugEntryDescription>);
+    checkCallTargets(reading, model, calledEntries);
 }
 
 // The memory of a scene read from a document of `size` bytes: the text

@@ -26,8 +26,12 @@ void readValue(const ModelReading& reading, const NameRowView& row, xml_attribut
         checkTargetTag(reading, attribute);
         value.setText(textOf(reading, attribute));
         break;
-    case ValueKind::Offset:
     case ValueKind::VariableType:
+        value.setText(textOf(reading, attribute));
+        checkListItems(reading, attribute);
+        break;
+    case ValueKind::Offset:
+    case ValueKind::EntryReference:
     case ValueKind::NameReference: value.setText(textOf(reading, attribute)); break;
     case ValueKind::Float:
     case ValueKind::Point:

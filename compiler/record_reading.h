@@ -21,6 +21,18 @@
 void readFieldValues(const ModelReading& reading, pugi::xml_node element, const NameTableView& names,
                      std::span<FieldValue> values);
 
+// The attributes and child elements of `element` that the description names,
+// by field, with the warnings of the element reader: of a record whose
+// element is read by rules of its own.
+template <const auto& Description>
+auto fieldItemsOf(const ModelReading& reading, pugi::xml_node element)
+{
+    using Field = decltype(Description[0].field);
+    ElementItems<Field, fieldCountOf<Field>()> items;
+    findItems(reading, element, kDescriptionNames<Description>, {items.attributes, items.children, items.found});
+    return items;
+}
+
 // The record whose element is `element`, the element of its one accessor.
 template <const auto& Description>
 auto recordOfAccessorElement(const ModelReading& reading, pugi::xml_node element)

@@ -33,7 +33,8 @@ void writeFieldValue(SceneWriter& writer, const FieldRow<Field>& row, FieldValue
     case ValueKind::Word:
     case ValueKind::Signed:
     case ValueKind::Float:
-    case ValueKind::Count: writer.buffer.writeU32(value.word); break;
+    case ValueKind::Count:
+    case ValueKind::EntryReference: writer.buffer.writeU32(value.word); break;  // of a reference, the index resolved
     case ValueKind::Tag: writer.buffer.writeU32(packTargetTag(value.text())); break;
     case ValueKind::Offset:
     case ValueKind::VariableType:
@@ -42,8 +43,8 @@ void writeFieldValue(SceneWriter& writer, const FieldRow<Field>& row, FieldValue
         writeNameRef(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,
                      value.text(), value.word);
         break;
+    case ValueKind::Marker: writer.buffer.writeU32(row.marker); break;
     case ValueKind::Point:
-    case ValueKind::Marker:
     case ValueKind::Reserved: writer.buffer.writeU32(0); break;
     }
 }

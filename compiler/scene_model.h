@@ -190,15 +190,7 @@ struct SceneCall {
     AccessorText CallbackAccessor{};
 };
 
-struct DebugEntry {
-    std::string_view VarName{};
-    std::string_view LayerName{};
-    std::string_view VarType{};  // verbatim; a "list" type is rewritten when written
-    AccessorText ValueAccessor{};
-    std::uint32_t VarNameSlot = 0;
-    std::uint32_t LayerNameSlot = 0;
-    std::uint32_t VarTypeSlot = 0;
-};
+using DebugEntry = RecordValues<DebugEntryField>;  // its VarType verbatim; a "list" type is rewritten when written
 
 struct SceneModel {
     std::uint32_t NumRenderSlots = 0;

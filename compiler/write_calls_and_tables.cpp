@@ -84,22 +84,15 @@ void writeDebugEntries(SceneWriter& writer, List<DebugEntry>& debugEntries)
     BinaryBuffer& buffer = writer.buffer;
     patchHeader(writer, HeaderField::DebugEntriesOffset);
     for (DebugEntry& entry : debugEntries) {
-        for (DebugEntryField field : debugEntryLayout(writer.version)) {
-            switch (field) {
-            case DebugEntryField::Reserved: buffer.writeU32(0); break;
-            case DebugEntryField::VarNameOffset: buffer.reserveSlot(entry.VarNameSlot); break;
-            case DebugEntryField::LayerNameOffset: buffer.reserveSlot(entry.LayerNameSlot); break;
-            case DebugEntryField::VarTypeOffset: buffer.reserveSlot(entry.VarTypeSlot); break;
-            case DebugEntryField::ValueAccessor: writeAccessor(writer, entry.ValueAccessor); break;
-            case DebugEntryField::DebugEntryEndMarker: buffer.writeU32(kDebugEntryEndMarker); break;
-            case DebugEntryField::FieldCount: break;
-            }
-        }
+        writeRecord<kDebugEntryDescription>(writer, debugEntryLayout(writer.version), entry);
     }
     for (const DebugEntry& entry : debugEntries) {
-        placePaddedString(buffer, entry.VarNameSlot, entry.VarName);
-        placePaddedString(buffer, entry.LayerNameSlot, entry.LayerName);
-        placePaddedString(buffer, entry.VarTypeSlot, storedVarType(entry.VarType));
+        const FieldValue& varName = entry[DebugEntryField::VarNameOffset];
+        const FieldValue& layerName = entry[DebugEntryField::LayerNameOffset];
+        const FieldValue& varType = entry[DebugEntryField::VarTypeOffset];
+        placePaddedString(buffer, varName.word, varName.text());
+        placePaddedString(buffer, layerName.word, layerName.text());
+        placePaddedString(buffer, varType.word, storedVarType(varType.text()));
     }
 }
 

@@ -22,55 +22,34 @@ std::string_view entryName(const Decompilation& scene, std::uint32_t index)
     return scene.file.stringAt(scene.file.recordAt(offset, layout)[EntryField::NameOffset]);
 }
 
-// A list type "list" LF item LF item ... prints as "list { item,item }": the
-// bytes from index 5 on, each line feed written as a comma. The byte at
-// index 4 is skipped whatever it holds.
-void putVarType(TextSink& out, std::string_view varType)
-{
-    if (!varType.starts_with("list")) {
-        putEscaped(out, varType);
-        return;
-    }
-    out.put("list { ");
-    std::string_view items = varType.size() > 5 ? varType.substr(5) : std::string_view();
-    for (std::size_t lineFeed; (lineFeed = items.find('\n')) != std::string_view::npos;) {
-        putEscaped(out, items.substr(0, lineFeed));
-        out.put(',');
-        items.remove_prefix(lineFeed + 1);
-    }
-    putEscaped(out, items);
-    out.put(" }");
-}
+constexpr std::string_view kSceneCallElement = nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName;
 
+// A call of an entry shows the entry's name as its TargetEntry, the row of
+// its kind; a call of an accessor shows the accessor as its
+// CallbackAccessor, the row of its target.
 void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField>& call)
 {
     TextSink& out = scene.out;
     if (call[SceneCallField::CallKind] == kCallKindEntry) {
-        out.put("        <SceneCall TargetEntry=\"");
+        static constexpr auto beforeTarget = textBeforeAttribute<kSceneCallDescription, 0, 2, kSceneCallElement>();
+        out.put(beforeTarget.text());
         putEscaped(out, entryName(scene, call[SceneCallField::CallTarget]));
         out.put("\"></SceneCall>\n");
     } else {
         out.put("        <SceneCall>\n");
-        putAccessorLine(scene, indent(3), nameOf(kSceneCallNames, SceneCallItem::CallbackAccessor),
+        putAccessorLine(scene, indent(3), rowOf<kSceneCallDescription>(SceneCallField::CallTarget)->name,
                         call[SceneCallField::CallTarget]);
-        out.put("        </SceneCall>\n");
+        static constexpr auto endTag = endTagText<2, kSceneCallElement>();
+        out.put(endTag.text());
     }
 }
+
+constexpr std::string_view kDebugEntryElement = nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName;
 
 void printDebugEntry(const Decompilation& scene, const RecordWords<DebugEntryField>& entry)
 {
     if (entry[DebugEntryField::DebugEntryEndMarker] != kDebugEntryEndMarker) ++scene.findings.wrongDebugEntryEndMarkers;
-    TextSink& out = scene.out;
-    out.put("        <DebugEntry VarName=\"");
-    putEscaped(out, scene.file.stringAt(entry[DebugEntryField::VarNameOffset]));
-    out.put("\" LayerName=\"");
-    putEscaped(out, scene.file.stringAt(entry[DebugEntryField::LayerNameOffset]));
-    out.put("\" VarType=\"");
-    putVarType(out, scene.file.stringAt(entry[DebugEntryField::VarTypeOffset]));
-    out.put("\">\n");
-    putAccessorLine(scene, indent(3), nameOf(kDebugEntryNames, DebugEntryItem::ValueAccessor),
-                    entry[DebugEntryField::ValueAccessor]);
-    out.put("        </DebugEntry>\n");
+    printRecordElement<kDebugEntryDescription, 2, kDebugEntryElement>(scene, entry);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "decompiler/decompilation.h"
 #include "decompiler/number_text.h"
 #include "decompiler/shared_name_text.h"
+#include "decompiler/variable_type_text.h"
 #include "decompiler/xml_escape.h"
 #include "scene/target_tag.h"
 #include "scene/record_description.h"
@@ -27,6 +28,10 @@ void putAttributeValue(const Decompilation& scene, std::uint32_t word)
         putEscaped(scene.out, unpackTargetTag(word));
     } else if constexpr (Kind == ValueKind::NameReference) {
         putEscaped(scene.out, sharedNameText(scene, Row.sharedNames, word));
+    } else if constexpr (Kind == ValueKind::Offset) {
+        putEscaped(scene.out, scene.file.stringAt(word));
+    } else if constexpr (Kind == ValueKind::VariableType) {
+        putVariableType(scene.out, scene.file.stringAt(word));
     } else {
         static_assert(Kind == ValueKind::Word || Kind == ValueKind::Signed, "no attribute of this kind yet");
         putDecimal(scene.out, static_cast<std::int32_t>(word));

@@ -69,8 +69,6 @@ enum class ModelBlockItem : std::uint8_t {
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
     ModelColorAccessor, LayerOptions, Variables, LightConfig,
 };
-enum class SceneCallItem : std::uint8_t { TargetEntry, CallbackAccessor };
-enum class DebugEntryItem : std::uint8_t { VarName, LayerName, VarType, ValueAccessor };
 
 // The version of the document form, Layout/Version: the same for every
 // layout.
@@ -161,18 +159,6 @@ inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
     {ModelBlockItem::Variables, "Variables", NameKind::List, ValueKind::List, Shown::WhenSet, "Variable"},
     {ModelBlockItem::LightConfig, "LightConfig", NameKind::Element, ValueKind::List, Shown::WhenSet, {},
      hasLightConfig},
-};
-
-inline constexpr DocumentName<SceneCallItem> kSceneCallNames[] = {
-    {SceneCallItem::TargetEntry, "TargetEntry", NameKind::Attribute, ValueKind::Offset, Shown::WhenSet},
-    {SceneCallItem::CallbackAccessor, "CallbackAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-};
-
-inline constexpr DocumentName<DebugEntryItem> kDebugEntryNames[] = {
-    {DebugEntryItem::VarName, "VarName", NameKind::Attribute, ValueKind::Offset},
-    {DebugEntryItem::LayerName, shared_names::kLayerName, NameKind::Attribute, ValueKind::Offset},
-    {DebugEntryItem::VarType, "VarType", NameKind::Attribute, ValueKind::VariableType},
-    {DebugEntryItem::ValueAccessor, shared_names::kValueAccessor, NameKind::Accessor, ValueKind::Accessor},
 };
 
 // The row of `item`: the rows are in item order.
@@ -297,5 +283,4 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
               rowsInItemOrder(kTextureNames) &&
-              rowsInItemOrder(kModelBlockNames) &&
-              rowsInItemOrder(kSceneCallNames) && rowsInItemOrder(kDebugEntryNames));
+              rowsInItemOrder(kModelBlockNames));

@@ -27,8 +27,8 @@ inline constexpr ElementNames kElementNames[] = {
     {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, kDescriptionNames<kLayerOptionDescription>},
     {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, kDescriptionNames<kVariableDescription>},
     {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), kDescriptionNames<kLightConfigDescription>},
-    {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, kNameTableView<kSceneCallNames>},
-    {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, kNameTableView<kDebugEntryNames>},
+    {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, kDescriptionNames<kSceneCallDescription>},
+    {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, kDescriptionNames<kDebugEntryDescription>},
 };
 
 // The names of `element`; none for an element without names of its own (an

@@ -25,6 +25,8 @@ struct FieldRow {
     std::string_view name{};                        // its attribute or element; none when the document does not show it
     bool (*heldIn)(SceneVersion) = inEveryLayout;  // the layouts that hold it; the others ignore it in a document
     SharedNames sharedNames = SharedNames::None;    // of a name reference: the FIFA06 table of its names
+    Shown shown = Shown::Always;                    // whether the decompiler writes it into every element
+    std::uint32_t marker = 0;                       // of a marker: the word it is
 };
 
 // Where the document shows a field of this kind: as the text of an element
@@ -48,7 +50,7 @@ inline constexpr auto kDescriptionRowViews = [] {
     using Field = decltype(Description[0].field);
     std::array<NameRowView, fieldCountOf<Field>()> rows{};
     for (const auto& row : Description) {
-        rows[static_cast<std::size_t>(row.field)] = {row.name, nameKindOf(row.kind), {}, row.heldIn, row.kind};
+        rows[static_cast<std::size_t>(row.field)] = {row.name, nameKindOf(row.kind), {}, row.heldIn, row.kind, row.shown};
     }
     return rows;
 }();

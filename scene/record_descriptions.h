@@ -50,7 +50,35 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
     {LightConfigField::Reserved, ValueKind::Reserved},
 };
 
+// A debug entry: the names of a variable and of its layer and the
+// variable's type, each a string of its own, the accessor of its value and
+// the end marker.
+inline constexpr FieldRow<DebugEntryField> kDebugEntryDescription[] = {
+    {DebugEntryField::VarNameOffset, ValueKind::Offset, "VarName"},
+    {DebugEntryField::LayerNameOffset, ValueKind::Offset, shared_names::kLayerName},
+    {DebugEntryField::VarTypeOffset, ValueKind::VariableType, "VarType"},
+    {DebugEntryField::ValueAccessor, ValueKind::Accessor, shared_names::kValueAccessor},
+    {.field = DebugEntryField::DebugEntryEndMarker, .kind = ValueKind::Marker, .marker = kDebugEntryEndMarker},
+    {DebugEntryField::Reserved, ValueKind::Reserved},
+};
+
+// A scene call, of a scene entry (CallKind 0) or of an accessor (any other
+// CallKind). The document shows the call's kind by which of two names it
+// has, and the target with it: a TargetEntry attribute, the name of the
+// entry called (CallTarget the index of the first entry of that name), or a
+// CallbackAccessor, the accessor called (CallTarget the accessor). So the
+// row of the kind is the TargetEntry and the row of the target the
+// CallbackAccessor; a call shows one of them.
+inline constexpr FieldRow<SceneCallField> kSceneCallDescription[] = {
+    {.field = SceneCallField::CallKind, .kind = ValueKind::EntryReference, .name = "TargetEntry",
+     .shown = Shown::WhenSet},
+    {.field = SceneCallField::CallTarget, .kind = ValueKind::Accessor, .name = "CallbackAccessor",
+     .shown = Shown::WhenSet},
+    {SceneCallField::Reserved, ValueKind::Reserved},
+};
+
 static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
               describesEachFieldOnce(kLayerOptionDescription) && describesEachFieldOnce(kVariableDescription) &&
               describesEachFieldOnce(kTextureAssignmentDescription) &&
-              describesEachFieldOnce(kLightConfigDescription));
+              describesEachFieldOnce(kLightConfigDescription) && describesEachFieldOnce(kDebugEntryDescription) &&
+              describesEachFieldOnce(kSceneCallDescription));

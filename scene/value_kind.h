@@ -16,6 +16,7 @@ enum class ValueKind : std::uint8_t {
     Offset,         // the offset of a string or of the records of a list
     VariableType,   // the offset of a debug variable's type, a string whose list form the document shows as
                     // "list { 1,2,30 }"
+    EntryReference, // the index of the first scene entry of a name; the document shows the name
     Marker,         // a fixed word; written as the marker, not read
     Reserved,       // written 0, not read
     Tag,            // four bytes of text in one word

@@ -307,10 +307,10 @@ TEST(ReadSceneDocument, ReadsCallsDebugEntriesAndUnknownAccessors)
     EXPECT_EQ(model.SceneCalls[1].CallbackAccessor, "");
     EXPECT_EQ(model.SceneCalls[2].CallbackAccessor, "cb");
     ASSERT_EQ(model.DebugEntries.size(), 1u);
-    EXPECT_EQ(model.DebugEntries[0].VarName, "v");
-    EXPECT_EQ(model.DebugEntries[0].LayerName, "l");
-    EXPECT_EQ(model.DebugEntries[0].VarType, "list {1}");  // rewritten only when written
-    EXPECT_EQ(model.DebugEntries[0].ValueAccessor, "val");
+    EXPECT_EQ(model.DebugEntries[0][DebugEntryField::VarNameOffset].text(), "v");
+    EXPECT_EQ(model.DebugEntries[0][DebugEntryField::LayerNameOffset].text(), "l");
+    EXPECT_EQ(model.DebugEntries[0][DebugEntryField::VarTypeOffset].text(), "list {1}");  // rewritten only when written
+    EXPECT_EQ(model.DebugEntries[0][DebugEntryField::ValueAccessor].text(), "val");
     EXPECT_EQ(accessorsOf<UnknownEntryField::UnknownAccessor>(model.UnknownEntries),
               (std::vector<std::string_view>{"u", ""}));
 }

@@ -172,6 +172,15 @@ std::vector<WarningCase> warningCases()
                   "</SceneEntries>\n",
                   "goal"),
          std::nullopt, ":8:20: TargetEntry \"goal\" names 2 scene entries; the first of them is called"},
+        // Each call's target is told at its own call; an empty one names no entry to check.
+        {"FIFA2005",
+         "    <SceneEntries>\n        <SceneEntry Name=\"goal\"/>\n        <SceneEntry Name=\"goal\"/>\n    </SceneEntries>\n"
+         "    <SceneCalls>\n        <SceneCall TargetEntry=\"gaol\"></SceneCall>\n"
+         "        <SceneCall TargetEntry=\"\"></SceneCall>\n        <SceneCall TargetEntry=\"goal\"></SceneCall>\n"
+         "    </SceneCalls>\n",
+         std::nullopt,
+         ":8:20: TargetEntry \"gaol\" names no scene entry; the call goes to the first entry\n"
+         ":10:20: TargetEntry \"goal\" names 2 scene entries; the first of them is called"},
         // A callback beside a TargetEntry.
         {"FIFA2005",
          "    <SceneCalls>\n        <SceneCall TargetEntry=\"\"><CallbackAccessor>bar</CallbackAccessor></SceneCall>\n"

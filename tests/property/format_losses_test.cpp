@@ -23,6 +23,16 @@ GeneratedScene sceneOf(SceneVersion version, SceneModel model)
     return scene;
 }
 
+// A debug entry of the variable `varName` of type `varType`, with no layer
+// name and no accessor.
+DebugEntry debugEntryOf(std::string_view varName, std::string_view varType)
+{
+    DebugEntry entry;
+    entry[DebugEntryField::VarNameOffset].setText(varName);
+    entry[DebugEntryField::VarTypeOffset].setText(varType);
+    return entry;
+}
+
 // Number of entries in the accessor name table of a file.
 std::uint32_t accessorNameCount(const std::vector<std::uint8_t>& file, SceneVersion version)
 {
@@ -38,7 +48,7 @@ class NullAccessorLoss : public testing::TestWithParam<SceneVersion> {};
 TEST_P(NullAccessorLoss, NullAccessorComesBackAsTheNameNull)
 {
     GeneratedScene scene = sceneOf(GetParam(), {.SceneEntries = {{.InitAccessor = "Init"}},
-                                                .DebugEntries = {{.VarName = "v", .VarType = "int"}}});
+                                                .DebugEntries = {debugEntryOf("v", "int")}});
     const std::vector<std::uint8_t> compiled = compileModel(scene);
     const std::string document = decompile(compiled);
     EXPECT_TRUE(contains(document, "<ValueAccessor>NULL</ValueAccessor>")) << document;
@@ -124,7 +134,7 @@ TEST(FormatLosses, EmptyAccessorNameComesBackNull)
 TEST(FormatLosses, ListItemsOutsideThe32BitRangeKeepTheirLow32Bits)
 {
     GeneratedScene scene = sceneOf(SceneVersion::FIFA2005,
-                                   {.DebugEntries = {{.VarName = "v", .VarType = "list{4294967297,-2147483649,7}"}}});
+                                   {.DebugEntries = {debugEntryOf("v", "list{4294967297,-2147483649,7}")}});
     const std::string document = decompile(compileModel(scene));
     EXPECT_TRUE(contains(document, "VarType=\"list { 1,2147483647,7 }\"")) << document;
 }

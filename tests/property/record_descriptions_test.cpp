@@ -157,6 +157,18 @@ const RecordPlace<AssignmentField> kTextureAssignmentPlace{
     6,
 };
 
+// The one debug entry of a FIFA2005 file.
+const RecordPlace<DebugEntryField> kDebugEntryPlace{
+    SceneVersion::FIFA2005,
+    debugEntryLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return R"(<SceneFile><Layout Type="FIFA2005" NumRenderSlots="0" Version="1.2"></Layout><DebugEntries>)"
+               "<DebugEntry" + attributes + ">" + content + "</DebugEntry></DebugEntries></SceneFile>";
+    },
+    [](const SceneBytes& file) -> std::uint64_t { return headerOf(file)[HeaderField::DebugEntriesOffset]; },
+    2,
+};
+
 std::string indentOf(int level)
 {
     return std::string(4 * static_cast<std::size_t>(level), ' ');
@@ -172,6 +184,7 @@ struct KindOfTheWalk {
     std::uint32_t wordWhenLeftOut;
     std::string printedWhenLeftOut;
     bool wordIsOffsetOfText = false;  // the word is where the file holds the text as a string
+    std::string storedText{};         // that string, where it is not the text
 };
 
 const KindOfTheWalk kKinds[] = {
@@ -181,6 +194,11 @@ const KindOfTheWalk kKinds[] = {
     // Outside FIFA06, where the walk puts its names, the word is the offset
     // of the name's string.
     {ValueKind::NameReference, "walk_name", 0, 0, "", true},
+    {ValueKind::Offset, "walk_text", 0, 0, "", true},
+    // A list type is stored as "list" and each item after a line feed.
+    {ValueKind::VariableType, "list { 1,2,30 }", 0, 0, "", true, "list\n1\n2\n30"},
+    // The one marker: the debug entry's end.
+    {ValueKind::Marker, "", 0x13579BDF, 0x13579BDF, ""},
 };
 
 const KindOfTheWalk* walkOf(ValueKind kind)
@@ -232,8 +250,9 @@ void walkEveryRow(const RecordPlace<Field>& place)
             const bool walkedWord = rowOfWord->field == row.field && rowOfWord->kind != ValueKind::Reserved;
             const std::uint32_t word = file.wordAt(offset + 4 * k);
             if (walkOfWord->wordIsOffsetOfText) {
-                EXPECT_EQ(file.stringAt(word), walkedWord ? walkOfWord->text : walkOfWord->printedWhenLeftOut)
-                    << "word " << k;
+                const std::string& stored =
+                    walkOfWord->storedText.empty() ? walkOfWord->text : walkOfWord->storedText;
+                EXPECT_EQ(file.stringAt(word), walkedWord ? stored : walkOfWord->printedWhenLeftOut) << "word " << k;
             } else {
                 EXPECT_EQ(word, walkedWord ? walkOfWord->word : walkOfWord->wordWhenLeftOut) << "word " << k;
             }
@@ -270,6 +289,51 @@ TEST(RecordDescriptions, EveryRowOfTheLayerOptionGoesThroughBothTools)
 TEST(RecordDescriptions, EveryRowOfTheVariableGoesThroughBothTools)
 {
     walkEveryRow<kVariableDescription>(kVariablePlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheDebugEntryGoesThroughBothTools)
+{
+    walkEveryRow<kDebugEntryDescription>(kDebugEntryPlace);
+}
+
+// A scene call shows one of its rows: the row of its kind, a TargetEntry
+// naming the second of two entries (kind 0, target its index), or the row
+// of its target, a CallbackAccessor (kind 1, target the one accessor's
+// name 0).
+TEST(RecordDescriptions, EachRowOfTheSceneCallGoesThroughBothToolsAsTheCallsOneName)
+{
+    struct ShownCall {
+        SceneCallField row;
+        std::string text;
+        std::uint32_t kindWord;
+        std::uint32_t targetWord;
+    };
+    const ShownCall calls[] = {
+        {SceneCallField::CallKind, "walk_entry", 0, 1},
+        {SceneCallField::CallTarget, "walk_accessor", 1, 0},
+    };
+    for (const ShownCall& call : calls) {
+        const FieldRow<SceneCallField>& row = *rowOf<kSceneCallDescription>(call.row);
+        SCOPED_TRACE(std::string(row.name));
+        const NameKind where = nameKindOf(row.kind);
+        const std::string shown = printed(where, row.name, call.text, 0);
+        const std::string element = where == NameKind::Attribute ? "<SceneCall" + shown + "/>"
+                                                                  : "<SceneCall>" + shown + "</SceneCall>";
+        Warnings warnings;
+        const std::vector<std::uint8_t> bytes = compileDocument(
+            R"(<SceneFile><Layout Type="FIFA2004" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
+            R"(<SceneEntry Name="other"/><SceneEntry Name="walk_entry"/></SceneEntries><SceneCalls>)" +
+                element + "</SceneCalls></SceneFile>",
+            warnings);
+        EXPECT_TRUE(warnings.empty());
+        const SceneBytes file{bytes};
+        const auto record = file.recordAt(headerOf(file)[HeaderField::SceneCallsOffset],
+                                          sceneCallLayout(SceneVersion::FIFA2004));
+        EXPECT_EQ(record[SceneCallField::CallKind], call.kindWord);
+        EXPECT_EQ(record[SceneCallField::CallTarget], call.targetWord);
+        const std::string document = decompileToText(bytes, GameModule{});
+        EXPECT_NE(document.find(printed(where, row.name, call.text, 3)), std::string::npos) << document;
+    }
 }
 
 TEST(RecordDescriptions, EveryRowOfTheTextureAssignmentGoesThroughBothTools)

@@ -1,4 +1,5 @@
 #include "scene/document_names.h"
+#include "scene/document_tree.h"
 #include "scene/record_descriptions.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,8 @@ TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
     expectEveryNamedRowFoundAndNoNearMiss<kVariableDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kDebugEntryDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kSceneCallDescription>();
 }
 
 TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
@@ -77,8 +80,43 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
     expectEveryRowFoundAndNoNearMiss<kTextureNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
-    expectEveryRowFoundAndNoNearMiss<kSceneCallNames>();
-    expectEveryRowFoundAndNoNearMiss<kDebugEntryNames>();
 }
+
+// A name of an element of the tree with the kind of its value and whether
+// every element shows it, as the schema of the document gives them.
+struct NameInTheTree {
+    std::string_view element;
+    std::string_view name;
+    NameKind kind;
+    ValueKind value;
+    Shown shown;
+};
+
+class EachNameOfTheTree : public testing::TestWithParam<NameInTheTree> {};
+
+TEST_P(EachNameOfTheTree, KeepsTheKindOfItsValueAndWhetherItIsShown)
+{
+    const NameInTheTree& expected = GetParam();
+    const NameTableView* names = namesOfElement(expected.element);
+    ASSERT_NE(names, nullptr);
+    const std::size_t row = findRow(*names, expected.name, expected.kind == NameKind::Attribute);
+    ASSERT_NE(row, NameTableView::kNoRow);
+    EXPECT_EQ(names->rows[row].kind, expected.kind);
+    EXPECT_EQ(names->rows[row].value, expected.value);
+    EXPECT_EQ(names->rows[row].shown, expected.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CallsAndDebugEntries, EachNameOfTheTree,
+    testing::Values(NameInTheTree{"DebugEntry", "VarName", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+                    NameInTheTree{"DebugEntry", "LayerName", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+                    NameInTheTree{"DebugEntry", "VarType", NameKind::Attribute, ValueKind::VariableType,
+                                  Shown::Always},
+                    NameInTheTree{"DebugEntry", "ValueAccessor", NameKind::Accessor, ValueKind::Accessor,
+                                  Shown::Always},
+                    NameInTheTree{"SceneCall", "TargetEntry", NameKind::Attribute, ValueKind::EntryReference,
+                                  Shown::WhenSet},
+                    NameInTheTree{"SceneCall", "CallbackAccessor", NameKind::Accessor, ValueKind::Accessor,
+                                  Shown::WhenSet}));
 
 }  // namespace

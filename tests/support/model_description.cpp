@@ -122,10 +122,10 @@ std::string describeModel(const SceneModel& model)
     }
     for (const DebugEntry& entry : model.DebugEntries) {
         out.record("DebugEntry")
-            .field("VarName", entry.VarName)
-            .field("LayerName", entry.LayerName)
-            .field("VarType", entry.VarType)
-            .field("ValueAccessor", entry.ValueAccessor);
+            .field("VarName", entry[DebugEntryField::VarNameOffset].text())
+            .field("LayerName", entry[DebugEntryField::LayerNameOffset].text())
+            .field("VarType", entry[DebugEntryField::VarTypeOffset].text())
+            .field("ValueAccessor", entry[DebugEntryField::ValueAccessor].text());
     }
     return out.text;
 }

@@ -247,7 +247,12 @@ struct Generator {
 
     DebugEntry debugEntry()
     {
-        return {.VarName = name(), .LayerName = name(), .VarType = varType(), .ValueAccessor = accessor()};
+        DebugEntry entry;
+        entry[DebugEntryField::VarNameOffset].setText(name());
+        entry[DebugEntryField::LayerNameOffset].setText(name());
+        entry[DebugEntryField::VarTypeOffset].setText(varType());
+        entry[DebugEntryField::ValueAccessor].setText(accessor());
+        return entry;
     }
 };
 
