@@ -60,6 +60,7 @@ std::string_view typeOfValue(ValueKind kind)
     case ValueKind::VariableType: return kVariableTypeType;
     case ValueKind::Offset:
     case ValueKind::NameReference:
+    case ValueKind::EntryReference:
     case ValueKind::Marker: return kStringType;
     case ValueKind::Reserved:
     case ValueKind::List: break;
