@@ -97,6 +97,62 @@ TEST(RunProgram, HelpAndVersionThatCannotBeWrittenEndTheRunWithAReason)
     }
 }
 
+// A printing option (Kelpdump's -schema) prints its text alone, refuses a
+// value its text does not take, and says so when standard output takes
+// nothing.
+TEST(RunProgram, APrintingOptionPrintsItsTextAndConvertsNothing)
+{
+    const ProgramInfo printing{"Kelptest", "usage text\n", {".in", ".out"}, {{"i", "input"}, {"o", "output"}, {"p", "print"}},
+                               {{"check", "check"}, {"q", "quiet"}},
+                               {"p", "text", [](std::string_view value) -> std::string {
+                                    if (value != "a") throw CommandLineRefused("no text '" + std::string(value) + "'");
+                                    return "the text of a\n";
+                                }}};
+    struct Case {
+        std::vector<const char*> arguments;
+        int status;
+        std::string standardOutput, standardError;
+    };
+    const std::string alone = "Kelptest: -p prints the text alone; it takes no inputs and no other options\n";
+    const Case cases[] = {
+        {{"-p", "a"}, 0, "the text of a\n", ""},
+        {{"--PRINT=a"}, 0, "the text of a\n", ""},
+        {{"-p", "b"}, 2, "", "Kelptest: no text 'b'\n"},
+        {{"-p", "a", "x.in"}, 2, "", alone},
+        {{"-i", "x.in", "-p", "a"}, 2, "", alone},
+        {{"-p", "a", "-q"}, 2, "", alone},
+        {{"-p", "a", "-o", "x.out"}, 2, "", alone},
+        {{"-p"}, 2, "", "Kelptest: option '-p' needs a value\n"},
+        // Help comes first, as everywhere.
+        {{"-p", "a", "-h"}, 0, "usage text\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "Kelptest");
+        bool made = false;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = runProgram(static_cast<int>(arguments.size()), arguments.data(), printing,
+                                      [&](const CommandLine&) {
+                                          made = true;
+                                          return ConverterSetup{kSucceeds, {}, {}};
+                                      },
+                                      ConsoleWindow{});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.standardOutput) << shown(c.arguments);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.standardError) << shown(c.arguments);
+        EXPECT_EQ(status, c.status) << shown(c.arguments);
+        EXPECT_FALSE(made) << shown(c.arguments);
+    }
+    std::cout.setstate(std::ios::badbit);
+    const char* arguments[] = {"Kelptest", "-p", "a"};
+    testing::internal::CaptureStderr();
+    const int status = runProgram(3, arguments, printing, [](const CommandLine&) { return ConverterSetup{kSucceeds, {}, {}}; },
+                                  ConsoleWindow{});
+    std::cout.clear();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kelptest: cannot write the text to standard output\n");
+}
+
 TEST(RunProgram, RefusesACommandLineItCannotUseBeforeConvertingAnything)
 {
     TempDir dir;
