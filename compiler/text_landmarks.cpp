@@ -72,7 +72,7 @@ struct LineStartsInWriting {
     std::uint32_t* end = nullptr;
 };
 
-constexpr std::size_t kLineStartsStep = 1024;
+constexpr std::size_t kLineStartsStep = 16 * 1024;
 
 LineStartsInWriting lineStartsInWriting(std::vector<std::uint32_t>& list)
 {
@@ -170,26 +170,31 @@ std::uint64_t mayNeedNoting(const char* bytes)
 // blocks reach before `blocksEnd`; returns where they end. Most bytes need
 // no noting, and they are told apart a block at a time; of the others, an
 // LF that ends a line alone, the usual case, is noted here. Every byte of
-// a block has one before it (`k` is not 0). Kept out of line, so that what
-// the walk needs stays in registers.
+// a block has one before it (`k` is not 0). Room for line starts is made
+// for as many blocks as it can hold, one line start a byte, and not for
+// each block. Kept out of line, so that what the walk needs stays in
+// registers.
 [[gnu::noinline]] std::size_t noteUtf8Blocks(TextLandmarks& landmarks, LineStartsInWriting& starts,
                                              std::string_view text, std::size_t k, std::size_t blocksEnd)
 {
     LineStartsInWriting room = starts;
     const char* const data = text.data();
-    const char* const stop = data + blocksEnd;
     const char* block = data + k;
-    for (; stop - block >= 64; block += 64) {
-        std::uint64_t bits = mayNeedNoting(block) | mayNeedNoting(block + 16) << 16 | mayNeedNoting(block + 32) << 32 |
-                             mayNeedNoting(block + 48) << 48;
+    while (blocksEnd - static_cast<std::size_t>(block - data) >= 64) {
         makeRoom(room, 64);
-        for (; bits != 0; bits &= bits - 1) {
-            const char* const at = block + std::countr_zero(bits);
-            const auto offset = static_cast<std::size_t>(at - data);
-            if (*at == '\n' && at[-1] != '\r') {
-                *room.next++ = static_cast<std::uint32_t>(offset + 1);
-            } else {
-                room.next = noteUtf8Byte(landmarks, room.next, text, offset);
+        const std::size_t blocks = std::min((blocksEnd - static_cast<std::size_t>(block - data)) / 64,
+                                            static_cast<std::size_t>(room.end - room.next) / 64);
+        std::size_t blockOffset = static_cast<std::size_t>(block - data);
+        for (const char* const stop = block + 64 * blocks; block != stop; block += 64, blockOffset += 64) {
+            std::uint64_t bits = mayNeedNoting(block) | mayNeedNoting(block + 16) << 16 |
+                                 mayNeedNoting(block + 32) << 32 | mayNeedNoting(block + 48) << 48;
+            for (; bits != 0; bits &= bits - 1) {
+                const auto at = static_cast<std::size_t>(static_cast<unsigned>(std::countr_zero(bits)));
+                if (block[at] == '\n' && block[at - 1] != '\r') {
+                    *room.next++ = static_cast<std::uint32_t>(blockOffset + at + 1);
+                } else {
+                    room.next = noteUtf8Byte(landmarks, room.next, text, blockOffset + at);
+                }
             }
         }
     }

@@ -179,15 +179,15 @@ TEST(TextLandmarks, EveryPieceAtEveryPlaceFollowsTheRules)
     EXPECT_EQ(differing(texts), 0);
 }
 
-// More line starts than a text of that size has room kept for: lines of
-// one byte, of two (CR LF), lone CRs, and a text of CR LFs whose LFs all
-// fall into blocks after their CRs.
+// More line starts than a text of that size has room kept for, and than
+// the list grows by at a time: lines of one byte, of two (CR LF), lone
+// CRs.
 TEST(TextLandmarks, TextsOfManyShortLinesFollowTheRules)
 {
     std::vector<MadeText> texts;
     for (const std::string_view line : {"\n"sv, "\r"sv, "\r\n"sv, "\n\r"sv, "x\n"sv, "\xC3\xA9\r"sv}) {
         MadeText made;
-        for (int k = 0; k < 5000; ++k) made.text += line;
+        for (int k = 0; k < 40000; ++k) made.text += line;
         texts.push_back(made);
     }
     EXPECT_EQ(differing(texts), 0);
