@@ -60,16 +60,57 @@ std::uint32_t kept(std::size_t offset)
     return static_cast<std::uint32_t>(std::min<std::size_t>(offset, UINT32_MAX));
 }
 
+// The list of line starts while a text is walked, written through a
+// pointer, so that the line starts of a block of bytes go in without a
+// check each once room for them is made: `next` is where the next one goes,
+// `end` the end of the room. The list is longer than what is written until
+// `finished` cuts it to that; it grows by `kLineStartsStep` places at least,
+// which the list's own growth makes a doubling.
+struct LineStartsInWriting {
+    std::vector<std::uint32_t>* list = nullptr;
+    std::uint32_t* next = nullptr;
+    std::uint32_t* end = nullptr;
+};
+
+constexpr std::size_t kLineStartsStep = 16 * 1024;
+
+LineStartsInWriting lineStartsInWriting(std::vector<std::uint32_t>& list)
+{
+    return {&list, list.data(), list.data() + list.size()};
+}
+
+// `starts` with room for at least `count` more.
+[[gnu::noinline]] LineStartsInWriting grown(LineStartsInWriting starts, std::size_t count)
+{
+    const auto written = static_cast<std::size_t>(starts.next - starts.list->data());
+    starts.list->resize(written + std::max(count, kLineStartsStep));
+    return {starts.list, starts.list->data() + written, starts.list->data() + starts.list->size()};
+}
+
+// Inlined, as the walk of bytes one by one that calls it is, so that the
+// walk keeps `starts` in registers (the walk of blocks keeps a copy).
+[[gnu::always_inline]] inline void makeRoom(LineStartsInWriting& starts, std::size_t count)
+{
+    if (static_cast<std::size_t>(starts.end - starts.next) < count) starts = grown(starts, count);
+}
+
+void finished(const LineStartsInWriting& starts)
+{
+    starts.list->resize(static_cast<std::size_t>(starts.next - starts.list->data()));
+}
+
 // A line ends with LF, CR LF or a lone CR, as XML reads line ends; the LF
-// of a CR LF is noted when it is met, after its CR.
-void noteLineBreak(TextLandmarks& landmarks, char c, std::size_t offset, bool afterCr)
+// of a CR LF is noted when it is met, after its CR. Takes where the next
+// line start goes, with room for it, and returns where the one after goes.
+std::uint32_t* noteLineBreak(TextLandmarks& landmarks, std::uint32_t* next, char c, std::size_t offset, bool afterCr)
 {
     if (c == '\n' && afterCr) {
         landmarks.uncounted.push_back(kept(offset));
-        landmarks.lineStarts.back() = kept(offset + 1);
-    } else {
-        landmarks.lineStarts.push_back(kept(offset + 1));
+        next[-1] = kept(offset + 1);
+        return next;
     }
+    *next = kept(offset + 1);
+    return next + 1;
 }
 
 void noteReference(TextLandmarks& landmarks, std::string_view text, std::size_t offset)
@@ -79,17 +120,20 @@ void noteReference(TextLandmarks& landmarks, std::string_view text, std::size_t 
     }
 }
 
-// One byte of a UTF-8 text that is a line break, an "&" or not ASCII.
-void noteUtf8Byte(TextLandmarks& landmarks, std::string_view text, std::size_t k)
+// One byte of a UTF-8 text, of which a line break, an "&" and a
+// continuation byte are noted; `next` as for noteLineBreak. Out of line:
+// the walks call it for the few bytes that need it.
+[[gnu::noinline]] std::uint32_t* noteUtf8Byte(TextLandmarks& landmarks, std::uint32_t* next, std::string_view text,
+                                              std::size_t k)
 {
     const char c = text[k];
-    if (c == '\r' || c == '\n') {
-        noteLineBreak(landmarks, c, k, k > 0 && text[k - 1] == '\r');
-    } else if (c == '&') {
+    if (c == '\r' || c == '\n') return noteLineBreak(landmarks, next, c, k, k > 0 && text[k - 1] == '\r');
+    if (c == '&') {
         noteReference(landmarks, text.substr(k), k);
     } else if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && k > 0) {
         landmarks.uncounted.push_back(kept(k));  // the first byte of a text counts as a character, whatever it is
     }
+    return next;
 }
 
 bool isNoted(char c)
@@ -97,45 +141,87 @@ bool isNoted(char c)
     return c == '\r' || c == '\n' || c == '&' || (static_cast<unsigned char>(c) & 0x80) != 0;
 }
 
-TextLandmarks utf8Landmarks(std::string_view text)
+// Notes the bytes of `text` from `k` to `end` one by one.
+[[gnu::always_inline]] inline void noteUtf8Bytes(TextLandmarks& landmarks, LineStartsInWriting& starts,
+                                                 std::string_view text, std::size_t k, std::size_t end)
 {
-    TextLandmarks landmarks;
-    if (text.starts_with("\xEF\xBB\xBF")) landmarks.uncounted.push_back(0);  // its other bytes continue it
-    std::size_t k = 0;
-#ifdef KELP_LANDMARKS_SSE2
-    // Most bytes are none of those noted: 64 at a time are told apart so,
-    // those below 0x0E (tab, LF, CR and other controls) and from 0x80 on
-    // (negative as signed bytes) in one comparison, "&" in another. An LF
-    // that ends a line alone, the usual case, is noted here.
-    const char* const data = text.data();
-    const __m128i belowShiftOut = _mm_set1_epi8(0x0E);
-    const __m128i ampersand = _mm_set1_epi8('&');
-    auto notedBits = [&](std::size_t at) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi8(belowShiftOut, bytes), _mm_cmpeq_epi8(bytes, ampersand)))));
-    };
-    // The first bytes go one by one, so that every LF met in a block has a
-    // byte before it.
-    for (; k < std::min<std::size_t>(text.size(), 64); ++k) {
-        if (isNoted(text[k])) noteUtf8Byte(landmarks, text, k);
+    for (; k < end; ++k) {
+        if (!isNoted(text[k])) continue;
+        makeRoom(starts, 1);
+        starts.next = noteUtf8Byte(landmarks, starts.next, text, k);
     }
-    const std::size_t blocksEnd = std::min<std::size_t>(text.size(), UINT32_MAX - 64);  // offsets that fit
-    for (; k + 64 <= blocksEnd; k += 64) {
-        std::uint64_t bits = notedBits(k) | notedBits(k + 16) << 16 | notedBits(k + 32) << 32 | notedBits(k + 48) << 48;
-        for (; bits != 0; bits &= bits - 1) {
-            const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(bits));
-            if (data[at] == '\n' && data[at - 1] != '\r') {
-                landmarks.lineStarts.push_back(static_cast<std::uint32_t>(at + 1));
-            } else {
-                noteUtf8Byte(landmarks, text, at);
+}
+
+#ifdef KELP_LANDMARKS_SSE2
+// Which of the 16 bytes at `bytes` may need noting, one bit each: all
+// below 0x20 (LF, CR, tab and the other controls), "&" and all from 0x80
+// on, told apart by one XOR and one saturating subtraction. XOR with 0x06
+// keeps the bytes below 0x20 below it and those from 0x80 on from 0x80 on,
+// and makes "&" (0x26) 0x20; subtracting 0x21 with signed saturation then
+// leaves the sign bit set exactly for those (below 0x21, or negative as
+// signed bytes), which the mask of sign bits gathers.
+std::uint64_t mayNeedNoting(const char* bytes)
+{
+    const __m128i moved = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), _mm_set1_epi8(0x06));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_subs_epi8(moved, _mm_set1_epi8(0x21))));
+}
+
+// Notes the bytes of `text` in blocks of 64 from `k` on, as far as whole
+// blocks reach before `blocksEnd`; returns where they end. Most bytes need
+// no noting, and they are told apart a block at a time; of the others, an
+// LF that ends a line alone, the usual case, is noted here. Every byte of
+// a block has one before it (`k` is not 0). Room for line starts is made
+// for as many blocks as it can hold, one line start a byte, and not for
+// each block. Kept out of line, so that what the walk needs stays in
+// registers.
+[[gnu::noinline]] std::size_t noteUtf8Blocks(TextLandmarks& landmarks, LineStartsInWriting& starts,
+                                             std::string_view text, std::size_t k, std::size_t blocksEnd)
+{
+    LineStartsInWriting room = starts;
+    const char* const data = text.data();
+    const char* block = data + k;
+    while (blocksEnd - static_cast<std::size_t>(block - data) >= 64) {
+        makeRoom(room, 64);
+        const std::size_t blocks = std::min((blocksEnd - static_cast<std::size_t>(block - data)) / 64,
+                                            static_cast<std::size_t>(room.end - room.next) / 64);
+        std::size_t blockOffset = static_cast<std::size_t>(block - data);
+        for (const char* const stop = block + 64 * blocks; block != stop; block += 64, blockOffset += 64) {
+            std::uint64_t bits = mayNeedNoting(block) | mayNeedNoting(block + 16) << 16 |
+                                 mayNeedNoting(block + 32) << 32 | mayNeedNoting(block + 48) << 48;
+            for (; bits != 0; bits &= bits - 1) {
+                const auto at = static_cast<std::size_t>(static_cast<unsigned>(std::countr_zero(bits)));
+                if (block[at] == '\n' && block[at - 1] != '\r') {
+                    *room.next++ = static_cast<std::uint32_t>(blockOffset + at + 1);
+                } else {
+                    room.next = noteUtf8Byte(landmarks, room.next, text, blockOffset + at);
+                }
             }
         }
     }
+    starts = room;
+    return static_cast<std::size_t>(block - data);
+}
 #endif
-    for (; k < text.size(); ++k) {
-        if (isNoted(text[k])) noteUtf8Byte(landmarks, text, k);
-    }
+
+TextLandmarks utf8Landmarks(std::string_view text)
+{
+    TextLandmarks landmarks;
+    // Room for a line of 32 bytes on average, taken as lines are met: most
+    // documents need no more, and none gets its list copied more often.
+    landmarks.lineStarts.reserve(text.size() / 32 + 1);
+    LineStartsInWriting starts = lineStartsInWriting(landmarks.lineStarts);
+    if (text.starts_with("\xEF\xBB\xBF")) landmarks.uncounted.push_back(0);  // its other bytes continue it
+    std::size_t k = 0;
+#ifdef KELP_LANDMARKS_SSE2
+    // The first bytes go one by one, so that every byte of a block has one
+    // before it.
+    const std::size_t blocksEnd = std::min<std::size_t>(text.size(), UINT32_MAX - 64);  // offsets that fit
+    k = std::min<std::size_t>(blocksEnd, 64);
+    noteUtf8Bytes(landmarks, starts, text, 0, k);
+    k = noteUtf8Blocks(landmarks, starts, text, k, blocksEnd);
+#endif
+    noteUtf8Bytes(landmarks, starts, text, k, text.size());
+    finished(starts);
     return landmarks;
 }
 
@@ -197,6 +283,7 @@ bool isReferenceCharacter(std::uint32_t c)
 TextLandmarks convertedLandmarks(std::string_view text, pugi::xml_encoding encoding)
 {
     TextLandmarks landmarks;
+    LineStartsInWriting starts = lineStartsInWriting(landmarks.lineStarts);
     std::size_t converted = 0;  // bytes of UTF-8 before the character at k
     std::uint32_t previous = 0;
     for (std::size_t k = 0; k < text.size();) {
@@ -206,7 +293,10 @@ TextLandmarks convertedLandmarks(std::string_view text, pugi::xml_encoding encod
         if (length == 0) landmarks.dropped.push_back(kept(converted));
         const std::size_t counted = start == 0 && c == 0xFEFF ? 0 : 1;  // a byte-order mark takes no column
         for (std::size_t byte = counted; byte < length; ++byte) landmarks.uncounted.push_back(kept(converted + byte));
-        if (c == '\r' || c == '\n') noteLineBreak(landmarks, static_cast<char>(c), converted, previous == '\r');
+        if (c == '\r' || c == '\n') {
+            makeRoom(starts, 1);
+            starts.next = noteLineBreak(landmarks, starts.next, static_cast<char>(c), converted, previous == '\r');
+        }
         if (c == '&') {
             // A reference is made of letters, digits, "#" and ";": so much of
             // what follows is read, up to the first ";".
@@ -221,6 +311,7 @@ TextLandmarks convertedLandmarks(std::string_view text, pugi::xml_encoding encod
         converted += length;
         previous = c;
     }
+    finished(starts);
     return landmarks;
 }
 

@@ -80,7 +80,7 @@ TextNumbering::TextNumbering(std::pmr::memory_resource* memory)
 // Inlined into the lookups, the only places that use it.
 [[gnu::always_inline]] inline std::size_t TextNumbering::slotOf(std::string_view text, std::uint32_t hashHalf) const
 {
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = slotMask_;
     std::size_t index = hashHalf & mask;
     for (;; index = (index + 1) & mask) {
         const Slot& slot = slots_[index];
@@ -102,7 +102,7 @@ std::optional<std::uint32_t> TextNumbering::find(std::string_view text) const
 TextNumbering::Slot& TextNumbering::entered(std::string_view text)
 {
     // At most half of the slots are taken, so every probe ends at a free one.
-    if (2 * (texts_.size() + 1) > slots_.size()) grow();
+    if (enterableBeforeGrowing_ == 0) grow();
     const std::uint32_t hashHalf = upperHalf(hashOf(text, hashSeed_));
     Slot& slot = slots_[slotOf(text, hashHalf)];
     if (slot.numberPlusOne != 0) return slot;
@@ -116,6 +116,7 @@ TextNumbering::Slot& TextNumbering::entered(std::string_view text)
 {
     const std::string_view copy = copies_.kept(text);
     texts_.push_back(copy);
+    --enterableBeforeGrowing_;
     slot = {copy.data(), copy.size(), hashHalf, static_cast<std::uint32_t>(texts_.size())};
     return slot;
 }
@@ -124,9 +125,11 @@ void TextNumbering::grow()
 {
     std::pmr::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size(), slots_.get_allocator());
     old.swap(slots_);
+    slotMask_ = slots_.size() - 1;
+    enterableBeforeGrowing_ = slots_.size() / 2 - texts_.size();
     // Each text goes to the first free place from the one its hash chooses:
     // the texts differ, so none needs comparing, and none is hashed again.
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = slotMask_;
     for (const Slot& slot : old) {
         if (slot.numberPlusOne == 0) continue;
         std::size_t index = slot.hashHalf & mask;

@@ -71,4 +71,10 @@ private:
     TextPool copies_;
     std::vector<std::string_view> texts_;  // by number; a small index of its own
     std::pmr::vector<Slot> slots_;
+    // Kept beside the table, so that a lookup need not work them out from
+    // its size: the table's size less one (its sizes are powers of two),
+    // and how many texts can be entered before it grows, so that at most
+    // half of its places are taken.
+    std::size_t slotMask_ = 0;
+    std::size_t enterableBeforeGrowing_ = 0;
 };
