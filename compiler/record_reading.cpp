@@ -42,6 +42,20 @@ void readValue(const ModelReading& reading, const NameRowView& row, xml_attribut
     }
 }
 
+// The values of the items found at `places`; inlined into both readers.
+inline void readValuesFound(const ModelReading& reading, const NameTableView& names, const ItemPlaces& places,
+                            std::span<FieldValue> values)
+{
+    // Field 0, the record's reserved words, has no name and no value.
+    for (std::size_t field = 1; field < names.rows.size(); ++field) {
+        const NameRowView& row = names.rows[field];
+        if (!places.found[field] || (row.readIn != inEveryLayout && !row.readIn(reading.version))) continue;
+        const bool attribute = row.kind == NameKind::Attribute;
+        readValue(reading, row, attribute ? xml_attribute(places.attributes[field]) : xml_attribute(),
+                  attribute ? xml_node() : xml_node(places.children[field]), values[field - 1]);
+    }
+}
+
 }  // namespace
 
 void readFieldValues(const ModelReading& reading, xml_node element, const NameTableView& names,
@@ -52,14 +66,14 @@ void readFieldValues(const ModelReading& reading, xml_node element, const NameTa
     std::array<bool, kMostFields> found;
     const std::size_t fields = names.rows.size();
     std::fill_n(found.begin(), fields, false);
-    findItems(reading, element, names,
-              {std::span(attributes).first(fields), std::span(children).first(fields), std::span(found).first(fields)});
-    // Field 0, the record's reserved words, has no name and no value.
-    for (std::size_t field = 1; field < fields; ++field) {
-        const NameRowView& row = names.rows[field];
-        if (!found[field] || (row.readIn != inEveryLayout && !row.readIn(reading.version))) continue;
-        const bool attribute = row.kind == NameKind::Attribute;
-        readValue(reading, row, attribute ? xml_attribute(attributes[field]) : xml_attribute(),
-                  attribute ? xml_node() : xml_node(children[field]), values[field - 1]);
-    }
+    const ItemPlaces places{std::span(attributes).first(fields), std::span(children).first(fields),
+                            std::span(found).first(fields)};
+    findItems(reading, element, names, places);
+    readValuesFound(reading, names, places, values);
+}
+
+void readFoundValues(const ModelReading& reading, const NameTableView& names, ItemPlaces places,
+                     std::span<FieldValue> values)
+{
+    readValuesFound(reading, names, places, values);
 }

@@ -21,6 +21,11 @@
 void readFieldValues(const ModelReading& reading, pugi::xml_node element, const NameTableView& names,
                      std::span<FieldValue> values);
 
+// Reads the values of the items found at `places`, whose names are those of
+// the description `names`, into `values`, as readFieldValues does.
+void readFoundValues(const ModelReading& reading, const NameTableView& names, ItemPlaces places,
+                     std::span<FieldValue> values);
+
 // The attributes and child elements of `element` that the description names,
 // by field, with the warnings of the element reader: of a record whose
 // element is read by rules of its own.
@@ -30,6 +35,18 @@ auto fieldItemsOf(const ModelReading& reading, pugi::xml_node element)
     using Field = decltype(Description[0].field);
     ElementItems<Field, fieldCountOf<Field>()> items;
     findItems(reading, element, kDescriptionNames<Description>, {items.attributes, items.children, items.found});
+    return items;
+}
+
+// Reads `element` into `record` as readRecord does, and returns what it
+// found there by field: of a record with lists, whose containers are read
+// next (read_scene_document.cpp).
+template <const auto& Description, typename Field>
+auto readRecordWithLists(const ModelReading& reading, pugi::xml_node element, RecordValues<Field>& record)
+{
+    auto items = fieldItemsOf<Description>(reading, element);
+    readFoundValues(reading, kDescriptionNames<Description>, {items.attributes, items.children, items.found},
+                    record.values);
     return items;
 }
 

@@ -52,20 +52,6 @@ void writeModelBlockRecord(SceneWriter& writer, ModelBlock& block)
     }
 }
 
-void writeTextureRecord(SceneWriter& writer, Texture& texture)
-{
-    BinaryBuffer& buffer = writer.buffer;
-    for (TextureField field : textureLayout(writer.version)) {
-        switch (field) {
-        case TextureField::Reserved: buffer.writeU32(0); break;
-        case TextureField::NameFormatOffset: buffer.reserveSlot(texture.NameFormatSlot); break;
-        case TextureField::FormatArgumentCount: buffer.writeU32(countOf(texture.FormatArguments)); break;
-        case TextureField::FormatArgumentsOffset: buffer.reserveSlot(texture.FormatArgumentsSlot); break;
-        case TextureField::FieldCount: break;
-        }
-    }
-}
-
 void writeFormatArgumentRecords(SceneWriter& writer, List<FormatArgument>& arguments)
 {
     for (FormatArgument& argument : arguments) {
@@ -121,7 +107,9 @@ void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
     for (TexBlock& block : entry.TexBlocks) placePaddedString(buffer, block.NameSlot, block.Name);
     for (TexBlock& block : entry.TexBlocks) {
         patchHere(buffer, block.TexturesSlot);
-        for (Texture& texture : block.Textures) writeTextureRecord(writer, texture);
+        for (Texture& texture : block.Textures) {
+            writeRecord<kTextureDescription>(writer, textureLayout(writer.version), texture.fields);
+        }
     }
     for (TexBlock& block : entry.TexBlocks) {
         patchHere(buffer, block.TextureAssignmentsSlot);
@@ -137,8 +125,9 @@ void writeBlockStrings(SceneWriter& writer, SceneEntry& entry)
     BinaryBuffer& buffer = writer.buffer;
     for (TexBlock& block : entry.TexBlocks) {
         for (Texture& texture : block.Textures) {
-            placeNameFormat(buffer, texture.NameFormatSlot, texture.NameFormat);
-            patchHere(buffer, texture.FormatArgumentsSlot);
+            const FieldValue& nameFormat = texture.fields[TextureField::NameFormatOffset];
+            placeNameFormat(buffer, nameFormat.word, nameFormat.text());
+            patchHere(buffer, texture.fields[TextureField::FormatArgumentsOffset].word);
             writeFormatArgumentRecords(writer, texture.FormatArguments);
         }
     }

@@ -9,12 +9,37 @@
 
 namespace {
 
+constexpr std::string_view kTextureElement = nameRow(kTexBlockNames, TexBlockItem::Textures).itemName;
+
+// The start tag of a texture up to its name format: the one attribute of
+// its description.
+constexpr auto kTextureStart = [] {
+    JoinedText<kMostTagText> text;
+    text += indent(6);
+    text += "<";
+    text += kTextureElement;
+    text += " ";
+    text += rowOf<kTextureDescription>(TextureField::NameFormatOffset)->name;
+    text += "=\"";
+    return text;
+}();
+
+// Its end tag, which follows its start tag on the same line when it has no
+// arguments.
+constexpr auto kTextureEnd = [] {
+    JoinedText<kMostTagText> text;
+    text += "</";
+    text += kTextureElement;
+    text += ">\n";
+    return text;
+}();
+
 // A texture is one line when it has no arguments:
 //                         <Texture NameFormat="sky_0"></Texture>
 void printTexture(const Decompilation& scene, const RecordWords<TextureField>& texture)
 {
     TextSink& out = scene.out;
-    out.put("                        <Texture NameFormat=\"");
+    out.put(kTextureStart.text());
     putNameFormat(scene, texture[TextureField::NameFormatOffset]);
     out.put("\">");
     if (texture[TextureField::FormatArgumentCount] != 0) {
@@ -23,7 +48,7 @@ void printTexture(const Decompilation& scene, const RecordWords<TextureField>& t
                              texture[TextureField::FormatArgumentsOffset], 7);
         out.put(indent(6));
     }
-    out.put("</Texture>\n");
+    out.put(kTextureEnd.text());
 }
 
 constexpr std::string_view kAssignmentElement = nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName;

@@ -59,7 +59,7 @@ inline constexpr std::size_t kMostTagText = 256;
 template <const auto& Description>
 constexpr bool shownAsAttribute(std::size_t k)
 {
-    return !Description[k].name.empty() && nameKindOf(Description[k].kind) == NameKind::Attribute;
+    return !Description[k].name.empty() && nameKindOf(Description[k]) == NameKind::Attribute;
 }
 
 // The fixed text before attribute `k` of the start tag (the tag's opening,
@@ -125,7 +125,7 @@ void putRow(const Decompilation& scene, const RecordWords<Field>& record)
         return;
     } else {
         if (row.heldIn != inEveryLayout && !row.heldIn(scene.version)) return;
-        if constexpr (nameKindOf(row.kind) == NameKind::Attribute) {
+        if constexpr (nameKindOf(row) == NameKind::Attribute) {
             if constexpr (Accessors) return;
             static constexpr auto before = textBeforeAttribute<Description, K, Level, Name>();
             scene.out.put(before.text());

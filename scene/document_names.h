@@ -63,7 +63,6 @@ enum class SceneEntryItem : std::uint8_t {
     ObjectIdAccessor, PoseAccessor, KValueAccessor, TexBlocks, ModelBlocks,
 };
 enum class TexBlockItem : std::uint8_t { Name, Textures, TextureAssignments };
-enum class TextureItem : std::uint8_t { NameFormat, FormatArguments };
 enum class ModelBlockItem : std::uint8_t {
     NameFormat, RenderSlot, Order, LevelOfDetail, FormatArguments, NearClipAccessor, FarClipAccessor,
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
@@ -131,12 +130,6 @@ inline constexpr DocumentName<TexBlockItem> kTexBlockNames[] = {
     {TexBlockItem::Textures, "Textures", NameKind::List, ValueKind::List, Shown::WhenSet, "Texture"},
     {TexBlockItem::TextureAssignments, "TextureAssignments", NameKind::List, ValueKind::List, Shown::WhenSet,
      "TextureAssignment"},
-};
-
-inline constexpr DocumentName<TextureItem> kTextureNames[] = {
-    {TextureItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute, ValueKind::Offset},
-    {TextureItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList, ValueKind::List,
-     Shown::WhenSet, shared_names::kFormatArgumentAccessor},
 };
 
 inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
@@ -282,5 +275,4 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
               rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
-              rowsInItemOrder(kTextureNames) &&
               rowsInItemOrder(kModelBlockNames));

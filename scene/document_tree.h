@@ -20,7 +20,7 @@ inline constexpr ElementNames kElementNames[] = {
     {nameOf(kSceneFileNames, SceneFileItem::Layout), kNameTableView<kLayoutNames>},
     {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, kNameTableView<kSceneEntryNames>},
     {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, kNameTableView<kTexBlockNames>},
-    {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, kNameTableView<kTextureNames>},
+    {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, kDescriptionNames<kTextureDescription>},
     {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
      kDescriptionNames<kTextureAssignmentDescription>},
     {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, kNameTableView<kModelBlockNames>},

@@ -11,6 +11,19 @@ inline constexpr FieldRow<FormatArgumentField> kFormatArgumentDescription[] = {
     {FormatArgumentField::Reserved, ValueKind::Reserved},
 };
 
+// A texture of a texture block: its name format, a string ("(null)" in any
+// case stands for none, offset 0), and its format arguments.
+inline constexpr FieldRow<TextureField> kTextureDescription[] = {
+    {TextureField::NameFormatOffset, ValueKind::Offset, shared_names::kNameFormat},
+    {.field = TextureField::FormatArgumentsOffset,
+     .kind = ValueKind::List,
+     .name = shared_names::kFormatArguments,
+     .shown = Shown::WhenSet,
+     .items = {.name = shared_names::kFormatArgumentAccessor}},
+    {.field = TextureField::FormatArgumentCount, .kind = ValueKind::Count, .counted = TextureField::FormatArgumentsOffset},
+    {TextureField::Reserved, ValueKind::Reserved},
+};
+
 // An unknown entry of a CL0405 file: the document shows the record as the
 // element of its accessor, an item of the UnknownEntriesCL0405 list. Its
 // layout has no reserved word.
@@ -77,7 +90,7 @@ inline constexpr FieldRow<SceneCallField> kSceneCallDescription[] = {
     {SceneCallField::Reserved, ValueKind::Reserved},
 };
 
-static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
+static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kTextureDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
               describesEachFieldOnce(kLayerOptionDescription) && describesEachFieldOnce(kVariableDescription) &&
               describesEachFieldOnce(kTextureAssignmentDescription) &&
               describesEachFieldOnce(kLightConfigDescription) && describesEachFieldOnce(kDebugEntryDescription) &&

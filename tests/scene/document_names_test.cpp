@@ -42,7 +42,7 @@ void expectEveryNamedRowFoundAndNoNearMiss()
     for (std::size_t k = 0; k < std::size(Description); ++k) {
         const std::string name(Description[k].name);
         SCOPED_TRACE(name);
-        const bool attribute = nameKindOf(Description[k].kind) == NameKind::Attribute;
+        const bool attribute = nameKindOf(Description[k]) == NameKind::Attribute;
         if (name.empty()) {
             EXPECT_EQ(findRow(names, name, attribute), NameTableView::kNoRow);
             continue;
@@ -62,6 +62,7 @@ void expectEveryNamedRowFoundAndNoNearMiss()
 TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
 {
     expectEveryNamedRowFoundAndNoNearMiss<kFormatArgumentDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kTextureDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kUnknownEntryDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLayerOptionDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kVariableDescription>();
@@ -78,7 +79,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kLayoutNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneEntryNames>();
     expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
-    expectEveryRowFoundAndNoNearMiss<kTextureNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
 }
 

@@ -67,7 +67,7 @@ void describeEntry(Description& out, const SceneEntry& entry)
     for (const TexBlock& block : entry.TexBlocks) {
         out.record(" TexBlock").field("Name", block.Name);
         for (const Texture& texture : block.Textures) {
-            out.record("  Texture").field("NameFormat", texture.NameFormat);
+            out.record("  Texture").field("NameFormat", texture.fields[TextureField::NameFormatOffset].text());
             describeArguments(out, texture.FormatArguments);
         }
         for (const TextureAssignment& assignment : block.TextureAssignments) {

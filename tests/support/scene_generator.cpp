@@ -120,7 +120,10 @@ struct Generator {
 
     Texture texture()
     {
-        return {.NameFormat = nameFormat(), .FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
+        Texture texture{.FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
+        texture.fields[TextureField::NameFormatOffset].setText(nameFormat());
+        texture.fields[TextureField::FormatArgumentCount].word = static_cast<std::uint32_t>(texture.FormatArguments.size());
+        return texture;
     }
 
     // A tag of up to four bytes, none of them zero (with names in UTF-8,
