@@ -45,13 +45,6 @@ List<Item> newList(const ModelReading& reading)
 template <typename Record>
 Record newRecord(const ModelReading& reading);
 
-// A record kept by field has no lists.
-template <>
-TextureAssignment newRecord(const ModelReading&)
-{
-    return {};
-}
-
 template <>
 TexBlock newRecord(const ModelReading& reading)
 {
@@ -144,24 +137,19 @@ void readRecordList(const ModelReading& reading, const Found& found, RecordValue
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
     Texture texture{.FormatArguments = newList<FormatArgument>(reading)};
-    const auto found = readRecordWithLists<kTextureDescription>(reading, node, texture.fields);
+    const auto found = readRecord<kTextureDescription>(reading, node, texture.fields);
     readRecordList<kTextureDescription, TextureField::FormatArgumentsOffset, kFormatArgumentDescription>(
         reading, found, texture.fields, texture.FormatArguments);
     return texture;
 }
 
-void readTextureAssignment(const ModelReading& reading, xml_node node, TextureAssignment& assignment)
-{
-    readRecord<kTextureAssignmentDescription>(reading, node, assignment);
-}
-
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 {
-    using I = TexBlockItem;
-    const auto items = itemsOf<kTexBlockNames>(reading, node);
-    block.Name = textOf(reading, items.attribute(I::Name));
-    readListOf<kTexBlockNames>(reading, items, I::Textures, block.Textures, readTexture);
-    readListOf<kTexBlockNames>(reading, items, I::TextureAssignments, block.TextureAssignments, readTextureAssignment);
+    const auto found = readRecord<kTexBlockDescription>(reading, node, block.fields);
+    readListField<kTexBlockDescription, TexBlockField::TexturesOffset>(reading, found, block.fields, block.Textures,
+                                                                        readTexture);
+    readRecordList<kTexBlockDescription, TexBlockField::AssignmentsOffset, kTextureAssignmentDescription>(
+        reading, found, block.fields, block.TextureAssignments);
 }
 
 void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)

@@ -123,12 +123,9 @@ struct Texture {
 };
 
 struct TexBlock {
+    RecordValues<TexBlockField> fields{};  // its Name verbatim
     List<Texture> Textures{};
     List<TextureAssignment> TextureAssignments{};
-    std::string_view Name{};
-    std::uint32_t TexturesSlot = 0;
-    std::uint32_t TextureAssignmentsSlot = 0;
-    std::uint32_t NameSlot = 0;
 };
 
 using LightConfig = RecordValues<LightConfigField>;

@@ -7,22 +7,6 @@
 
 namespace {
 
-void writeTexBlockRecord(SceneWriter& writer, TexBlock& block)
-{
-    BinaryBuffer& buffer = writer.buffer;
-    for (TexBlockField field : texBlockLayout(writer.version)) {
-        switch (field) {
-        case TexBlockField::Reserved: buffer.writeU32(0); break;
-        case TexBlockField::TextureCount: buffer.writeU32(countOf(block.Textures)); break;
-        case TexBlockField::TexturesOffset: buffer.reserveSlot(block.TexturesSlot); break;
-        case TexBlockField::AssignmentCount: buffer.writeU32(countOf(block.TextureAssignments)); break;
-        case TexBlockField::AssignmentsOffset: buffer.reserveSlot(block.TextureAssignmentsSlot); break;
-        case TexBlockField::NameOffset: buffer.reserveSlot(block.NameSlot); break;
-        case TexBlockField::FieldCount: break;
-        }
-    }
-}
-
 void writeModelBlockRecord(SceneWriter& writer, ModelBlock& block)
 {
     BinaryBuffer& buffer = writer.buffer;
@@ -96,7 +80,9 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
 void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
 {
     patchHere(writer.buffer, entry.TexBlocksSlot);
-    for (TexBlock& block : entry.TexBlocks) writeTexBlockRecord(writer, block);
+    for (TexBlock& block : entry.TexBlocks) {
+        writeRecord<kTexBlockDescription>(writer, texBlockLayout(writer.version), block.fields);
+    }
     patchHere(writer.buffer, entry.ModelBlocksSlot);
     for (ModelBlock& block : entry.ModelBlocks) writeModelBlockRecord(writer, block);
 }
@@ -104,15 +90,18 @@ void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
 void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
 {
     BinaryBuffer& buffer = writer.buffer;
-    for (TexBlock& block : entry.TexBlocks) placePaddedString(buffer, block.NameSlot, block.Name);
     for (TexBlock& block : entry.TexBlocks) {
-        patchHere(buffer, block.TexturesSlot);
+        const FieldValue& name = block.fields[TexBlockField::NameOffset];
+        placePaddedString(buffer, name.word, name.text());
+    }
+    for (TexBlock& block : entry.TexBlocks) {
+        patchHere(buffer, block.fields[TexBlockField::TexturesOffset].word);
         for (Texture& texture : block.Textures) {
             writeRecord<kTextureDescription>(writer, textureLayout(writer.version), texture.fields);
         }
     }
     for (TexBlock& block : entry.TexBlocks) {
-        patchHere(buffer, block.TextureAssignmentsSlot);
+        patchHere(buffer, block.fields[TexBlockField::AssignmentsOffset].word);
         for (TextureAssignment& assignment : block.TextureAssignments) {
             writeRecord<kTextureAssignmentDescription>(writer, assignmentLayout(writer.version), assignment);
         }

@@ -14,6 +14,7 @@
 #include "scene/record_description.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -54,6 +55,14 @@ struct JoinedText {
 };
 
 inline constexpr std::size_t kMostTagText = 256;
+
+// `pieces` joined at compile time: a fixed text of a printer's line shape.
+constexpr JoinedText<kMostTagText> joinedText(std::initializer_list<std::string_view> pieces)
+{
+    JoinedText<kMostTagText> text;
+    for (std::string_view piece : pieces) text += piece;
+    return text;
+}
 
 // Whether the document shows row `k` of a description as an attribute.
 template <const auto& Description>
@@ -131,6 +140,7 @@ void putRow(const Decompilation& scene, const RecordWords<Field>& record)
             scene.out.put(before.text());
             putAttributeValue<Description, K>(scene, record[row.field]);
         } else {
+            static_assert(row.kind == ValueKind::Accessor, "a list has a printer of its own");
             if constexpr (!Accessors) return;
             putAccessorLine(scene, indent(Level + 1), row.name, record[row.field]);
         }

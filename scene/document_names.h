@@ -62,7 +62,6 @@ enum class SceneEntryItem : std::uint8_t {
     DrawStatusAccessor, TransformAccessor, ObjectDataAccessor, InitAccessor, PreRenderAccessor, PurgeAccessor,
     ObjectIdAccessor, PoseAccessor, KValueAccessor, TexBlocks, ModelBlocks,
 };
-enum class TexBlockItem : std::uint8_t { Name, Textures, TextureAssignments };
 enum class ModelBlockItem : std::uint8_t {
     NameFormat, RenderSlot, Order, LevelOfDetail, FormatArguments, NearClipAccessor, FarClipAccessor,
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
@@ -123,13 +122,6 @@ inline constexpr DocumentName<SceneEntryItem> kSceneEntryNames[] = {
     {SceneEntryItem::KValueAccessor, "KValueAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
     {SceneEntryItem::TexBlocks, "TexBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "TexBlock"},
     {SceneEntryItem::ModelBlocks, "ModelBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "ModelBlock"},
-};
-
-inline constexpr DocumentName<TexBlockItem> kTexBlockNames[] = {
-    {TexBlockItem::Name, shared_names::kName, NameKind::Attribute, ValueKind::Offset},
-    {TexBlockItem::Textures, "Textures", NameKind::List, ValueKind::List, Shown::WhenSet, "Texture"},
-    {TexBlockItem::TextureAssignments, "TextureAssignments", NameKind::List, ValueKind::List, Shown::WhenSet,
-     "TextureAssignment"},
 };
 
 inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
@@ -274,5 +266,4 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 }
 
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
-              rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
-              rowsInItemOrder(kModelBlockNames));
+              rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kModelBlockNames));

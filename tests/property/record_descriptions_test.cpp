@@ -2,7 +2,8 @@
 // document that gives the row's field a value of its own is read and
 // written by the compiler (the field's word in the record holds it, every
 // other word of the record what its row says), and the decompiler prints
-// the value back under the row's name.
+// the value back under the row's name. A list row is given a list of one
+// item.
 
 #include "compiler/compile_scene.h"
 #include "decompiler/decompile_scene.h"
@@ -154,6 +155,17 @@ std::uint64_t wordOfTheTexBlock(const SceneBytes& file, TexBlockField field)
     return file.recordAt(firstEntry(file, version)[EntryField::TexBlocksOffset], texBlockLayout(version))[field];
 }
 
+// That texture block.
+const RecordPlace<TexBlockField> kTexBlockPlace{
+    SceneVersion::FIFA2004,
+    texBlockLayout,
+    withOneTexBlock,
+    [](const SceneBytes& file) -> std::uint64_t {
+        return firstEntry(file, SceneVersion::FIFA2004)[EntryField::TexBlocksOffset];
+    },
+    4,
+};
+
 // The one texture assignment of that texture block.
 const RecordPlace<AssignmentField> kTextureAssignmentPlace{
     SceneVersion::FIFA2004,
@@ -171,7 +183,8 @@ const RecordPlace<TextureField> kTexturePlace{
     SceneVersion::FIFA2004,
     textureLayout,
     [](const std::string& attributes, const std::string& content) {
-        return withOneTexBlock(R"( Name="t")", "<Textures><Texture" + attributes + ">" + content + "</Texture></Textures>");
+        return withOneTexBlock(R"( Name="t")",
+                               "<Textures><Texture" + attributes + ">" + content + "</Texture></Textures>");
     },
     [](const SceneBytes& file) { return wordOfTheTexBlock(file, TexBlockField::TexturesOffset); },
     6,
@@ -237,18 +250,19 @@ std::string printed(NameKind place, std::string_view name, const std::string& te
                                         : indentOf(level) + "<" + element + ">" + text + "</" + element + ">\n";
 }
 
-// A list of one item, as the walk writes it and as the decompiler prints
-// its first lines at nesting `level`: an accessor element of the one
+// A list of one item, as the walk writes it: an accessor element of the one
 // accessor, or an element of the item's record with nothing in it.
 template <typename Field>
 std::string listOfOneItem(const FieldRow<Field>& row)
 {
     const std::string container(row.name);
     const std::string item(row.items.name);
-    const std::string written = itemsAreAccessors(row) ? "<" + item + ">walk_accessor</" + item + ">" : "<" + item + "/>";
+    const std::string written =
+        itemsAreAccessors(row) ? "<" + item + ">walk_accessor</" + item + ">" : "<" + item + "/>";
     return "<" + container + ">" + written + "</" + container + ">";
 }
 
+// The first lines the decompiler prints of that list at nesting `level`.
 template <typename Field>
 std::string printedListOfOneItem(const FieldRow<Field>& row, int level)
 {
@@ -346,6 +360,11 @@ TEST(RecordDescriptions, EveryRowOfTheLightConfigurationGoesThroughBothTools)
 TEST(RecordDescriptions, EveryRowOfTheTextureGoesThroughBothToolsItsListIncluded)
 {
     walkEveryRow<kTextureDescription>(kTexturePlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheTexBlockGoesThroughBothToolsItsListsIncluded)
+{
+    walkEveryRow<kTexBlockDescription>(kTexBlockPlace);
 }
 
 TEST(RecordDescriptions, EveryRowOfTheFormatArgumentGoesThroughBothTools)

@@ -122,7 +122,8 @@ struct Generator {
     {
         Texture texture{.FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
         texture.fields[TextureField::NameFormatOffset].setText(nameFormat());
-        texture.fields[TextureField::FormatArgumentCount].word = static_cast<std::uint32_t>(texture.FormatArguments.size());
+        texture.fields[TextureField::FormatArgumentCount].word =
+            static_cast<std::uint32_t>(texture.FormatArguments.size());
         return texture;
     }
 
@@ -142,7 +143,8 @@ struct Generator {
 
     TexBlock texBlock()
     {
-        TexBlock block{.Name = name()};
+        TexBlock block;
+        block.fields[TexBlockField::NameOffset].setText(name());
         block.Textures.resize(count(3));
         for (Texture& texture : block.Textures) texture = this->texture();
         block.TextureAssignments.resize(count(3));
@@ -150,6 +152,8 @@ struct Generator {
             assignment[AssignmentField::TargetTag].setText(tag());
             assignment[AssignmentField::SourceTagAccessor].setText(accessor());
         }
+        block.fields[TexBlockField::TextureCount].word = static_cast<std::uint32_t>(block.Textures.size());
+        block.fields[TexBlockField::AssignmentCount].word = static_cast<std::uint32_t>(block.TextureAssignments.size());
         return block;
     }
 
