@@ -45,13 +45,6 @@ List<Item> newList(const ModelReading& reading)
 template <typename Record>
 Record newRecord(const ModelReading& reading);
 
-// A record kept by field has no lists.
-template <>
-TextureAssignment newRecord(const ModelReading&)
-{
-    return {};
-}
-
 template <>
 TexBlock newRecord(const ModelReading& reading)
 {
@@ -110,29 +103,53 @@ void readListOf(const ModelReading& reading, const Found& found, decltype(Table[
     readItems(reading, found.child(item), nameRow(Table, item).itemName, items, readItem);
 }
 
-Texture readTexture(const ModelReading& reading, xml_node node)
+// The items of the list `ListField` of a record read through `Description`:
+// its container among the record's `found` items, its items named as the
+// list's row says, each read by `readItem` (as readItems reads them); the
+// list's count in `record` is the number of its items.
+template <const auto& Description, auto ListField, typename Found, typename Field, typename Item, typename ReadItem>
+void readListField(const ModelReading& reading, const Found& found, RecordValues<Field>& record, List<Item>& items,
+                   ReadItem readItem)
 {
-    using I = TextureItem;
-    const auto items = itemsOf<kTextureNames>(reading, node);
-    Texture texture{.FormatArguments = newList<FormatArgument>(reading)};
-    texture.NameFormat = textOf(reading, items.attribute(I::NameFormat));
-    readListOf<kTextureNames>(reading, items, I::FormatArguments, texture.FormatArguments,
-                               recordOfAccessorElement<kFormatArgumentDescription>);
-    return texture;
+    constexpr auto& row = listRowOf<Description>(ListField);
+    readItems(reading, found.child(ListField), row.items.name, items, readItem);
+    record[countRowOf<Description>(ListField).field].word = static_cast<std::uint32_t>(items.size());
 }
 
-void readTextureAssignment(const ModelReading& reading, xml_node node, TextureAssignment& assignment)
+// The same of a list whose items are records of `ItemDescription`, each
+// read by the generic reader: an accessor element, or an element of the
+// item's names, as the list's row says.
+template <const auto& Description, auto ListField, const auto& ItemDescription, typename Found, typename Field,
+          typename Item>
+void readRecordList(const ModelReading& reading, const Found& found, RecordValues<Field>& record, List<Item>& items)
 {
-    readRecord<kTextureAssignmentDescription>(reading, node, assignment);
+    constexpr auto& row = listRowOf<Description>(ListField);
+    if constexpr (itemsAreAccessors(row)) {
+        readListField<Description, ListField>(reading, found, record, items,
+                                              recordOfAccessorElement<ItemDescription>);
+    } else {
+        static_assert(row.items.names.rows.data() == kDescriptionNames<ItemDescription>.rows.data(),
+                      "the items the list's row names");
+        readListField<Description, ListField>(reading, found, record, items, recordOfElement<ItemDescription>);
+    }
+}
+
+Texture readTexture(const ModelReading& reading, xml_node node)
+{
+    Texture texture{.FormatArguments = newList<FormatArgument>(reading)};
+    const auto found = readRecord<kTextureDescription>(reading, node, texture.fields);
+    readRecordList<kTextureDescription, TextureField::FormatArgumentsOffset, kFormatArgumentDescription>(
+        reading, found, texture.fields, texture.FormatArguments);
+    return texture;
 }
 
 void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 {
-    using I = TexBlockItem;
-    const auto items = itemsOf<kTexBlockNames>(reading, node);
-    block.Name = textOf(reading, items.attribute(I::Name));
-    readListOf<kTexBlockNames>(reading, items, I::Textures, block.Textures, readTexture);
-    readListOf<kTexBlockNames>(reading, items, I::TextureAssignments, block.TextureAssignments, readTextureAssignment);
+    const auto found = readRecord<kTexBlockDescription>(reading, node, block.fields);
+    readListField<kTexBlockDescription, TexBlockField::TexturesOffset>(reading, found, block.fields, block.Textures,
+                                                                        readTexture);
+    readRecordList<kTexBlockDescription, TexBlockField::AssignmentsOffset, kTextureAssignmentDescription>(
+        reading, found, block.fields, block.TextureAssignments);
 }
 
 void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)

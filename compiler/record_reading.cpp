@@ -3,20 +3,11 @@
 #include "compiler/accessor_reading.h"
 #include "compiler/attribute_values.h"
 
-#include <algorithm>
-#include <array>
-
 using pugi::xml_attribute;
 using pugi::xml_node;
 
-namespace {
-
-// More fields than any record has.
-constexpr std::size_t kMostFields = 32;
-
-// The value of the field of `row`, found at `attribute` or `child`.
-void readValue(const ModelReading& reading, const NameRowView& row, xml_attribute attribute, xml_node child,
-               FieldValue& value)
+void readFieldValue(const ModelReading& reading, const NameRowView& row, xml_attribute attribute, xml_node child,
+                    FieldValue& value)
 {
     switch (row.value) {
     case ValueKind::Accessor: value.setText(accessorText(reading, child)); break;
@@ -39,27 +30,5 @@ void readValue(const ModelReading& reading, const NameRowView& row, xml_attribut
     case ValueKind::Marker:
     case ValueKind::Reserved:
     case ValueKind::List: break;
-    }
-}
-
-}  // namespace
-
-void readFieldValues(const ModelReading& reading, xml_node element, const NameTableView& names,
-                     std::span<FieldValue> values)
-{
-    std::array<pugi::xml_attribute_struct*, kMostFields> attributes;
-    std::array<pugi::xml_node_struct*, kMostFields> children;
-    std::array<bool, kMostFields> found;
-    const std::size_t fields = names.rows.size();
-    std::fill_n(found.begin(), fields, false);
-    findItems(reading, element, names,
-              {std::span(attributes).first(fields), std::span(children).first(fields), std::span(found).first(fields)});
-    // Field 0, the record's reserved words, has no name and no value.
-    for (std::size_t field = 1; field < fields; ++field) {
-        const NameRowView& row = names.rows[field];
-        if (!found[field] || (row.readIn != inEveryLayout && !row.readIn(reading.version))) continue;
-        const bool attribute = row.kind == NameKind::Attribute;
-        readValue(reading, row, attribute ? xml_attribute(attributes[field]) : xml_attribute(),
-                  attribute ? xml_node() : xml_node(children[field]), values[field - 1]);
     }
 }

@@ -13,13 +13,14 @@
 
 #include <pugixml.hpp>
 
-#include <span>
+#include <cstddef>
+#include <utility>
 
-// Reads `element`, whose names are those of the description `names`, into
-// `values`, by field: field 1 first, as field 0, the reserved words, has no
-// value.
-void readFieldValues(const ModelReading& reading, pugi::xml_node element, const NameTableView& names,
-                     std::span<FieldValue> values);
+// Reads the value of a field whose row (of its description's names) is
+// `row`, found at `attribute` or `child`, into `value`, as the row's kind
+// says.
+void readFieldValue(const ModelReading& reading, const NameRowView& row, pugi::xml_attribute attribute,
+                    pugi::xml_node child, FieldValue& value);
 
 // The attributes and child elements of `element` that the description names,
 // by field, with the warnings of the element reader: of a record whose
@@ -33,6 +34,33 @@ auto fieldItemsOf(const ModelReading& reading, pugi::xml_node element)
     return items;
 }
 
+// The value of field `F` of a record, when `items` has it and the layout
+// being read holds it. A field that the document does not show, or whose
+// value is no attribute or accessor (a list, a count), has none.
+template <const auto& Description, std::size_t F, typename Items, typename Field>
+void readFoundValue(const ModelReading& reading, const Items& items, RecordValues<Field>& record)
+{
+    constexpr const NameRowView& row = kDescriptionRowViews<Description>[F];
+    constexpr Field field = static_cast<Field>(F);
+    if constexpr (!row.name.empty() && row.value != ValueKind::List) {
+        if (!items.has(field) || (row.readIn != inEveryLayout && !row.readIn(reading.version))) return;
+        readFieldValue(reading, row, items.attribute(field), items.child(field), record[field]);
+    }
+}
+
+// Reads `element` into `record`, field by field (the reserved words, field
+// 0, have no value), and returns what it found there by field: of a record
+// with lists, the containers that are read next (read_scene_document.cpp).
+template <const auto& Description, typename Field>
+auto readRecord(const ModelReading& reading, pugi::xml_node element, RecordValues<Field>& record)
+{
+    const auto items = fieldItemsOf<Description>(reading, element);
+    [&]<std::size_t... F>(std::index_sequence<F...>) {
+        (readFoundValue<Description, F + 1>(reading, items, record), ...);
+    }(std::make_index_sequence<fieldCountOf<Field>() - 1>());
+    return items;
+}
+
 // The record whose element is `element`, the element of its one accessor.
 template <const auto& Description>
 auto recordOfAccessorElement(const ModelReading& reading, pugi::xml_node element)
@@ -41,12 +69,6 @@ auto recordOfAccessorElement(const ModelReading& reading, pugi::xml_node element
     RecordValues<decltype(row.field)> record;
     record[row.field].setText(accessorText(reading, element));
     return record;
-}
-
-template <const auto& Description, typename Field>
-void readRecord(const ModelReading& reading, pugi::xml_node element, RecordValues<Field>& record)
-{
-    readFieldValues(reading, element, kDescriptionNames<Description>, record.values);
 }
 
 // The record read from `element`.

@@ -8,8 +8,10 @@
 #include "scene/record_description.h"
 #include "scene/target_tag.h"
 
+#include <cstddef>
 #include <span>
 #include <string_view>
+#include <utility>
 
 // In FIFA06 a layer or variable name is a number in its shared table; in
 // the other versions it is a string of its own, placed once the records
@@ -23,41 +25,47 @@ inline void writeNameRef(SceneWriter& writer, TextNumbering& sharedNames, std::s
     }
 }
 
-// Appends the word of one field whose row is `row` (not reserved) and
-// whose value is `value`.
-template <typename Field>
-void writeFieldValue(SceneWriter& writer, const FieldRow<Field>& row, FieldValue& value)
+// Appends the word of the field of row `K` of a description, from the
+// record's value of that field (a reserved word has none), as the row's
+// kind says: the kind is known at compile time, so each row's word is
+// written as a hand-written writer would write it.
+template <const auto& Description, std::size_t K, typename Field>
+void writeRowValue(SceneWriter& writer, RecordValues<Field>& record)
 {
-    switch (row.kind) {
-    case ValueKind::Accessor: writeAccessor(writer, value.text()); break;
-    case ValueKind::Word:
-    case ValueKind::Signed:
-    case ValueKind::Float:
-    case ValueKind::Count:
-    case ValueKind::EntryReference: writer.buffer.writeU32(value.word); break;  // of a reference, the index resolved
-    case ValueKind::Tag: writer.buffer.writeU32(packTargetTag(value.text())); break;
-    case ValueKind::Offset:
-    case ValueKind::VariableType:
-    case ValueKind::List: writer.buffer.reserveSlot(value.word); break;
-    case ValueKind::NameReference:
-        writeNameRef(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,
-                     value.text(), value.word);
-        break;
-    case ValueKind::Marker: writer.buffer.writeU32(row.marker); break;
-    case ValueKind::Point:
-    case ValueKind::Reserved: writer.buffer.writeU32(0); break;
+    constexpr auto& row = Description[K];
+    constexpr ValueKind kind = row.kind;
+    if constexpr (kind == ValueKind::Reserved || kind == ValueKind::Point) {
+        writer.buffer.writeU32(0);
+    } else if constexpr (kind == ValueKind::Marker) {
+        writer.buffer.writeU32(row.marker);
+    } else {
+        FieldValue& value = record[row.field];
+        if constexpr (kind == ValueKind::Accessor) {
+            writeAccessor(writer, value.text());
+        } else if constexpr (kind == ValueKind::Tag) {
+            writer.buffer.writeU32(packTargetTag(value.text()));
+        } else if constexpr (kind == ValueKind::Offset || kind == ValueKind::VariableType || kind == ValueKind::List) {
+            writer.buffer.reserveSlot(value.word);
+        } else if constexpr (kind == ValueKind::NameReference) {
+            writeNameRef(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,
+                         value.text(), value.word);
+        } else {
+            // A number, a count, or of a reference the index resolved.
+            static_assert(kind == ValueKind::Word || kind == ValueKind::Signed || kind == ValueKind::Float ||
+                          kind == ValueKind::Count || kind == ValueKind::EntryReference);
+            writer.buffer.writeU32(value.word);
+        }
     }
 }
 
+// Writes `record` in the order of `layout`: each field's row is found among
+// the description's rows at compile time, as the cases of a switch.
 template <const auto& Description, typename Field>
 void writeRecord(SceneWriter& writer, std::span<const Field> layout, RecordValues<Field>& record)
 {
     for (Field field : layout) {
-        const FieldRow<Field>& row = kRowByField<Description>[static_cast<std::size_t>(field)];
-        if (row.kind == ValueKind::Reserved) {
-            writer.buffer.writeU32(0);  // a reserved word has no value
-        } else {
-            writeFieldValue(writer, row, record[field]);
-        }
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            (void)((field == Description[K].field && (writeRowValue<Description, K>(writer, record), true)) || ...);
+        }(std::make_index_sequence<std::size(Description)>());
     }
 }

@@ -113,20 +113,19 @@ using FormatArgument = RecordValues<FormatArgumentField>;
 using TextureAssignment = RecordValues<AssignmentField>;
 using UnknownEntry = RecordValues<UnknownEntryField>;  // its tag verbatim, cut to four bytes when written
 
+// A record with lists keeps its values by field, as RecordValues, and each
+// list beside them; the value of a list's count is the number of its items
+// (the reader sets it as it reads the list), the word of the list's offset
+// the slot of the offset.
 struct Texture {
-    std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
+    RecordValues<TextureField> fields{};  // its NameFormat verbatim; "(null)" in any case means no name
     List<FormatArgument> FormatArguments{};
-    std::uint32_t NameFormatSlot = 0;
-    std::uint32_t FormatArgumentsSlot = 0;
 };
 
 struct TexBlock {
+    RecordValues<TexBlockField> fields{};  // its Name verbatim
     List<Texture> Textures{};
     List<TextureAssignment> TextureAssignments{};
-    std::string_view Name{};
-    std::uint32_t TexturesSlot = 0;
-    std::uint32_t TextureAssignmentsSlot = 0;
-    std::uint32_t NameSlot = 0;
 };
 
 using LightConfig = RecordValues<LightConfigField>;

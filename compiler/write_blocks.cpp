@@ -7,22 +7,6 @@
 
 namespace {
 
-void writeTexBlockRecord(SceneWriter& writer, TexBlock& block)
-{
-    BinaryBuffer& buffer = writer.buffer;
-    for (TexBlockField field : texBlockLayout(writer.version)) {
-        switch (field) {
-        case TexBlockField::Reserved: buffer.writeU32(0); break;
-        case TexBlockField::TextureCount: buffer.writeU32(countOf(block.Textures)); break;
-        case TexBlockField::TexturesOffset: buffer.reserveSlot(block.TexturesSlot); break;
-        case TexBlockField::AssignmentCount: buffer.writeU32(countOf(block.TextureAssignments)); break;
-        case TexBlockField::AssignmentsOffset: buffer.reserveSlot(block.TextureAssignmentsSlot); break;
-        case TexBlockField::NameOffset: buffer.reserveSlot(block.NameSlot); break;
-        case TexBlockField::FieldCount: break;
-        }
-    }
-}
-
 void writeModelBlockRecord(SceneWriter& writer, ModelBlock& block)
 {
     BinaryBuffer& buffer = writer.buffer;
@@ -48,20 +32,6 @@ void writeModelBlockRecord(SceneWriter& writer, ModelBlock& block)
         case ModelBlockField::ModelColorAccessor: writeAccessor(writer, block.ModelColorAccessor); break;
         case ModelBlockField::LightConfigOffset: buffer.reserveSlot(block.LightConfigSlot); break;
         case ModelBlockField::FieldCount: break;
-        }
-    }
-}
-
-void writeTextureRecord(SceneWriter& writer, Texture& texture)
-{
-    BinaryBuffer& buffer = writer.buffer;
-    for (TextureField field : textureLayout(writer.version)) {
-        switch (field) {
-        case TextureField::Reserved: buffer.writeU32(0); break;
-        case TextureField::NameFormatOffset: buffer.reserveSlot(texture.NameFormatSlot); break;
-        case TextureField::FormatArgumentCount: buffer.writeU32(countOf(texture.FormatArguments)); break;
-        case TextureField::FormatArgumentsOffset: buffer.reserveSlot(texture.FormatArgumentsSlot); break;
-        case TextureField::FieldCount: break;
         }
     }
 }
@@ -110,7 +80,9 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
 void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
 {
     patchHere(writer.buffer, entry.TexBlocksSlot);
-    for (TexBlock& block : entry.TexBlocks) writeTexBlockRecord(writer, block);
+    for (TexBlock& block : entry.TexBlocks) {
+        writeRecord<kTexBlockDescription>(writer, texBlockLayout(writer.version), block.fields);
+    }
     patchHere(writer.buffer, entry.ModelBlocksSlot);
     for (ModelBlock& block : entry.ModelBlocks) writeModelBlockRecord(writer, block);
 }
@@ -118,13 +90,18 @@ void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
 void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
 {
     BinaryBuffer& buffer = writer.buffer;
-    for (TexBlock& block : entry.TexBlocks) placePaddedString(buffer, block.NameSlot, block.Name);
     for (TexBlock& block : entry.TexBlocks) {
-        patchHere(buffer, block.TexturesSlot);
-        for (Texture& texture : block.Textures) writeTextureRecord(writer, texture);
+        const FieldValue& name = block.fields[TexBlockField::NameOffset];
+        placePaddedString(buffer, name.word, name.text());
     }
     for (TexBlock& block : entry.TexBlocks) {
-        patchHere(buffer, block.TextureAssignmentsSlot);
+        patchHere(buffer, block.fields[TexBlockField::TexturesOffset].word);
+        for (Texture& texture : block.Textures) {
+            writeRecord<kTextureDescription>(writer, textureLayout(writer.version), texture.fields);
+        }
+    }
+    for (TexBlock& block : entry.TexBlocks) {
+        patchHere(buffer, block.fields[TexBlockField::AssignmentsOffset].word);
         for (TextureAssignment& assignment : block.TextureAssignments) {
             writeRecord<kTextureAssignmentDescription>(writer, assignmentLayout(writer.version), assignment);
         }
@@ -137,8 +114,9 @@ void writeBlockStrings(SceneWriter& writer, SceneEntry& entry)
     BinaryBuffer& buffer = writer.buffer;
     for (TexBlock& block : entry.TexBlocks) {
         for (Texture& texture : block.Textures) {
-            placeNameFormat(buffer, texture.NameFormatSlot, texture.NameFormat);
-            patchHere(buffer, texture.FormatArgumentsSlot);
+            const FieldValue& nameFormat = texture.fields[TextureField::NameFormatOffset];
+            placeNameFormat(buffer, nameFormat.word, nameFormat.text());
+            patchHere(buffer, texture.fields[TextureField::FormatArgumentsOffset].word);
             writeFormatArgumentRecords(writer, texture.FormatArguments);
         }
     }

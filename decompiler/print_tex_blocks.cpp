@@ -9,12 +9,34 @@
 
 namespace {
 
+constexpr auto& kTexturesRow = listRowOf<kTexBlockDescription>(TexBlockField::TexturesOffset);
+constexpr auto& kAssignmentsRow = listRowOf<kTexBlockDescription>(TexBlockField::AssignmentsOffset);
+constexpr std::string_view kTexBlockElement = nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName;
+constexpr std::string_view kTextureElement = kTexturesRow.items.name;
+constexpr std::string_view kAssignmentElement = kAssignmentsRow.items.name;
+
+// The start tags up to the one attribute's value, and the end tags, which
+// follow the start tag on its line when the element is empty.
+constexpr auto kTextureStart = joinedText(
+    {indent(6), "<", kTextureElement, " ", rowOf<kTextureDescription>(TextureField::NameFormatOffset)->name, "=\""});
+constexpr auto kTextureEnd = joinedText({"</", kTextureElement, ">\n"});
+constexpr auto kTexBlockStart = joinedText(
+    {indent(4), "<", kTexBlockElement, " ", rowOf<kTexBlockDescription>(TexBlockField::NameOffset)->name, "=\""});
+constexpr auto kTexBlockEnd = joinedText({"</", kTexBlockElement, ">\n"});
+
+// The lines of a list's start tag and its end tag, which shares its line
+// with what follows.
+constexpr auto kTexturesStart = joinedText({indent(5), "<", kTexturesRow.name, ">\n"});
+constexpr auto kTexturesEnd = joinedText({indent(5), "</", kTexturesRow.name, ">"});
+constexpr auto kAssignmentsStart = joinedText({indent(5), "<", kAssignmentsRow.name, ">\n"});
+constexpr auto kAssignmentsEnd = joinedText({indent(5), "</", kAssignmentsRow.name, ">"});
+
 // A texture is one line when it has no arguments:
 //                         <Texture NameFormat="sky_0"></Texture>
 void printTexture(const Decompilation& scene, const RecordWords<TextureField>& texture)
 {
     TextSink& out = scene.out;
-    out.put("                        <Texture NameFormat=\"");
+    out.put(kTextureStart.text());
     putNameFormat(scene, texture[TextureField::NameFormatOffset]);
     out.put("\">");
     if (texture[TextureField::FormatArgumentCount] != 0) {
@@ -23,10 +45,8 @@ void printTexture(const Decompilation& scene, const RecordWords<TextureField>& t
                              texture[TextureField::FormatArgumentsOffset], 7);
         out.put(indent(6));
     }
-    out.put("</Texture>\n");
+    out.put(kTextureEnd.text());
 }
-
-constexpr std::string_view kAssignmentElement = nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName;
 
 void printAssignment(const Decompilation& scene, const RecordWords<AssignmentField>& assignment)
 {
@@ -41,30 +61,30 @@ void printTexBlock(const Decompilation& scene, const RecordWords<TexBlockField>&
     TextSink& out = scene.out;
     const bool hasTextures = block[B::TextureCount] != 0;
     const bool hasAssignments = block[B::AssignmentCount] != 0;
-    out.put("                <TexBlock Name=\"");
+    out.put(kTexBlockStart.text());
     putEscaped(out, scene.file.stringAt(block[B::NameOffset]));
     out.put("\">");
     if (hasTextures || hasAssignments) out.put('\n');
     if (hasTextures) {
-        out.put("                    <Textures>\n");
+        out.put(kTexturesStart.text());
         forEachRecord(scene, "TextureCount", block[B::TextureCount], block[B::TexturesOffset],
                       textureLayout(scene.version),
                       [&](const RecordWords<TextureField>& texture) { printTexture(scene, texture); });
-        out.put("                    </Textures>");
+        out.put(kTexturesEnd.text());
     }
     if (hasAssignments) {
         if (hasTextures) out.put('\n');
-        out.put("                    <TextureAssignments>\n");
+        out.put(kAssignmentsStart.text());
         forEachRecord(scene, "AssignmentCount", block[B::AssignmentCount], block[B::AssignmentsOffset],
                       assignmentLayout(scene.version),
                       [&](const RecordWords<AssignmentField>& assignment) { printAssignment(scene, assignment); });
-        out.put("                    </TextureAssignments>");
+        out.put(kAssignmentsEnd.text());
     }
     if (hasTextures || hasAssignments) {
         out.put('\n');
         out.put(indent(4));
     }
-    out.put("</TexBlock>\n");
+    out.put(kTexBlockEnd.text());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "scene/record_description.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -55,11 +56,19 @@ struct JoinedText {
 
 inline constexpr std::size_t kMostTagText = 256;
 
+// `pieces` joined at compile time: a fixed text of a printer's line shape.
+constexpr JoinedText<kMostTagText> joinedText(std::initializer_list<std::string_view> pieces)
+{
+    JoinedText<kMostTagText> text;
+    for (std::string_view piece : pieces) text += piece;
+    return text;
+}
+
 // Whether the document shows row `k` of a description as an attribute.
 template <const auto& Description>
 constexpr bool shownAsAttribute(std::size_t k)
 {
-    return !Description[k].name.empty() && nameKindOf(Description[k].kind) == NameKind::Attribute;
+    return !Description[k].name.empty() && nameKindOf(Description[k]) == NameKind::Attribute;
 }
 
 // The fixed text before attribute `k` of the start tag (the tag's opening,
@@ -125,12 +134,13 @@ void putRow(const Decompilation& scene, const RecordWords<Field>& record)
         return;
     } else {
         if (row.heldIn != inEveryLayout && !row.heldIn(scene.version)) return;
-        if constexpr (nameKindOf(row.kind) == NameKind::Attribute) {
+        if constexpr (nameKindOf(row) == NameKind::Attribute) {
             if constexpr (Accessors) return;
             static constexpr auto before = textBeforeAttribute<Description, K, Level, Name>();
             scene.out.put(before.text());
             putAttributeValue<Description, K>(scene, record[row.field]);
         } else {
+            static_assert(row.kind == ValueKind::Accessor, "a list has a printer of its own");
             if constexpr (!Accessors) return;
             putAccessorLine(scene, indent(Level + 1), row.name, record[row.field]);
         }

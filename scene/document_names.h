@@ -62,8 +62,6 @@ enum class SceneEntryItem : std::uint8_t {
     DrawStatusAccessor, TransformAccessor, ObjectDataAccessor, InitAccessor, PreRenderAccessor, PurgeAccessor,
     ObjectIdAccessor, PoseAccessor, KValueAccessor, TexBlocks, ModelBlocks,
 };
-enum class TexBlockItem : std::uint8_t { Name, Textures, TextureAssignments };
-enum class TextureItem : std::uint8_t { NameFormat, FormatArguments };
 enum class ModelBlockItem : std::uint8_t {
     NameFormat, RenderSlot, Order, LevelOfDetail, FormatArguments, NearClipAccessor, FarClipAccessor,
     MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
@@ -124,19 +122,6 @@ inline constexpr DocumentName<SceneEntryItem> kSceneEntryNames[] = {
     {SceneEntryItem::KValueAccessor, "KValueAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
     {SceneEntryItem::TexBlocks, "TexBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "TexBlock"},
     {SceneEntryItem::ModelBlocks, "ModelBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "ModelBlock"},
-};
-
-inline constexpr DocumentName<TexBlockItem> kTexBlockNames[] = {
-    {TexBlockItem::Name, shared_names::kName, NameKind::Attribute, ValueKind::Offset},
-    {TexBlockItem::Textures, "Textures", NameKind::List, ValueKind::List, Shown::WhenSet, "Texture"},
-    {TexBlockItem::TextureAssignments, "TextureAssignments", NameKind::List, ValueKind::List, Shown::WhenSet,
-     "TextureAssignment"},
-};
-
-inline constexpr DocumentName<TextureItem> kTextureNames[] = {
-    {TextureItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute, ValueKind::Offset},
-    {TextureItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList, ValueKind::List,
-     Shown::WhenSet, shared_names::kFormatArgumentAccessor},
 };
 
 inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
@@ -281,6 +266,4 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 }
 
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
-              rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kTexBlockNames) &&
-              rowsInItemOrder(kTextureNames) &&
-              rowsInItemOrder(kModelBlockNames));
+              rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kModelBlockNames));

@@ -15,14 +15,20 @@ struct ElementNames {
     NameTableView names;
 };
 
+// The element of the items of a list of a description, with its names.
+template <typename Field>
+constexpr ElementNames itemsOfList(const FieldRow<Field>& list)
+{
+    return {list.items.name, list.items.names};
+}
+
 inline constexpr ElementNames kElementNames[] = {
     {nameOf(kDocumentNames, DocumentItem::SceneFile), kNameTableView<kSceneFileNames>},
     {nameOf(kSceneFileNames, SceneFileItem::Layout), kNameTableView<kLayoutNames>},
     {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, kNameTableView<kSceneEntryNames>},
-    {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, kNameTableView<kTexBlockNames>},
-    {nameRow(kTexBlockNames, TexBlockItem::Textures).itemName, kNameTableView<kTextureNames>},
-    {nameRow(kTexBlockNames, TexBlockItem::TextureAssignments).itemName,
-     kDescriptionNames<kTextureAssignmentDescription>},
+    {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, kDescriptionNames<kTexBlockDescription>},
+    itemsOfList(listRowOf<kTexBlockDescription>(TexBlockField::TexturesOffset)),
+    itemsOfList(listRowOf<kTexBlockDescription>(TexBlockField::AssignmentsOffset)),
     {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, kNameTableView<kModelBlockNames>},
     {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, kDescriptionNames<kLayerOptionDescription>},
     {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, kDescriptionNames<kVariableDescription>},

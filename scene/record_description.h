@@ -7,6 +7,10 @@
 // each field lies in the record is the record's layout (records.h). Both
 // tools walk the rows: the decompiler to print a record, the compiler to
 // read its element and to write the record back.
+//
+// A list of records is two fields: its offset, whose row (a List) names the
+// list's container element and says what its items are, and its count,
+// whose row (a Count, not shown) names the list it counts.
 
 #include "scene/document_names.h"
 #include "scene/records.h"
@@ -18,6 +22,14 @@
 #include <cstdint>
 #include <string_view>
 
+// The items of a list: the element of each item, and the names of that
+// element, which are its record's description (kDescriptionNames); none
+// (no rows) when each item is an accessor element, its text the accessor.
+struct ListItems {
+    std::string_view name{};
+    NameTableView names{};
+};
+
 template <typename Field>
 struct FieldRow {
     Field field;
@@ -27,13 +39,27 @@ struct FieldRow {
     SharedNames sharedNames = SharedNames::None;    // of a name reference: the FIFA06 table of its names
     Shown shown = Shown::Always;                    // whether the decompiler writes it into every element
     std::uint32_t marker = 0;                       // of a marker: the word it is
+    ListItems items{};                              // of a list (`name` its container): its items
+    Field counted{};                                // of a count: the field of the list it counts
 };
 
-// Where the document shows a field of this kind: as the text of an element
-// of its own, or as an attribute.
-constexpr NameKind nameKindOf(ValueKind kind)
+// Whether each item of the list of `row` is an accessor element.
+template <typename Field>
+constexpr bool itemsAreAccessors(const FieldRow<Field>& row)
 {
-    return kind == ValueKind::Accessor ? NameKind::Accessor : NameKind::Attribute;
+    return row.items.names.rows.empty();
+}
+
+// Where the document shows the field of `row`: as the text of an element
+// of its own, as a list element, or as an attribute.
+template <typename Field>
+constexpr NameKind nameKindOf(const FieldRow<Field>& row)
+{
+    switch (row.kind) {
+    case ValueKind::Accessor: return NameKind::Accessor;
+    case ValueKind::List: return itemsAreAccessors(row) ? NameKind::AccessorList : NameKind::List;
+    default: return NameKind::Attribute;
+    }
 }
 
 template <typename Field>
@@ -50,7 +76,8 @@ inline constexpr auto kDescriptionRowViews = [] {
     using Field = decltype(Description[0].field);
     std::array<NameRowView, fieldCountOf<Field>()> rows{};
     for (const auto& row : Description) {
-        rows[static_cast<std::size_t>(row.field)] = {row.name, nameKindOf(row.kind), {}, row.heldIn, row.kind, row.shown};
+        rows[static_cast<std::size_t>(row.field)] = {row.name, nameKindOf(row), row.items.name, row.heldIn,
+                                                     row.kind, row.shown};
     }
     return rows;
 }();
@@ -88,6 +115,26 @@ constexpr const auto* rowOf(decltype(Description[0].field) field)
     return static_cast<decltype(&Description[0])>(nullptr);
 }
 
+// The row of the list `list` of a description.
+template <const auto& Description>
+constexpr const auto& listRowOf(decltype(Description[0].field) list)
+{
+    for (const auto& row : Description) {
+        if (row.field == list && row.kind == ValueKind::List) return row;
+    }
+    throw "a list is described by a List row";
+}
+
+// The row of the count of the list `list` of a description.
+template <const auto& Description>
+constexpr const auto& countRowOf(decltype(Description[0].field) list)
+{
+    for (const auto& row : Description) {
+        if (row.kind == ValueKind::Count && row.counted == list) return row;
+    }
+    throw "each list of a description has a Count row";
+}
+
 // The one row of a description that the document shows: of a record whose
 // element is the element of its one accessor (an item of an accessor list).
 template <const auto& Description>
@@ -107,7 +154,8 @@ constexpr const auto& onlyShownRow()
 
 // Whether every field of the record has one row, and field 0 (`Reserved`
 // of every record, however many of its words the layouts put) alone is
-// reserved: so the compiler keeps no value for it.
+// reserved: so the compiler keeps no value for it; and whether each list
+// has one count and its items' name.
 template <typename Field, std::size_t N>
 constexpr bool describesEachFieldOnce(const FieldRow<Field> (&rows)[N])
 {
@@ -115,6 +163,15 @@ constexpr bool describesEachFieldOnce(const FieldRow<Field> (&rows)[N])
     for (const FieldRow<Field>& row : rows) {
         ++seen[static_cast<std::size_t>(row.field)];
         if ((row.kind == ValueKind::Reserved) != (static_cast<std::size_t>(row.field) == 0)) return false;
+    }
+    // Each list has one count, and each count counts a list.
+    std::array<int, fieldCountOf<Field>()> counts{};
+    for (const FieldRow<Field>& row : rows) {
+        if (row.kind == ValueKind::Count) ++counts[static_cast<std::size_t>(row.counted)];
+    }
+    for (const FieldRow<Field>& row : rows) {
+        if ((counts[static_cast<std::size_t>(row.field)] == 1) != (row.kind == ValueKind::List)) return false;
+        if (row.kind == ValueKind::List && row.items.name.empty()) return false;
     }
     for (int times : seen) {
         if (times != 1) return false;

@@ -11,6 +11,21 @@ inline constexpr FieldRow<FormatArgumentField> kFormatArgumentDescription[] = {
     {FormatArgumentField::Reserved, ValueKind::Reserved},
 };
 
+// A texture of a texture block: its name format, a string ("(null)" in any
+// case stands for none, offset 0), and its format arguments.
+inline constexpr FieldRow<TextureField> kTextureDescription[] = {
+    {TextureField::NameFormatOffset, ValueKind::Offset, shared_names::kNameFormat},
+    {.field = TextureField::FormatArgumentsOffset,
+     .kind = ValueKind::List,
+     .name = shared_names::kFormatArguments,
+     .shown = Shown::WhenSet,
+     .items = {.name = shared_names::kFormatArgumentAccessor}},
+    {.field = TextureField::FormatArgumentCount,
+     .kind = ValueKind::Count,
+     .counted = TextureField::FormatArgumentsOffset},
+    {TextureField::Reserved, ValueKind::Reserved},
+};
+
 // An unknown entry of a CL0405 file: the document shows the record as the
 // element of its accessor, an item of the UnknownEntriesCL0405 list. Its
 // layout has no reserved word.
@@ -40,6 +55,25 @@ inline constexpr FieldRow<AssignmentField> kTextureAssignmentDescription[] = {
     {AssignmentField::TargetTag, ValueKind::Tag, "TargetTag"},
     {AssignmentField::SourceTagAccessor, ValueKind::Accessor, "SourceTagAccessor"},
     {AssignmentField::Reserved, ValueKind::Reserved},
+};
+
+// A texture block: its name, a string, its textures and its texture
+// assignments.
+inline constexpr FieldRow<TexBlockField> kTexBlockDescription[] = {
+    {TexBlockField::NameOffset, ValueKind::Offset, shared_names::kName},
+    {.field = TexBlockField::TexturesOffset,
+     .kind = ValueKind::List,
+     .name = "Textures",
+     .shown = Shown::WhenSet,
+     .items = {"Texture", kDescriptionNames<kTextureDescription>}},
+    {.field = TexBlockField::TextureCount, .kind = ValueKind::Count, .counted = TexBlockField::TexturesOffset},
+    {.field = TexBlockField::AssignmentsOffset,
+     .kind = ValueKind::List,
+     .name = "TextureAssignments",
+     .shown = Shown::WhenSet,
+     .items = {"TextureAssignment", kDescriptionNames<kTextureAssignmentDescription>}},
+    {.field = TexBlockField::AssignmentCount, .kind = ValueKind::Count, .counted = TexBlockField::AssignmentsOffset},
+    {TexBlockField::Reserved, ValueKind::Reserved},
 };
 
 // The light configuration of a FIFA2003 model block.
@@ -77,8 +111,8 @@ inline constexpr FieldRow<SceneCallField> kSceneCallDescription[] = {
     {SceneCallField::Reserved, ValueKind::Reserved},
 };
 
-static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kUnknownEntryDescription) &&
-              describesEachFieldOnce(kLayerOptionDescription) && describesEachFieldOnce(kVariableDescription) &&
-              describesEachFieldOnce(kTextureAssignmentDescription) &&
-              describesEachFieldOnce(kLightConfigDescription) && describesEachFieldOnce(kDebugEntryDescription) &&
-              describesEachFieldOnce(kSceneCallDescription));
+static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kTextureDescription) &&
+              describesEachFieldOnce(kUnknownEntryDescription) && describesEachFieldOnce(kLayerOptionDescription) &&
+              describesEachFieldOnce(kVariableDescription) && describesEachFieldOnce(kTextureAssignmentDescription) &&
+              describesEachFieldOnce(kTexBlockDescription) && describesEachFieldOnce(kLightConfigDescription) &&
+              describesEachFieldOnce(kDebugEntryDescription) && describesEachFieldOnce(kSceneCallDescription));

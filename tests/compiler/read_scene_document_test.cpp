@@ -277,10 +277,15 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_TRUE(entries[0].TexBlocks.empty());
     ASSERT_EQ(entries[1].TexBlocks.size(), 1u);
     const TexBlock& block = entries[1].TexBlocks[0];
-    EXPECT_EQ(block.Name, "t");
+    EXPECT_EQ(block.fields[TexBlockField::NameOffset].text(), "t");
+    EXPECT_EQ(block.fields[TexBlockField::TextureCount].word, 2u);
+    EXPECT_EQ(block.fields[TexBlockField::AssignmentCount].word, 1u);
     ASSERT_EQ(block.Textures.size(), 2u);
-    EXPECT_EQ(block.Textures[0].NameFormat, "(NULL)");  // kept as text in the model
+    EXPECT_EQ(block.Textures[0].fields[TextureField::NameFormatOffset].text(), "(NULL)");  // kept as text in the model
     EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.Textures[1].FormatArguments), (std::vector<std::string_view>{"x", "", "y"}));
+    // The count of a list is the number of its items.
+    EXPECT_EQ(block.Textures[0].fields[TextureField::FormatArgumentCount].word, 0u);
+    EXPECT_EQ(block.Textures[1].fields[TextureField::FormatArgumentCount].word, 3u);
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text(), "ABCDE");
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text(), "s");

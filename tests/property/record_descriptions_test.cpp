@@ -2,7 +2,8 @@
 // document that gives the row's field a value of its own is read and
 // written by the compiler (the field's word in the record holds it, every
 // other word of the record what its row says), and the decompiler prints
-// the value back under the row's name.
+// the value back under the row's name. A list row is given a list of one
+// item.
 
 #include "compiler/compile_scene.h"
 #include "decompiler/decompile_scene.h"
@@ -138,22 +139,54 @@ const RecordPlace<VariableField> kVariablePlace{
     6,
 };
 
-// The one texture assignment of the one texture block of the one scene
-// entry of a FIFA2004 file.
+// A FIFA2004 document whose one scene entry has one texture block, with
+// `attributes` and `content`.
+std::string withOneTexBlock(const std::string& attributes, const std::string& content)
+{
+    return R"(<SceneFile><Layout Type="FIFA2004" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
+           R"(<SceneEntry Name="e"><TexBlocks><TexBlock)" +
+           attributes + ">" + content + "</TexBlock></TexBlocks></SceneEntry></SceneEntries></SceneFile>";
+}
+
+// Word `field` of that texture block in the file.
+std::uint64_t wordOfTheTexBlock(const SceneBytes& file, TexBlockField field)
+{
+    const SceneVersion version = SceneVersion::FIFA2004;
+    return file.recordAt(firstEntry(file, version)[EntryField::TexBlocksOffset], texBlockLayout(version))[field];
+}
+
+// That texture block.
+const RecordPlace<TexBlockField> kTexBlockPlace{
+    SceneVersion::FIFA2004,
+    texBlockLayout,
+    withOneTexBlock,
+    [](const SceneBytes& file) -> std::uint64_t {
+        return firstEntry(file, SceneVersion::FIFA2004)[EntryField::TexBlocksOffset];
+    },
+    4,
+};
+
+// The one texture assignment of that texture block.
 const RecordPlace<AssignmentField> kTextureAssignmentPlace{
     SceneVersion::FIFA2004,
     assignmentLayout,
     [](const std::string& attributes, const std::string& content) {
-        return R"(<SceneFile><Layout Type="FIFA2004" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)"
-               R"(<SceneEntry Name="e"><TexBlocks><TexBlock Name="t"><TextureAssignments><TextureAssignment)" +
-               attributes + ">" + content +
-               "</TextureAssignment></TextureAssignments></TexBlock></TexBlocks></SceneEntry></SceneEntries></SceneFile>";
+        return withOneTexBlock(R"( Name="t")", "<TextureAssignments><TextureAssignment" + attributes + ">" + content +
+                                                   "</TextureAssignment></TextureAssignments>");
     },
-    [](const SceneBytes& file) -> std::uint64_t {
-        const SceneVersion version = SceneVersion::FIFA2004;
-        const auto block = file.recordAt(firstEntry(file, version)[EntryField::TexBlocksOffset], texBlockLayout(version));
-        return block[TexBlockField::AssignmentsOffset];
+    [](const SceneBytes& file) { return wordOfTheTexBlock(file, TexBlockField::AssignmentsOffset); },
+    6,
+};
+
+// The one texture of that texture block.
+const RecordPlace<TextureField> kTexturePlace{
+    SceneVersion::FIFA2004,
+    textureLayout,
+    [](const std::string& attributes, const std::string& content) {
+        return withOneTexBlock(R"( Name="t")",
+                               "<Textures><Texture" + attributes + ">" + content + "</Texture></Textures>");
     },
+    [](const SceneBytes& file) { return wordOfTheTexBlock(file, TexBlockField::TexturesOffset); },
     6,
 };
 
@@ -217,6 +250,52 @@ std::string printed(NameKind place, std::string_view name, const std::string& te
                                         : indentOf(level) + "<" + element + ">" + text + "</" + element + ">\n";
 }
 
+// A list of one item, as the walk writes it: an accessor element of the one
+// accessor, or an element of the item's record with nothing in it.
+template <typename Field>
+std::string listOfOneItem(const FieldRow<Field>& row)
+{
+    const std::string container(row.name);
+    const std::string item(row.items.name);
+    const std::string written =
+        itemsAreAccessors(row) ? "<" + item + ">walk_accessor</" + item + ">" : "<" + item + "/>";
+    return "<" + container + ">" + written + "</" + container + ">";
+}
+
+// The first lines the decompiler prints of that list at nesting `level`.
+template <typename Field>
+std::string printedListOfOneItem(const FieldRow<Field>& row, int level)
+{
+    const std::string item(row.items.name);
+    return indentOf(level) + "<" + std::string(row.name) + ">\n" +
+           (itemsAreAccessors(row) ? printed(NameKind::Accessor, item, "walk_accessor", level + 1)
+                                   : indentOf(level + 1) + "<" + item);
+}
+
+// The words of a list: its count is 1 when the walk gave the list its one
+// item and 0 otherwise; its offset leads to the item (of an accessor, name 0
+// of its table), which the decompiler prints, and a list left out is not
+// printed.
+template <typename Field>
+void expectListWord(const SceneBytes& file, const std::string& document, const FieldRow<Field>& rowOfWord,
+                    const FieldRow<Field>& walkedRow, std::uint32_t word, int level)
+{
+    if (rowOfWord.kind == ValueKind::Count) {
+        EXPECT_EQ(word, rowOfWord.counted == walkedRow.field ? 1u : 0u) << "count of a list";
+        return;
+    }
+    const std::string container = "<" + std::string(rowOfWord.name) + ">";
+    if (rowOfWord.field != walkedRow.field) {
+        EXPECT_EQ(document.find(container), std::string::npos) << container << " in\n" << document;
+        return;
+    }
+    if (itemsAreAccessors(rowOfWord)) {
+        EXPECT_EQ(file.wordAt(word), 0u) << "the item's accessor";
+    }
+    const std::string lines = printedListOfOneItem(rowOfWord, level);
+    EXPECT_NE(document.find(lines), std::string::npos) << lines << " in\n" << document;
+}
+
 template <const auto& Description, typename Field>
 void walkEveryRow(const RecordPlace<Field>& place)
 {
@@ -226,12 +305,15 @@ void walkEveryRow(const RecordPlace<Field>& place)
         SCOPED_TRACE(std::string(row.name.empty() ? "(no name)" : row.name));
         ++walked;
         if (!row.heldIn(place.version)) continue;
+        const bool list = row.kind == ValueKind::List || row.kind == ValueKind::Count;
         const KindOfTheWalk* walk = walkOf(row.kind);
-        ASSERT_NE(walk, nullptr) << "a kind the walk does not know";
-        const NameKind where = nameKindOf(row.kind);
+        ASSERT_TRUE(list || walk != nullptr) << "a kind the walk does not know";
+        const NameKind where = nameKindOf(row);
         std::string attributes;
         std::string content;
-        if (!row.name.empty()) {
+        if (row.kind == ValueKind::List) {
+            content = listOfOneItem(row);
+        } else if (!row.name.empty()) {
             (where == NameKind::Attribute ? attributes : content) = printed(where, row.name, walk->text, 0);
         }
         Warnings warnings;
@@ -245,10 +327,14 @@ void walkEveryRow(const RecordPlace<Field>& place)
         for (std::size_t k = 0; k < layout.size(); ++k) {
             const FieldRow<Field>* rowOfWord = rowOf<Description>(layout[k]);
             ASSERT_NE(rowOfWord, nullptr) << "word " << k;
+            const std::uint32_t word = file.wordAt(offset + 4 * k);
+            if (rowOfWord->kind == ValueKind::List || rowOfWord->kind == ValueKind::Count) {
+                expectListWord(file, document, *rowOfWord, row, word, place.level + 1);
+                continue;
+            }
             const KindOfTheWalk* walkOfWord = walkOf(rowOfWord->kind);
             ASSERT_NE(walkOfWord, nullptr) << "word " << k;
             const bool walkedWord = rowOfWord->field == row.field && rowOfWord->kind != ValueKind::Reserved;
-            const std::uint32_t word = file.wordAt(offset + 4 * k);
             if (walkOfWord->wordIsOffsetOfText) {
                 const std::string& stored =
                     walkOfWord->storedText.empty() ? walkOfWord->text : walkOfWord->storedText;
@@ -257,7 +343,7 @@ void walkEveryRow(const RecordPlace<Field>& place)
                 EXPECT_EQ(word, walkedWord ? walkOfWord->word : walkOfWord->wordWhenLeftOut) << "word " << k;
             }
             if (rowOfWord->name.empty()) continue;
-            const std::string line = printed(nameKindOf(rowOfWord->kind), rowOfWord->name,
+            const std::string line = printed(nameKindOf(*rowOfWord), rowOfWord->name,
                                              walkedWord ? walkOfWord->text : walkOfWord->printedWhenLeftOut,
                                              place.level + 1);
             EXPECT_NE(document.find(line), std::string::npos) << line << " in\n" << document;
@@ -269,6 +355,16 @@ void walkEveryRow(const RecordPlace<Field>& place)
 TEST(RecordDescriptions, EveryRowOfTheLightConfigurationGoesThroughBothTools)
 {
     walkEveryRow<kLightConfigDescription>(kLightConfigPlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheTextureGoesThroughBothToolsItsListIncluded)
+{
+    walkEveryRow<kTextureDescription>(kTexturePlace);
+}
+
+TEST(RecordDescriptions, EveryRowOfTheTexBlockGoesThroughBothToolsItsListsIncluded)
+{
+    walkEveryRow<kTexBlockDescription>(kTexBlockPlace);
 }
 
 TEST(RecordDescriptions, EveryRowOfTheFormatArgumentGoesThroughBothTools)
@@ -315,7 +411,7 @@ TEST(RecordDescriptions, EachRowOfTheSceneCallGoesThroughBothToolsAsTheCallsOneN
     for (const ShownCall& call : calls) {
         const FieldRow<SceneCallField>& row = *rowOf<kSceneCallDescription>(call.row);
         SCOPED_TRACE(std::string(row.name));
-        const NameKind where = nameKindOf(row.kind);
+        const NameKind where = nameKindOf(row);
         const std::string shown = printed(where, row.name, call.text, 0);
         const std::string element = where == NameKind::Attribute ? "<SceneCall" + shown + "/>"
                                                                   : "<SceneCall>" + shown + "</SceneCall>";

@@ -42,7 +42,7 @@ void expectEveryNamedRowFoundAndNoNearMiss()
     for (std::size_t k = 0; k < std::size(Description); ++k) {
         const std::string name(Description[k].name);
         SCOPED_TRACE(name);
-        const bool attribute = nameKindOf(Description[k].kind) == NameKind::Attribute;
+        const bool attribute = nameKindOf(Description[k]) == NameKind::Attribute;
         if (name.empty()) {
             EXPECT_EQ(findRow(names, name, attribute), NameTableView::kNoRow);
             continue;
@@ -62,6 +62,8 @@ void expectEveryNamedRowFoundAndNoNearMiss()
 TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
 {
     expectEveryNamedRowFoundAndNoNearMiss<kFormatArgumentDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kTextureDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kTexBlockDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kUnknownEntryDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLayerOptionDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kVariableDescription>();
@@ -77,8 +79,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kSceneFileNames>();
     expectEveryRowFoundAndNoNearMiss<kLayoutNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneEntryNames>();
-    expectEveryRowFoundAndNoNearMiss<kTexBlockNames>();
-    expectEveryRowFoundAndNoNearMiss<kTextureNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
 }
 
@@ -90,6 +90,7 @@ struct NameInTheTree {
     NameKind kind;
     ValueKind value;
     Shown shown;
+    std::string_view itemName{};  // of a list
 };
 
 class EachNameOfTheTree : public testing::TestWithParam<NameInTheTree> {};
@@ -104,6 +105,14 @@ TEST_P(EachNameOfTheTree, KeepsTheKindOfItsValueAndWhetherItIsShown)
     EXPECT_EQ(names->rows[row].kind, expected.kind);
     EXPECT_EQ(names->rows[row].value, expected.value);
     EXPECT_EQ(names->rows[row].shown, expected.shown);
+    EXPECT_EQ(names->rows[row].itemName, expected.itemName);
+    // The items of a list are elements of the tree; accessor items have no
+    // names of their own.
+    if (expected.kind == NameKind::List) {
+        EXPECT_NE(namesOfElement(expected.itemName), nullptr);
+    } else if (expected.kind == NameKind::AccessorList) {
+        EXPECT_EQ(namesOfElement(expected.itemName), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,5 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   Shown::WhenSet},
                     NameInTheTree{"SceneCall", "CallbackAccessor", NameKind::Accessor, ValueKind::Accessor,
                                   Shown::WhenSet}));
+
+INSTANTIATE_TEST_SUITE_P(
+    TexBlocksAndTextures, EachNameOfTheTree,
+    testing::Values(NameInTheTree{"TexBlock", "Name", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+                    NameInTheTree{"TexBlock", "Textures", NameKind::List, ValueKind::List, Shown::WhenSet, "Texture"},
+                    NameInTheTree{"TexBlock", "TextureAssignments", NameKind::List, ValueKind::List, Shown::WhenSet,
+                                  "TextureAssignment"},
+                    NameInTheTree{"Texture", "NameFormat", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+                    NameInTheTree{"Texture", "FormatArguments", NameKind::AccessorList, ValueKind::List,
+                                  Shown::WhenSet, "FormatArgumentAccessor"}));
 
 }  // namespace

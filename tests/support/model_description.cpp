@@ -65,9 +65,9 @@ void describeEntry(Description& out, const SceneEntry& entry)
         .field("PoolName", entry.PoolName)
         .field("Name", entry.Name);
     for (const TexBlock& block : entry.TexBlocks) {
-        out.record(" TexBlock").field("Name", block.Name);
+        out.record(" TexBlock").field("Name", block.fields[TexBlockField::NameOffset].text());
         for (const Texture& texture : block.Textures) {
-            out.record("  Texture").field("NameFormat", texture.NameFormat);
+            out.record("  Texture").field("NameFormat", texture.fields[TextureField::NameFormatOffset].text());
             describeArguments(out, texture.FormatArguments);
         }
         for (const TextureAssignment& assignment : block.TextureAssignments) {

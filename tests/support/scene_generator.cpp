@@ -120,7 +120,11 @@ struct Generator {
 
     Texture texture()
     {
-        return {.NameFormat = nameFormat(), .FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
+        Texture texture{.FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
+        texture.fields[TextureField::NameFormatOffset].setText(nameFormat());
+        texture.fields[TextureField::FormatArgumentCount].word =
+            static_cast<std::uint32_t>(texture.FormatArguments.size());
+        return texture;
     }
 
     // A tag of up to four bytes, none of them zero (with names in UTF-8,
@@ -139,7 +143,8 @@ struct Generator {
 
     TexBlock texBlock()
     {
-        TexBlock block{.Name = name()};
+        TexBlock block;
+        block.fields[TexBlockField::NameOffset].setText(name());
         block.Textures.resize(count(3));
         for (Texture& texture : block.Textures) texture = this->texture();
         block.TextureAssignments.resize(count(3));
@@ -147,6 +152,8 @@ struct Generator {
             assignment[AssignmentField::TargetTag].setText(tag());
             assignment[AssignmentField::SourceTagAccessor].setText(accessor());
         }
+        block.fields[TexBlockField::TextureCount].word = static_cast<std::uint32_t>(block.Textures.size());
+        block.fields[TexBlockField::AssignmentCount].word = static_cast<std::uint32_t>(block.TextureAssignments.size());
         return block;
     }
 
