@@ -134,6 +134,23 @@ void readRecordList(const ModelReading& reading, const Found& found, RecordValue
     }
 }
 
+// The record of its own `RecordField` of a record read through
+// `Description`, a record of `ItemDescription` read by the generic reader
+// from its element among the record's `found` items; whether there is one,
+// an element of it in a layout that holds it.
+template <const auto& Description, auto RecordField, const auto& ItemDescription, typename Found, typename ItemField>
+bool readRecordOfItsOwn(const ModelReading& reading, const Found& found, RecordValues<ItemField>& record)
+{
+    constexpr auto& row = *rowOf<Description>(RecordField);
+    static_assert(row.kind == ValueKind::Record &&
+                      row.items.names.rows.data() == kDescriptionNames<ItemDescription>.rows.data(),
+                  "the record the row names");
+    const xml_node element = found.child(RecordField);
+    if (!element || (row.heldIn != inEveryLayout && !row.heldIn(reading.version))) return false;
+    readRecord<ItemDescription>(reading, element, record);
+    return true;
+}
+
 Texture readTexture(const ModelReading& reading, xml_node node)
 {
     Texture texture{.FormatArguments = newList<FormatArgument>(reading)};
@@ -154,32 +171,16 @@ void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
 
 void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
 {
-    using I = ModelBlockItem;
-    const auto items = itemsOf<kModelBlockNames>(reading, node);
-    block.NameFormat = textOf(reading, items.attribute(I::NameFormat));
-    block.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
-    block.Order = integerOf(reading, items.attribute(I::Order));
-    block.LevelOfDetail = integerOf(reading, items.attribute(I::LevelOfDetail));
-    block.NearClipAccessor = accessorOf(reading, items, I::NearClipAccessor);
-    block.FarClipAccessor = accessorOf(reading, items, I::FarClipAccessor);
-    if (hasMorphAccessors(reading.version)) {
-        block.MorphWeightsAccessor = accessorOf(reading, items, I::MorphWeightsAccessor);
-        block.MorphWeightsCountAccessor = accessorOf(reading, items, I::MorphWeightsCountAccessor);
-    }
-    block.ModelTransformAccessor = accessorOf(reading, items, I::ModelTransformAccessor);
-    block.ModelDrawStatusAccessor = accessorOf(reading, items, I::ModelDrawStatusAccessor);
-    block.ModelColorAccessor = accessorOf(reading, items, I::ModelColorAccessor);
-    readListOf<kModelBlockNames>(reading, items, I::FormatArguments, block.FormatArguments,
-                                 recordOfAccessorElement<kFormatArgumentDescription>);
-    readListOf<kModelBlockNames>(reading, items, I::LayerOptions, block.LayerOptions,
-                                 recordOfElement<kLayerOptionDescription>);
-    readListOf<kModelBlockNames>(reading, items, I::Variables, block.Variables,
-                                 recordOfElement<kVariableDescription>);
-    const xml_node light = items.child(I::LightConfig);
-    if (hasLightConfig(reading.version) && light) {
-        block.HasLightConfig = true;
-        readRecord<kLightConfigDescription>(reading, light, block.LightConfig);
-    }
+    using M = ModelBlockField;
+    const auto found = readRecord<kModelBlockDescription>(reading, node, block.fields);
+    readRecordList<kModelBlockDescription, M::FormatArgumentsOffset, kFormatArgumentDescription>(
+        reading, found, block.fields, block.FormatArguments);
+    readRecordList<kModelBlockDescription, M::LayerOptionsOffset, kLayerOptionDescription>(reading, found, block.fields,
+                                                                                          block.LayerOptions);
+    readRecordList<kModelBlockDescription, M::VariablesOffset, kVariableDescription>(reading, found, block.fields,
+                                                                                    block.Variables);
+    block.HasLightConfig = readRecordOfItsOwn<kModelBlockDescription, M::LightConfigOffset, kLightConfigDescription>(
+        reading, found, block.LightConfig);
 }
 
 void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)

@@ -29,6 +29,7 @@ void readFieldValue(const ModelReading& reading, const NameRowView& row, xml_att
     case ValueKind::Count:
     case ValueKind::Marker:
     case ValueKind::Reserved:
-    case ValueKind::List: break;
+    case ValueKind::List:
+    case ValueKind::Record: break;
     }
 }

@@ -36,13 +36,14 @@ auto fieldItemsOf(const ModelReading& reading, pugi::xml_node element)
 
 // The value of field `F` of a record, when `items` has it and the layout
 // being read holds it. A field that the document does not show, or whose
-// value is no attribute or accessor (a list, a count), has none.
+// value is no attribute or accessor (a list, a count, a record of its
+// own), has none.
 template <const auto& Description, std::size_t F, typename Items, typename Field>
 void readFoundValue(const ModelReading& reading, const Items& items, RecordValues<Field>& record)
 {
     constexpr const NameRowView& row = kDescriptionRowViews<Description>[F];
     constexpr Field field = static_cast<Field>(F);
-    if constexpr (!row.name.empty() && row.value != ValueKind::List) {
+    if constexpr (!row.name.empty() && row.value != ValueKind::List && row.value != ValueKind::Record) {
         if (!items.has(field) || (row.readIn != inEveryLayout && !row.readIn(reading.version))) return;
         readFieldValue(reading, row, items.attribute(field), items.child(field), record[field]);
     }

@@ -44,7 +44,8 @@ void writeRowValue(SceneWriter& writer, RecordValues<Field>& record)
             writeAccessor(writer, value.text());
         } else if constexpr (kind == ValueKind::Tag) {
             writer.buffer.writeU32(packTargetTag(value.text()));
-        } else if constexpr (kind == ValueKind::Offset || kind == ValueKind::VariableType || kind == ValueKind::List) {
+        } else if constexpr (kind == ValueKind::Offset || kind == ValueKind::VariableType || kind == ValueKind::List ||
+                             kind == ValueKind::Record) {
             writer.buffer.reserveSlot(value.word);
         } else if constexpr (kind == ValueKind::NameReference) {
             writeNameRef(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,

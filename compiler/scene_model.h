@@ -134,28 +134,15 @@ using LayerOption = RecordValues<LayerOptionField>;  // its name's slot not used
 
 using Variable = RecordValues<VariableField>;  // its name's slot not used in FIFA06, whose names go to a shared table
 
+// Its light configuration, the record behind its LightConfigOffset, is
+// beside its lists; the word of that offset is the offset's slot.
 struct ModelBlock {
-    std::uint32_t RenderSlot = 0;
-    std::string_view NameFormat{};  // verbatim; "(null)" in any case means no name
-    AccessorText NearClipAccessor{};
-    AccessorText FarClipAccessor{};
-    std::uint32_t Order = 0;
-    std::uint32_t LevelOfDetail = 0;
-    AccessorText MorphWeightsAccessor{};  // FIFA2005 and later only
-    AccessorText MorphWeightsCountAccessor{};  // FIFA2005 and later only
+    RecordValues<ModelBlockField> fields{};  // its NameFormat verbatim; "(null)" in any case means no name
     List<FormatArgument> FormatArguments{};
     List<LayerOption> LayerOptions{};
     List<Variable> Variables{};
-    AccessorText ModelTransformAccessor{};
-    AccessorText ModelDrawStatusAccessor{};
-    AccessorText ModelColorAccessor{};
     bool HasLightConfig = false;  // FIFA2003 only
     ::LightConfig LightConfig{};  // the member is named after its element
-    std::uint32_t NameFormatSlot = 0;
-    std::uint32_t FormatArgumentsSlot = 0;
-    std::uint32_t LayerOptionsSlot = 0;
-    std::uint32_t VariablesSlot = 0;
-    std::uint32_t LightConfigSlot = 0;
 };
 
 struct SceneEntry {

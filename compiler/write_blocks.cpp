@@ -7,35 +7,6 @@
 
 namespace {
 
-void writeModelBlockRecord(SceneWriter& writer, ModelBlock& block)
-{
-    BinaryBuffer& buffer = writer.buffer;
-    for (ModelBlockField field : modelBlockLayout(writer.version)) {
-        switch (field) {
-        case ModelBlockField::Reserved: buffer.writeU32(0); break;
-        case ModelBlockField::RenderSlot: buffer.writeU32(block.RenderSlot); break;
-        case ModelBlockField::NameFormatOffset: buffer.reserveSlot(block.NameFormatSlot); break;
-        case ModelBlockField::NearClipAccessor: writeAccessor(writer, block.NearClipAccessor); break;
-        case ModelBlockField::FarClipAccessor: writeAccessor(writer, block.FarClipAccessor); break;
-        case ModelBlockField::Order: buffer.writeU32(block.Order); break;
-        case ModelBlockField::LevelOfDetail: buffer.writeU32(block.LevelOfDetail); break;
-        case ModelBlockField::MorphWeightsAccessor: writeAccessor(writer, block.MorphWeightsAccessor); break;
-        case ModelBlockField::MorphWeightsCountAccessor: writeAccessor(writer, block.MorphWeightsCountAccessor); break;
-        case ModelBlockField::FormatArgumentCount: buffer.writeU32(countOf(block.FormatArguments)); break;
-        case ModelBlockField::FormatArgumentsOffset: buffer.reserveSlot(block.FormatArgumentsSlot); break;
-        case ModelBlockField::LayerOptionCount: buffer.writeU32(countOf(block.LayerOptions)); break;
-        case ModelBlockField::LayerOptionsOffset: buffer.reserveSlot(block.LayerOptionsSlot); break;
-        case ModelBlockField::VariableCount: buffer.writeU32(countOf(block.Variables)); break;
-        case ModelBlockField::VariablesOffset: buffer.reserveSlot(block.VariablesSlot); break;
-        case ModelBlockField::ModelTransformAccessor: writeAccessor(writer, block.ModelTransformAccessor); break;
-        case ModelBlockField::ModelDrawStatusAccessor: writeAccessor(writer, block.ModelDrawStatusAccessor); break;
-        case ModelBlockField::ModelColorAccessor: writeAccessor(writer, block.ModelColorAccessor); break;
-        case ModelBlockField::LightConfigOffset: buffer.reserveSlot(block.LightConfigSlot); break;
-        case ModelBlockField::FieldCount: break;
-        }
-    }
-}
-
 void writeFormatArgumentRecords(SceneWriter& writer, List<FormatArgument>& arguments)
 {
     for (FormatArgument& argument : arguments) {
@@ -51,26 +22,28 @@ void placeNameFormat(BinaryBuffer& buffer, std::uint32_t slot, std::string_view 
 
 void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
 {
+    using M = ModelBlockField;
     BinaryBuffer& buffer = writer.buffer;
-    placeNameFormat(buffer, block.NameFormatSlot, block.NameFormat);
+    const FieldValue& nameFormat = block.fields[M::NameFormatOffset];
+    placeNameFormat(buffer, nameFormat.word, nameFormat.text());
     if (!block.FormatArguments.empty()) {
-        patchHere(buffer, block.FormatArgumentsSlot);
+        patchHere(buffer, block.fields[M::FormatArgumentsOffset].word);
         writeFormatArgumentRecords(writer, block.FormatArguments);
     }
     if (!block.LayerOptions.empty()) {
-        patchHere(buffer, block.LayerOptionsSlot);
+        patchHere(buffer, block.fields[M::LayerOptionsOffset].word);
         for (LayerOption& option : block.LayerOptions) {
             writeRecord<kLayerOptionDescription>(writer, layerOptionLayout(writer.version), option);
         }
     }
     if (!block.Variables.empty()) {
-        patchHere(buffer, block.VariablesSlot);
+        patchHere(buffer, block.fields[M::VariablesOffset].word);
         for (Variable& variable : block.Variables) {
             writeRecord<kVariableDescription>(writer, variableLayout(writer.version), variable);
         }
     }
     if (hasLightConfig(writer.version) && block.HasLightConfig) {
-        patchHere(buffer, block.LightConfigSlot);
+        patchHere(buffer, block.fields[M::LightConfigOffset].word);
         writeRecord<kLightConfigDescription>(writer, lightConfigLayout(writer.version), block.LightConfig);
     }
 }
@@ -84,7 +57,9 @@ void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
         writeRecord<kTexBlockDescription>(writer, texBlockLayout(writer.version), block.fields);
     }
     patchHere(writer.buffer, entry.ModelBlocksSlot);
-    for (ModelBlock& block : entry.ModelBlocks) writeModelBlockRecord(writer, block);
+    for (ModelBlock& block : entry.ModelBlocks) {
+        writeRecord<kModelBlockDescription>(writer, modelBlockLayout(writer.version), block.fields);
+    }
 }
 
 void writeBlockContents(SceneWriter& writer, SceneEntry& entry)

@@ -8,24 +8,82 @@
 #include "scene/document_names.h"
 #include "scene/record_descriptions.h"
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 namespace {
 
 using M = ModelBlockField;
 
-// Each printed only when the layout has it and it names an accessor.
-constexpr AccessorElement<ModelBlockField> kModelBlockAccessors[] = {
-    {M::NearClipAccessor, nameOf(kModelBlockNames, ModelBlockItem::NearClipAccessor)},
-    {M::FarClipAccessor, nameOf(kModelBlockNames, ModelBlockItem::FarClipAccessor)},
-    {M::MorphWeightsAccessor, nameOf(kModelBlockNames, ModelBlockItem::MorphWeightsAccessor)},
-    {M::MorphWeightsCountAccessor, nameOf(kModelBlockNames, ModelBlockItem::MorphWeightsCountAccessor)},
-    {M::ModelTransformAccessor, nameOf(kModelBlockNames, ModelBlockItem::ModelTransformAccessor)},
-    {M::ModelDrawStatusAccessor, nameOf(kModelBlockNames, ModelBlockItem::ModelDrawStatusAccessor)},
-    {M::ModelColorAccessor, nameOf(kModelBlockNames, ModelBlockItem::ModelColorAccessor)},
-};
+constexpr std::string_view kModelBlockElement = nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName;
+constexpr auto& kLightConfigRow = *rowOf<kModelBlockDescription>(M::LightConfigOffset);
+constexpr std::string_view kLayerOptionElement = listRowOf<kModelBlockDescription>(M::LayerOptionsOffset).items.name;
+constexpr std::string_view kVariableElement = listRowOf<kModelBlockDescription>(M::VariablesOffset).items.name;
+constexpr std::string_view kLightConfigElement = kLightConfigRow.name;
 
-constexpr std::string_view kLayerOptionElement = nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName;
-constexpr std::string_view kVariableElement = nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName;
-constexpr std::string_view kLightConfigElement = nameOf(kModelBlockNames, ModelBlockItem::LightConfig);
+// The start tag up to the value of its first attribute, the name format.
+constexpr auto kModelBlockStart = joinedText(
+    {indent(4), "<", kModelBlockElement, " ", rowOf<kModelBlockDescription>(M::NameFormatOffset)->name, "=\""});
+constexpr auto kModelBlockEnd = joinedText({indent(4), "</", kModelBlockElement, ">\n"});
+
+// The accessor rows of the description, in its order: each printed only
+// when the layout has it and it names an accessor.
+constexpr auto kModelBlockAccessors = [] {
+    constexpr std::size_t count = [] {
+        std::size_t accessors = 0;
+        for (const auto& row : kModelBlockDescription) accessors += row.kind == ValueKind::Accessor ? 1 : 0;
+        return accessors;
+    }();
+    std::array<AccessorElement<M>, count> accessors{};
+    std::size_t k = 0;
+    for (const auto& row : kModelBlockDescription) {
+        if (row.kind == ValueKind::Accessor) accessors[k++] = {row.field, row.name};
+    }
+    return accessors;
+}();
+
+// The attribute of row `K` after the name format, as every record's
+// element puts it.
+template <std::size_t K>
+void putAttributeAfterNameFormat(const Decompilation& scene, const RecordWords<M>& block)
+{
+    if constexpr (shownAsAttribute<kModelBlockDescription>(K) && kModelBlockDescription[K].field != M::NameFormatOffset) {
+        putRow<false, kModelBlockDescription, K, 4, kModelBlockElement>(scene, block);
+    }
+}
+
+// Its start tag: the name format ("(null)" for none), then the other
+// attributes.
+void putModelBlockStart(const Decompilation& scene, const RecordWords<M>& block)
+{
+    scene.out.put(kModelBlockStart.text());
+    putNameFormat(scene, block[M::NameFormatOffset]);
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (putAttributeAfterNameFormat<K>(scene, block), ...);
+    }(std::make_index_sequence<std::size(kModelBlockDescription)>());
+    static constexpr auto afterAttributes = textAfterAttributes<kModelBlockDescription, 4, kModelBlockElement>();
+    scene.out.put(afterAttributes.text());
+}
+
+// The list `ListField`, when it has items: its container and an element
+// of `ItemDescription`, named `Item`, per item; the records are counted
+// under `countName`.
+template <auto ListField, const auto& ItemDescription, const std::string_view& Item, typename ItemField>
+void printElementList(const Decompilation& scene, const RecordWords<M>& block, std::string_view countName,
+                      std::span<const ItemField> itemLayout)
+{
+    constexpr auto& row = listRowOf<kModelBlockDescription>(ListField);
+    const std::uint32_t count = block[countRowOf<kModelBlockDescription>(ListField).field];
+    if (count == 0) return;
+    static constexpr auto start = joinedText({indent(5), "<", row.name, ">\n"});
+    static constexpr auto end = joinedText({indent(5), "</", row.name, ">\n"});
+    scene.out.put(start.text());
+    forEachRecord(scene, countName, count, block[ListField], itemLayout, [&](const RecordWords<ItemField>& item) {
+        printRecordElement<ItemDescription, 6, Item>(scene, item);
+    });
+    scene.out.put(end.text());
+}
 
 void printLightConfig(const Decompilation& scene, std::uint32_t offset)
 {
@@ -36,43 +94,21 @@ void printLightConfig(const Decompilation& scene, std::uint32_t offset)
 void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField> layout,
                      const RecordWords<ModelBlockField>& block)
 {
-    TextSink& out = scene.out;
-    out.put("                <ModelBlock NameFormat=\"");
-    putNameFormat(scene, block[M::NameFormatOffset]);
-    out.put("\" RenderSlot=\"");
-    putDecimal(out, block.asSigned(M::RenderSlot));
-    out.put("\" Order=\"");
-    putDecimal(out, block.asSigned(M::Order));
-    out.put("\" LevelOfDetail=\"");
-    putDecimal(out, block.asSigned(M::LevelOfDetail));
-    out.put("\">\n");
-
+    putModelBlockStart(scene, block);
     if (block[M::FormatArgumentCount] != 0) {
         printFormatArguments(scene, block[M::FormatArgumentCount], block[M::FormatArgumentsOffset], 5);
     }
     putOptionalAccessorLines<ModelBlockField>(scene, indent(5), layout, block, kModelBlockAccessors);
-    if (block[M::LayerOptionCount] != 0) {
-        out.put("                    <LayerOptions>\n");
-        forEachRecord(scene, "LayerOptionCount", block[M::LayerOptionCount], block[M::LayerOptionsOffset],
-                      layerOptionLayout(scene.version), [&](const RecordWords<LayerOptionField>& option) {
-                          printRecordElement<kLayerOptionDescription, 6, kLayerOptionElement>(scene, option);
-                      });
-        out.put("                    </LayerOptions>\n");
-    }
-    if (block[M::VariableCount] != 0) {
-        out.put("                    <Variables>\n");
-        forEachRecord(scene, "VariableCount", block[M::VariableCount], block[M::VariablesOffset],
-                      variableLayout(scene.version), [&](const RecordWords<VariableField>& variable) {
-                          printRecordElement<kVariableDescription, 6, kVariableElement>(scene, variable);
-                      });
-        out.put("                    </Variables>\n");
-    }
+    printElementList<M::LayerOptionsOffset, kLayerOptionDescription, kLayerOptionElement>(
+        scene, block, "LayerOptionCount", layerOptionLayout(scene.version));
+    printElementList<M::VariablesOffset, kVariableDescription, kVariableElement>(scene, block, "VariableCount",
+                                                                                 variableLayout(scene.version));
     // Only FIFA2003 model blocks have a light configuration.
-    if (hasField(layout, M::LightConfigOffset) && block[M::LightConfigOffset] != 0) {
+    if (kLightConfigRow.heldIn(scene.version) && block[M::LightConfigOffset] != 0) {
         printLightConfig(scene, block[M::LightConfigOffset]);
         if (scene.tally) ++scene.tally->lightConfigs;
     }
-    out.put("                </ModelBlock>\n");
+    scene.out.put(kModelBlockEnd.text());
 }
 
 }  // namespace

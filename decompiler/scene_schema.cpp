@@ -63,7 +63,8 @@ std::string_view typeOfValue(ValueKind kind)
     case ValueKind::EntryReference:
     case ValueKind::Marker: return kStringType;
     case ValueKind::Reserved:
-    case ValueKind::List: break;
+    case ValueKind::List:
+    case ValueKind::Record: break;
     }
     throw std::logic_error("a value of this kind is no attribute and no accessor");
 }

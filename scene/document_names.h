@@ -62,11 +62,6 @@ enum class SceneEntryItem : std::uint8_t {
     DrawStatusAccessor, TransformAccessor, ObjectDataAccessor, InitAccessor, PreRenderAccessor, PurgeAccessor,
     ObjectIdAccessor, PoseAccessor, KValueAccessor, TexBlocks, ModelBlocks,
 };
-enum class ModelBlockItem : std::uint8_t {
-    NameFormat, RenderSlot, Order, LevelOfDetail, FormatArguments, NearClipAccessor, FarClipAccessor,
-    MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor, ModelDrawStatusAccessor,
-    ModelColorAccessor, LayerOptions, Variables, LightConfig,
-};
 
 // The version of the document form, Layout/Version: the same for every
 // layout.
@@ -122,28 +117,6 @@ inline constexpr DocumentName<SceneEntryItem> kSceneEntryNames[] = {
     {SceneEntryItem::KValueAccessor, "KValueAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
     {SceneEntryItem::TexBlocks, "TexBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "TexBlock"},
     {SceneEntryItem::ModelBlocks, "ModelBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "ModelBlock"},
-};
-
-inline constexpr DocumentName<ModelBlockItem> kModelBlockNames[] = {
-    {ModelBlockItem::NameFormat, shared_names::kNameFormat, NameKind::Attribute, ValueKind::Offset},
-    {ModelBlockItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute, ValueKind::Signed},
-    {ModelBlockItem::Order, "Order", NameKind::Attribute, ValueKind::Signed},
-    {ModelBlockItem::LevelOfDetail, "LevelOfDetail", NameKind::Attribute, ValueKind::Signed},
-    {ModelBlockItem::FormatArguments, shared_names::kFormatArguments, NameKind::AccessorList, ValueKind::List,
-     Shown::WhenSet, shared_names::kFormatArgumentAccessor},
-    {ModelBlockItem::NearClipAccessor, "NearClipAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {ModelBlockItem::FarClipAccessor, "FarClipAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {ModelBlockItem::MorphWeightsAccessor, "MorphWeightsAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet, {},
-     hasMorphAccessors},
-    {ModelBlockItem::MorphWeightsCountAccessor, "MorphWeightsCountAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet, {},
-     hasMorphAccessors},
-    {ModelBlockItem::ModelTransformAccessor, "ModelTransformAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {ModelBlockItem::ModelDrawStatusAccessor, "ModelDrawStatusAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {ModelBlockItem::ModelColorAccessor, "ModelColorAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {ModelBlockItem::LayerOptions, "LayerOptions", NameKind::List, ValueKind::List, Shown::WhenSet, "LayerOption"},
-    {ModelBlockItem::Variables, "Variables", NameKind::List, ValueKind::List, Shown::WhenSet, "Variable"},
-    {ModelBlockItem::LightConfig, "LightConfig", NameKind::Element, ValueKind::List, Shown::WhenSet, {},
-     hasLightConfig},
 };
 
 // The row of `item`: the rows are in item order.
@@ -266,4 +239,4 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
 }
 
 static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
-              rowsInItemOrder(kSceneEntryNames) && rowsInItemOrder(kModelBlockNames));
+              rowsInItemOrder(kSceneEntryNames));

@@ -22,6 +22,13 @@ constexpr ElementNames itemsOfList(const FieldRow<Field>& list)
     return {list.items.name, list.items.names};
 }
 
+// The element of a record of its own of a description, with its names.
+template <typename Field>
+constexpr ElementNames elementOfRecord(const FieldRow<Field>& record)
+{
+    return {record.name, record.items.names};
+}
+
 inline constexpr ElementNames kElementNames[] = {
     {nameOf(kDocumentNames, DocumentItem::SceneFile), kNameTableView<kSceneFileNames>},
     {nameOf(kSceneFileNames, SceneFileItem::Layout), kNameTableView<kLayoutNames>},
@@ -29,10 +36,12 @@ inline constexpr ElementNames kElementNames[] = {
     {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, kDescriptionNames<kTexBlockDescription>},
     itemsOfList(listRowOf<kTexBlockDescription>(TexBlockField::TexturesOffset)),
     itemsOfList(listRowOf<kTexBlockDescription>(TexBlockField::AssignmentsOffset)),
-    {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, kNameTableView<kModelBlockNames>},
-    {nameRow(kModelBlockNames, ModelBlockItem::LayerOptions).itemName, kDescriptionNames<kLayerOptionDescription>},
-    {nameRow(kModelBlockNames, ModelBlockItem::Variables).itemName, kDescriptionNames<kVariableDescription>},
-    {nameOf(kModelBlockNames, ModelBlockItem::LightConfig), kDescriptionNames<kLightConfigDescription>},
+    // The order of the model block's fields is not the order of its
+    // element's names: its names are in the order of its description.
+    {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, kDescriptionNamesInOrder<kModelBlockDescription>},
+    itemsOfList(listRowOf<kModelBlockDescription>(ModelBlockField::LayerOptionsOffset)),
+    itemsOfList(listRowOf<kModelBlockDescription>(ModelBlockField::VariablesOffset)),
+    elementOfRecord(*rowOf<kModelBlockDescription>(ModelBlockField::LightConfigOffset)),
     {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, kDescriptionNames<kSceneCallDescription>},
     {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, kDescriptionNames<kDebugEntryDescription>},
 };

@@ -10,7 +10,10 @@
 //
 // A list of records is two fields: its offset, whose row (a List) names the
 // list's container element and says what its items are, and its count,
-// whose row (a Count, not shown) names the list it counts.
+// whose row (a Count, not shown) names the list it counts. A record that
+// another holds at most one of is one field, its offset (0 when there is
+// none), whose row (a Record) names the record's element and gives that
+// element's names.
 
 #include "scene/document_names.h"
 #include "scene/records.h"
@@ -25,6 +28,8 @@
 // The items of a list: the element of each item, and the names of that
 // element, which are its record's description (kDescriptionNames); none
 // (no rows) when each item is an accessor element, its text the accessor.
+// Of a record of its own: the names of its element alone (the row names
+// the element).
 struct ListItems {
     std::string_view name{};
     NameTableView names{};
@@ -39,7 +44,8 @@ struct FieldRow {
     SharedNames sharedNames = SharedNames::None;    // of a name reference: the FIFA06 table of its names
     Shown shown = Shown::Always;                    // whether the decompiler writes it into every element
     std::uint32_t marker = 0;                       // of a marker: the word it is
-    ListItems items{};                              // of a list (`name` its container): its items
+    ListItems items{};                              // of a list (`name` its container): its items; of a record
+                                                    // of its own (`name` its element): its element's names
     Field counted{};                                // of a count: the field of the list it counts
 };
 
@@ -51,13 +57,15 @@ constexpr bool itemsAreAccessors(const FieldRow<Field>& row)
 }
 
 // Where the document shows the field of `row`: as the text of an element
-// of its own, as a list element, or as an attribute.
+// of its own, as a list element, as the element of a record of its own, or
+// as an attribute.
 template <typename Field>
 constexpr NameKind nameKindOf(const FieldRow<Field>& row)
 {
     switch (row.kind) {
     case ValueKind::Accessor: return NameKind::Accessor;
     case ValueKind::List: return itemsAreAccessors(row) ? NameKind::AccessorList : NameKind::List;
+    case ValueKind::Record: return NameKind::Element;
     default: return NameKind::Attribute;
     }
 }
@@ -68,6 +76,13 @@ constexpr std::size_t fieldCountOf()
     return static_cast<std::size_t>(Field::FieldCount);
 }
 
+// The row of a table of names that `row` is.
+template <typename Field>
+constexpr NameRowView rowViewOf(const FieldRow<Field>& row)
+{
+    return {row.name, nameKindOf(row), row.items.name, row.heldIn, row.kind, row.shown};
+}
+
 // A description's rows as a table of names, by field (a field without a
 // name has an empty row): what the element reader finds them by, so that
 // it keeps what it finds by field.
@@ -75,24 +90,39 @@ template <const auto& Description>
 inline constexpr auto kDescriptionRowViews = [] {
     using Field = decltype(Description[0].field);
     std::array<NameRowView, fieldCountOf<Field>()> rows{};
-    for (const auto& row : Description) {
-        rows[static_cast<std::size_t>(row.field)] = {row.name, nameKindOf(row), row.items.name, row.heldIn,
-                                                     row.kind, row.shown};
-    }
+    for (const auto& row : Description) rows[static_cast<std::size_t>(row.field)] = rowViewOf(row);
     return rows;
 }();
 
-template <const auto& Description>
-inline constexpr auto kDescriptionIndex = [] {
-    NameRowView rows[std::size(kDescriptionRowViews<Description>)]{};
-    for (std::size_t k = 0; k < std::size(rows); ++k) rows[k] = kDescriptionRowViews<Description>[k];
+// The index of an array of rows of a table of names.
+template <const auto& RowViews>
+inline constexpr auto kRowViewIndex = [] {
+    NameRowView rows[std::size(RowViews)]{};
+    for (std::size_t k = 0; k < std::size(rows); ++k) rows[k] = RowViews[k];
     return nameIndexOf(rows);
 }();
 
 template <const auto& Description>
 inline constexpr NameTableView kDescriptionNames{kDescriptionRowViews<Description>,
-                                                 kDescriptionIndex<Description>.first,
-                                                 kDescriptionIndex<Description>.next};
+                                                 kRowViewIndex<kDescriptionRowViews<Description>>.first,
+                                                 kRowViewIndex<kDescriptionRowViews<Description>>.next};
+
+// The same rows in the order of the description, the order in which the
+// decompiler prints them: the names of the element in the document's tree
+// (document_tree.h) where that order is not the order of the fields, since
+// the schema of the document lists an element's names in the order of its
+// table.
+template <const auto& Description>
+inline constexpr auto kDescriptionRowViewsInOrder = [] {
+    std::array<NameRowView, std::size(Description)> rows{};
+    for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = rowViewOf(Description[k]);
+    return rows;
+}();
+
+template <const auto& Description>
+inline constexpr NameTableView kDescriptionNamesInOrder{
+    kDescriptionRowViewsInOrder<Description>, kRowViewIndex<kDescriptionRowViewsInOrder<Description>>.first,
+    kRowViewIndex<kDescriptionRowViewsInOrder<Description>>.next};
 
 // The row of each field of a description, by field: what the record
 // writer looks a field of the layout up in.
@@ -155,7 +185,8 @@ constexpr const auto& onlyShownRow()
 // Whether every field of the record has one row, and field 0 (`Reserved`
 // of every record, however many of its words the layouts put) alone is
 // reserved: so the compiler keeps no value for it; and whether each list
-// has one count and its items' name.
+// has one count and its items' name, and each record of its own its
+// element's names.
 template <typename Field, std::size_t N>
 constexpr bool describesEachFieldOnce(const FieldRow<Field> (&rows)[N])
 {
@@ -172,6 +203,7 @@ constexpr bool describesEachFieldOnce(const FieldRow<Field> (&rows)[N])
     for (const FieldRow<Field>& row : rows) {
         if ((counts[static_cast<std::size_t>(row.field)] == 1) != (row.kind == ValueKind::List)) return false;
         if (row.kind == ValueKind::List && row.items.name.empty()) return false;
+        if (row.kind == ValueKind::Record && row.items.names.rows.empty()) return false;
     }
     for (int times : seen) {
         if (times != 1) return false;

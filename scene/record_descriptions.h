@@ -84,6 +84,60 @@ inline constexpr FieldRow<LightConfigField> kLightConfigDescription[] = {
     {LightConfigField::Reserved, ValueKind::Reserved},
 };
 
+// A model block: its name format, a string ("(null)" in any case stands for
+// none, offset 0), its render slot, order and level of detail, its format
+// arguments, its accessors (the morph accessors from FIFA2005 on), its
+// layer options, its variables and, in FIFA2003, its light configuration.
+inline constexpr FieldRow<ModelBlockField> kModelBlockDescription[] = {
+    {ModelBlockField::NameFormatOffset, ValueKind::Offset, shared_names::kNameFormat},
+    {ModelBlockField::RenderSlot, ValueKind::Signed, shared_names::kRenderSlot},
+    {ModelBlockField::Order, ValueKind::Signed, "Order"},
+    {ModelBlockField::LevelOfDetail, ValueKind::Signed, "LevelOfDetail"},
+    {.field = ModelBlockField::FormatArgumentsOffset,
+     .kind = ValueKind::List,
+     .name = shared_names::kFormatArguments,
+     .shown = Shown::WhenSet,
+     .items = {.name = shared_names::kFormatArgumentAccessor}},
+    {.field = ModelBlockField::FormatArgumentCount,
+     .kind = ValueKind::Count,
+     .counted = ModelBlockField::FormatArgumentsOffset},
+    {.field = ModelBlockField::NearClipAccessor, .kind = ValueKind::Accessor, .name = "NearClipAccessor",
+     .shown = Shown::WhenSet},
+    {.field = ModelBlockField::FarClipAccessor, .kind = ValueKind::Accessor, .name = "FarClipAccessor",
+     .shown = Shown::WhenSet},
+    {.field = ModelBlockField::MorphWeightsAccessor, .kind = ValueKind::Accessor, .name = "MorphWeightsAccessor",
+     .heldIn = hasMorphAccessors, .shown = Shown::WhenSet},
+    {.field = ModelBlockField::MorphWeightsCountAccessor, .kind = ValueKind::Accessor,
+     .name = "MorphWeightsCountAccessor", .heldIn = hasMorphAccessors, .shown = Shown::WhenSet},
+    {.field = ModelBlockField::ModelTransformAccessor, .kind = ValueKind::Accessor, .name = "ModelTransformAccessor",
+     .shown = Shown::WhenSet},
+    {.field = ModelBlockField::ModelDrawStatusAccessor, .kind = ValueKind::Accessor,
+     .name = "ModelDrawStatusAccessor", .shown = Shown::WhenSet},
+    {.field = ModelBlockField::ModelColorAccessor, .kind = ValueKind::Accessor, .name = "ModelColorAccessor",
+     .shown = Shown::WhenSet},
+    {.field = ModelBlockField::LayerOptionsOffset,
+     .kind = ValueKind::List,
+     .name = "LayerOptions",
+     .shown = Shown::WhenSet,
+     .items = {"LayerOption", kDescriptionNames<kLayerOptionDescription>}},
+    {.field = ModelBlockField::LayerOptionCount,
+     .kind = ValueKind::Count,
+     .counted = ModelBlockField::LayerOptionsOffset},
+    {.field = ModelBlockField::VariablesOffset,
+     .kind = ValueKind::List,
+     .name = "Variables",
+     .shown = Shown::WhenSet,
+     .items = {"Variable", kDescriptionNames<kVariableDescription>}},
+    {.field = ModelBlockField::VariableCount, .kind = ValueKind::Count, .counted = ModelBlockField::VariablesOffset},
+    {.field = ModelBlockField::LightConfigOffset,
+     .kind = ValueKind::Record,
+     .name = "LightConfig",
+     .heldIn = hasLightConfig,
+     .shown = Shown::WhenSet,
+     .items = {.names = kDescriptionNames<kLightConfigDescription>}},
+    {ModelBlockField::Reserved, ValueKind::Reserved},
+};
+
 // A debug entry: the names of a variable and of its layer and the
 // variable's type, each a string of its own, the accessor of its value and
 // the end marker.
@@ -115,4 +169,5 @@ static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEac
               describesEachFieldOnce(kUnknownEntryDescription) && describesEachFieldOnce(kLayerOptionDescription) &&
               describesEachFieldOnce(kVariableDescription) && describesEachFieldOnce(kTextureAssignmentDescription) &&
               describesEachFieldOnce(kTexBlockDescription) && describesEachFieldOnce(kLightConfigDescription) &&
+              describesEachFieldOnce(kModelBlockDescription) &&
               describesEachFieldOnce(kDebugEntryDescription) && describesEachFieldOnce(kSceneCallDescription));

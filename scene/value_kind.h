@@ -21,6 +21,8 @@ enum class ValueKind : std::uint8_t {
     Reserved,       // written 0, not read
     Tag,            // four bytes of text in one word
     List,           // the records of a list
+    Record,         // the offset of one record of its own, 0 when there is none; the document shows the record
+                    // as an element
 };
 
 // The FIFA06 name table whose numbers a NameReference field holds.

@@ -111,9 +111,10 @@ TEST(ReadSceneDocument, ReadsIntegerAttributes)
     EXPECT_EQ(entry.ObjectId, 0xFFFFFFFBu);
     EXPECT_EQ(entry.RenderSlot, 16u);
     ASSERT_EQ(entry.ModelBlocks.size(), 1u);
-    EXPECT_EQ(entry.ModelBlocks[0].RenderSlot, 12u);
-    EXPECT_EQ(entry.ModelBlocks[0].Order, 4294967295u);
-    EXPECT_EQ(entry.ModelBlocks[0].LevelOfDetail, 0xFFFFFFF0u);
+    const RecordValues<ModelBlockField>& block = entry.ModelBlocks[0].fields;
+    EXPECT_EQ(block[ModelBlockField::RenderSlot].word, 12u);
+    EXPECT_EQ(block[ModelBlockField::Order].word, 4294967295u);
+    EXPECT_EQ(block[ModelBlockField::LevelOfDetail].word, 0xFFFFFFF0u);
     EXPECT_EQ(read(R"(<SceneFile><Layout Type="FIFA06" NumRenderSlots="-99999999999"/></SceneFile>)")->model.NumRenderSlots,
               0x80000000u);
 }
@@ -230,8 +231,8 @@ TEST(ReadSceneDocument, ReadsPoolNamesAndMorphAccessorsFromFifa2005On)
         const ModelBlock& block = entry.ModelBlocks.at(0);
         const bool fromFifa2005 = version >= SceneVersion::FIFA2005;
         EXPECT_EQ(entry.PoolName, fromFifa2005 ? "pool" : "");
-        EXPECT_EQ(block.MorphWeightsAccessor, fromFifa2005 ? "W" : "");
-        EXPECT_EQ(block.MorphWeightsCountAccessor, fromFifa2005 ? "C" : "");
+        EXPECT_EQ(block.fields[ModelBlockField::MorphWeightsAccessor].text(), fromFifa2005 ? "W" : "");
+        EXPECT_EQ(block.fields[ModelBlockField::MorphWeightsCountAccessor].text(), fromFifa2005 ? "C" : "");
         EXPECT_EQ(block.HasLightConfig, version == SceneVersion::FIFA2003);
     }
 }
@@ -330,8 +331,13 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
         <ModelTransformAccessor>5</ModelTransformAccessor><ModelDrawStatusAccessor>6</ModelDrawStatusAccessor><ModelColorAccessor>8</ModelColorAccessor>
     </ModelBlock></ModelBlocks>)");
     const ModelBlock& block = scene->model.SceneEntries[0].ModelBlocks.at(0);
-    EXPECT_EQ(block.NameFormat, "m%d");
+    using M = ModelBlockField;
+    EXPECT_EQ(block.fields[M::NameFormatOffset].text(), "m%d");
     EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.FormatArguments), (std::vector<std::string_view>{"7"}));
+    // Each list's count is the number of its items.
+    EXPECT_EQ(block.fields[M::FormatArgumentCount].word, 1u);
+    EXPECT_EQ(block.fields[M::LayerOptionCount].word, 2u);
+    EXPECT_EQ(block.fields[M::VariableCount].word, 1u);
     ASSERT_EQ(block.LayerOptions.size(), 2u);
     EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerNameRef].text(), "L");
     EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerStateAccessor].text(), "1");
@@ -339,11 +345,11 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     ASSERT_EQ(block.Variables.size(), 1u);
     EXPECT_EQ(block.Variables[0][VariableField::VariableNameRef].text(), "V");
     EXPECT_EQ(block.Variables[0][VariableField::ValueAccessor].text(), "2");
-    EXPECT_EQ(block.NearClipAccessor, "3");
-    EXPECT_EQ(block.FarClipAccessor, "4");
-    EXPECT_EQ(block.ModelTransformAccessor, "5");
-    EXPECT_EQ(block.ModelDrawStatusAccessor, "6");
-    EXPECT_EQ(block.ModelColorAccessor, "8");
+    EXPECT_EQ(block.fields[M::NearClipAccessor].text(), "3");
+    EXPECT_EQ(block.fields[M::FarClipAccessor].text(), "4");
+    EXPECT_EQ(block.fields[M::ModelTransformAccessor].text(), "5");
+    EXPECT_EQ(block.fields[M::ModelDrawStatusAccessor].text(), "6");
+    EXPECT_EQ(block.fields[M::ModelColorAccessor].text(), "8");
 }
 
 std::string utf16LittleEndianWithMark(std::string_view ascii)

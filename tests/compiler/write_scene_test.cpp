@@ -474,8 +474,9 @@ TEST(WriteScene, StoresLayerNamesPerRecordOutsideFifa06)
     SceneModel model;
     model.SceneEntries.resize(1);
     ModelBlock block;
-    block.NameFormat = "(null)";
+    block.fields[ModelBlockField::NameFormatOffset].setText("(null)");
     block.LayerOptions.resize(2);
+    block.fields[ModelBlockField::LayerOptionCount].word = 2;
     for (LayerOption& option : block.LayerOptions) option[LayerOptionField::LayerNameRef].setText("L");
     model.SceneEntries[0].ModelBlocks.push_back(block);
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));

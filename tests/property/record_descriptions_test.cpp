@@ -44,12 +44,13 @@ RecordWords<EntryField> firstEntry(const SceneBytes& file, SceneVersion version)
     return file.recordAt(headerOf(file)[HeaderField::SceneEntriesOffset], entryLayout(version));
 }
 
-// A document of `layout` whose one scene entry has one model block holding
-// `inside`.
-std::string withOneModelBlock(const std::string& layout, const std::string& inside)
+// A document of `layout` whose one scene entry has one model block with
+// `attributes` (by default no name format), holding `inside`.
+std::string withOneModelBlock(const std::string& layout, const std::string& inside,
+                              const std::string& attributes = R"x( NameFormat="(null)")x")
 {
     return R"(<SceneFile><Layout Type=")" + layout + R"(" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries>)" +
-           R"x(<SceneEntry Name="e"><ModelBlocks><ModelBlock NameFormat="(null)">)x" + inside +
+           R"(<SceneEntry Name="e"><ModelBlocks><ModelBlock)" + attributes + ">" + inside +
            "</ModelBlock></ModelBlocks></SceneEntry></SceneEntries></SceneFile>";
 }
 
@@ -57,6 +58,22 @@ std::string withOneModelBlock(const std::string& layout, const std::string& insi
 std::uint64_t wordOfTheModelBlock(const SceneBytes& file, SceneVersion version, ModelBlockField field)
 {
     return file.recordAt(firstEntry(file, version)[EntryField::ModelBlocksOffset], modelBlockLayout(version))[field];
+}
+
+// That model block, in a file of `version`.
+RecordPlace<ModelBlockField> modelBlockPlace(SceneVersion version)
+{
+    return {
+        version,
+        modelBlockLayout,
+        [version](const std::string& attributes, const std::string& content) {
+            return withOneModelBlock(std::string(versionName(version)), content, attributes);
+        },
+        [version](const SceneBytes& file) -> std::uint64_t {
+            return firstEntry(file, version)[EntryField::ModelBlocksOffset];
+        },
+        4,
+    };
 }
 
 // The light configuration of the one model block of the one scene entry of
@@ -224,6 +241,7 @@ const KindOfTheWalk kKinds[] = {
     {ValueKind::Accessor, "walk_accessor", 0, kNoAccessor, "NULL"},  // the one accessor: name 0 of its table
     {ValueKind::Tag, "WALK", 0x57414C4B, 0, ""},                     // 'W' << 24 | 'A' << 16 | 'L' << 8 | 'K'
     {ValueKind::Reserved, "", 0, 0, ""},
+    {ValueKind::Signed, "-7", 0xFFFFFFF9, 0, "0"},
     // Outside FIFA06, where the walk puts its names, the word is the offset
     // of the name's string.
     {ValueKind::NameReference, "walk_name", 0, 0, "", true},
@@ -296,6 +314,35 @@ void expectListWord(const SceneBytes& file, const std::string& document, const F
     EXPECT_NE(document.find(lines), std::string::npos) << lines << " in\n" << document;
 }
 
+// The word of a record of its own: when the walk gave the record its
+// element, with nothing in it, the offset of the record, whose first word
+// (an accessor) names none, and the decompiler prints the element; 0 and
+// no element otherwise.
+template <typename Field>
+void expectRecordWord(const SceneBytes& file, const std::string& document, const FieldRow<Field>& rowOfWord,
+                      bool walked, std::uint32_t word, int level)
+{
+    const std::string element(rowOfWord.name);
+    if (!walked) {
+        EXPECT_EQ(word, 0u) << "a record left out";
+        EXPECT_EQ(document.find("<" + element), std::string::npos) << element << " in\n" << document;
+        return;
+    }
+    ASSERT_NE(word, 0u) << "the record's offset";
+    EXPECT_EQ(file.wordAt(word), kNoAccessor) << "the record's first accessor";
+    const std::string start = indentOf(level) + "<" + element + ">\n";
+    EXPECT_NE(document.find(start), std::string::npos) << start << " in\n" << document;
+}
+
+// How the decompiler shows a field of `name` that is left out and shown
+// only when set: not at all, neither as an attribute nor as an element.
+void expectNotShown(const std::string& document, NameKind place, std::string_view name)
+{
+    const std::string shown =
+        place == NameKind::Attribute ? " " + std::string(name) + "=\"" : "<" + std::string(name) + ">";
+    EXPECT_EQ(document.find(shown), std::string::npos) << shown << " in\n" << document;
+}
+
 template <const auto& Description, typename Field>
 void walkEveryRow(const RecordPlace<Field>& place)
 {
@@ -305,7 +352,8 @@ void walkEveryRow(const RecordPlace<Field>& place)
         SCOPED_TRACE(std::string(row.name.empty() ? "(no name)" : row.name));
         ++walked;
         if (!row.heldIn(place.version)) continue;
-        const bool list = row.kind == ValueKind::List || row.kind == ValueKind::Count;
+        const bool list =
+            row.kind == ValueKind::List || row.kind == ValueKind::Count || row.kind == ValueKind::Record;
         const KindOfTheWalk* walk = walkOf(row.kind);
         ASSERT_TRUE(list || walk != nullptr) << "a kind the walk does not know";
         const NameKind where = nameKindOf(row);
@@ -313,6 +361,8 @@ void walkEveryRow(const RecordPlace<Field>& place)
         std::string content;
         if (row.kind == ValueKind::List) {
             content = listOfOneItem(row);
+        } else if (row.kind == ValueKind::Record) {
+            content = "<" + std::string(row.name) + "/>";
         } else if (!row.name.empty()) {
             (where == NameKind::Attribute ? attributes : content) = printed(where, row.name, walk->text, 0);
         }
@@ -332,6 +382,10 @@ void walkEveryRow(const RecordPlace<Field>& place)
                 expectListWord(file, document, *rowOfWord, row, word, place.level + 1);
                 continue;
             }
+            if (rowOfWord->kind == ValueKind::Record) {
+                expectRecordWord(file, document, *rowOfWord, rowOfWord->field == row.field, word, place.level + 1);
+                continue;
+            }
             const KindOfTheWalk* walkOfWord = walkOf(rowOfWord->kind);
             ASSERT_NE(walkOfWord, nullptr) << "word " << k;
             const bool walkedWord = rowOfWord->field == row.field && rowOfWord->kind != ValueKind::Reserved;
@@ -343,6 +397,10 @@ void walkEveryRow(const RecordPlace<Field>& place)
                 EXPECT_EQ(word, walkedWord ? walkOfWord->word : walkOfWord->wordWhenLeftOut) << "word " << k;
             }
             if (rowOfWord->name.empty()) continue;
+            if (!walkedWord && rowOfWord->shown == Shown::WhenSet) {
+                expectNotShown(document, nameKindOf(*rowOfWord), rowOfWord->name);
+                continue;
+            }
             const std::string line = printed(nameKindOf(*rowOfWord), rowOfWord->name,
                                              walkedWord ? walkOfWord->text : walkOfWord->printedWhenLeftOut,
                                              place.level + 1);
@@ -355,6 +413,16 @@ void walkEveryRow(const RecordPlace<Field>& place)
 TEST(RecordDescriptions, EveryRowOfTheLightConfigurationGoesThroughBothTools)
 {
     walkEveryRow<kLightConfigDescription>(kLightConfigPlace);
+}
+
+// In each layout of its own model block: the light configuration in
+// FIFA2003, the morph accessors from FIFA2005 on.
+TEST(RecordDescriptions, EveryRowOfTheModelBlockGoesThroughBothToolsInEachOfItsLayouts)
+{
+    for (SceneVersion version : {SceneVersion::FIFA2003, SceneVersion::FIFA2004, SceneVersion::FIFA2005}) {
+        SCOPED_TRACE(std::string(versionName(version)));
+        walkEveryRow<kModelBlockDescription>(modelBlockPlace(version));
+    }
 }
 
 TEST(RecordDescriptions, EveryRowOfTheTextureGoesThroughBothToolsItsListIncluded)

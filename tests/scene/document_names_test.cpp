@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,7 @@ TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
     expectEveryNamedRowFoundAndNoNearMiss<kVariableDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kTextureAssignmentDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kModelBlockDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kDebugEntryDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kSceneCallDescription>();
 }
@@ -79,7 +82,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kSceneFileNames>();
     expectEveryRowFoundAndNoNearMiss<kLayoutNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneEntryNames>();
-    expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
 }
 
 // A name of an element of the tree with the kind of its value and whether
@@ -137,5 +139,68 @@ INSTANTIATE_TEST_SUITE_P(
                     NameInTheTree{"Texture", "NameFormat", NameKind::Attribute, ValueKind::Offset, Shown::Always},
                     NameInTheTree{"Texture", "FormatArguments", NameKind::AccessorList, ValueKind::List,
                                   Shown::WhenSet, "FormatArgumentAccessor"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelBlocks, EachNameOfTheTree,
+    testing::Values(
+        NameInTheTree{"ModelBlock", "NameFormat", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+        NameInTheTree{"ModelBlock", "RenderSlot", NameKind::Attribute, ValueKind::Signed, Shown::Always},
+        NameInTheTree{"ModelBlock", "Order", NameKind::Attribute, ValueKind::Signed, Shown::Always},
+        NameInTheTree{"ModelBlock", "LevelOfDetail", NameKind::Attribute, ValueKind::Signed, Shown::Always},
+        NameInTheTree{"ModelBlock", "FormatArguments", NameKind::AccessorList, ValueKind::List, Shown::WhenSet,
+                      "FormatArgumentAccessor"},
+        NameInTheTree{"ModelBlock", "NearClipAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+        NameInTheTree{"ModelBlock", "FarClipAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+        NameInTheTree{"ModelBlock", "MorphWeightsAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+        NameInTheTree{"ModelBlock", "MorphWeightsCountAccessor", NameKind::Accessor, ValueKind::Accessor,
+                      Shown::WhenSet},
+        NameInTheTree{"ModelBlock", "ModelTransformAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+        NameInTheTree{"ModelBlock", "ModelDrawStatusAccessor", NameKind::Accessor, ValueKind::Accessor,
+                      Shown::WhenSet},
+        NameInTheTree{"ModelBlock", "ModelColorAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
+        NameInTheTree{"ModelBlock", "LayerOptions", NameKind::List, ValueKind::List, Shown::WhenSet, "LayerOption"},
+        NameInTheTree{"ModelBlock", "Variables", NameKind::List, ValueKind::List, Shown::WhenSet, "Variable"},
+        NameInTheTree{"ModelBlock", "LightConfig", NameKind::Element, ValueKind::Record, Shown::WhenSet}));
+
+// The schema lists an element's names in the order of its table, and
+// Kelpdump prints a model block's names in this order (the order of its
+// fields in the record is another).
+TEST(DocumentTree, ListsTheModelBlocksNamesInTheOrderOfItsElement)
+{
+    const NameTableView* names = namesOfElement("ModelBlock");
+    ASSERT_NE(names, nullptr);
+    std::vector<std::string_view> inOrder;
+    for (const NameRowView& row : names->rows) {
+        if (!row.name.empty()) inOrder.push_back(row.name);
+    }
+    EXPECT_EQ(inOrder, (std::vector<std::string_view>{
+                           "NameFormat", "RenderSlot", "Order", "LevelOfDetail", "FormatArguments", "NearClipAccessor",
+                           "FarClipAccessor", "MorphWeightsAccessor", "MorphWeightsCountAccessor",
+                           "ModelTransformAccessor", "ModelDrawStatusAccessor", "ModelColorAccessor", "LayerOptions",
+                           "Variables", "LightConfig"}));
+}
+
+// The morph accessors are names of FIFA2005 and later, the light
+// configuration of FIFA2003 alone.
+TEST(DocumentTree, ReadsTheModelBlocksGatedNamesInTheirLayoutsOnly)
+{
+    const NameTableView* names = namesOfElement("ModelBlock");
+    ASSERT_NE(names, nullptr);
+    const auto readIn = [&](std::string_view name, SceneVersion version) {
+        const std::size_t row = findRow(*names, name, false);
+        return row != NameTableView::kNoRow && names->rows[row].readIn(version);
+    };
+    const SceneVersion versions[] = {SceneVersion::FIFA2003, SceneVersion::FIFA2004, SceneVersion::FIFA2005,
+                                     SceneVersion::CL0405, SceneVersion::FIFA06};
+    const bool morphs[] = {false, false, true, true, true};
+    const bool light[] = {true, false, false, false, false};
+    for (std::size_t k = 0; k < std::size(versions); ++k) {
+        SCOPED_TRACE(std::string(versionName(versions[k])));
+        EXPECT_EQ(readIn("MorphWeightsAccessor", versions[k]), morphs[k]);
+        EXPECT_EQ(readIn("MorphWeightsCountAccessor", versions[k]), morphs[k]);
+        EXPECT_EQ(readIn("LightConfig", versions[k]), light[k]);
+        EXPECT_TRUE(readIn("NearClipAccessor", versions[k]));
+    }
+}
 
 }  // namespace

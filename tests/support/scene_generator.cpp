@@ -159,17 +159,17 @@ struct Generator {
 
     ModelBlock modelBlock()
     {
-        ModelBlock block{
-            .RenderSlot = integer(),
-            .NameFormat = nameFormat(),
-            .NearClipAccessor = optionalAccessor(),
-            .FarClipAccessor = optionalAccessor(),
-            .Order = integer(),
-            .LevelOfDetail = integer(),
-        };
+        using M = ModelBlockField;
+        ModelBlock block;
+        block.fields[M::RenderSlot].word = integer();
+        block.fields[M::NameFormatOffset].setText(nameFormat());
+        block.fields[M::NearClipAccessor].setText(optionalAccessor());
+        block.fields[M::FarClipAccessor].setText(optionalAccessor());
+        block.fields[M::Order].word = integer();
+        block.fields[M::LevelOfDetail].word = integer();
         if (hasMorphAccessors(version)) {
-            block.MorphWeightsAccessor = optionalAccessor();
-            block.MorphWeightsCountAccessor = optionalAccessor();
+            block.fields[M::MorphWeightsAccessor].setText(optionalAccessor());
+            block.fields[M::MorphWeightsCountAccessor].setText(optionalAccessor());
         }
         block.FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3);
         block.LayerOptions.resize(count(3));
@@ -182,9 +182,12 @@ struct Generator {
             variable[VariableField::VariableNameRef].setText(name());
             variable[VariableField::ValueAccessor].setText(accessor());
         }
-        block.ModelTransformAccessor = optionalAccessor();
-        block.ModelDrawStatusAccessor = optionalAccessor();
-        block.ModelColorAccessor = optionalAccessor();
+        block.fields[M::FormatArgumentCount].word = static_cast<std::uint32_t>(block.FormatArguments.size());
+        block.fields[M::LayerOptionCount].word = static_cast<std::uint32_t>(block.LayerOptions.size());
+        block.fields[M::VariableCount].word = static_cast<std::uint32_t>(block.Variables.size());
+        block.fields[M::ModelTransformAccessor].setText(optionalAccessor());
+        block.fields[M::ModelDrawStatusAccessor].setText(optionalAccessor());
+        block.fields[M::ModelColorAccessor].setText(optionalAccessor());
         if (hasLightConfig(version) && chance(60)) {
             block.HasLightConfig = true;
             for (LightConfigField field : lightConfigLayout(version)) {
