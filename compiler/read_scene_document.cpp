@@ -65,6 +65,15 @@ SceneEntry newRecord(const ModelReading& reading)
     return {.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
 }
 
+// A new record of a kind filled in place, made where the list puts it: the
+// list constructs the record from this, which converts to a new record, so
+// that no record is moved there.
+template <typename Record>
+struct RecordMadeInPlace {
+    const ModelReading& reading;
+    operator Record() const { return newRecord<Record>(reading); }
+};
+
 // The text of the accessor child `item`, read only when there is one.
 template <typename Item, std::size_t N>
 AccessorText accessorOf(const ModelReading& reading, const ElementItems<Item, N>& items, Item item)
@@ -86,7 +95,7 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
         if (item.name() != itemName) continue;
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
-            readItem(reading, item, items.emplace_back(newRecord<Item>(reading)));
+            readItem(reading, item, items.emplace_back(RecordMadeInPlace<Item>{reading}));
         } else {
             items.push_back(readItem(reading, item));
         }

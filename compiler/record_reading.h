@@ -7,6 +7,7 @@
 // is warned about and left at its default.
 
 #include "compiler/accessor_reading.h"
+#include "compiler/attribute_values.h"
 #include "compiler/element_reading.h"
 #include "compiler/scene_model.h"
 #include "scene/record_description.h"
@@ -16,11 +17,30 @@
 #include <cstddef>
 #include <utility>
 
-// Reads the value of a field whose row (of its description's names) is
-// `row`, found at `attribute` or `child`, into `value`, as the row's kind
-// says.
-void readFieldValue(const ModelReading& reading, const NameRowView& row, pugi::xml_attribute attribute,
-                    pugi::xml_node child, FieldValue& value);
+// Reads the value of a field of kind `Kind`, found at `attribute` or
+// `child`, into `value`: the kind is known at compile time, so each field
+// is read as a hand-written reader would read it.
+template <ValueKind Kind>
+void readFieldValue(const ModelReading& reading, pugi::xml_attribute attribute, pugi::xml_node child,
+                    FieldValue& value)
+{
+    if constexpr (Kind == ValueKind::Accessor) {
+        value.setText(accessorText(reading, child));
+    } else if constexpr (Kind == ValueKind::Word || Kind == ValueKind::Signed) {
+        value.word = integerOf(reading, attribute);
+    } else if constexpr (Kind == ValueKind::Tag) {
+        checkTargetTag(reading, attribute);
+        value.setText(textOf(reading, attribute));
+    } else if constexpr (Kind == ValueKind::VariableType) {
+        value.setText(textOf(reading, attribute));
+        checkListItems(reading, attribute);
+    } else {
+        static_assert(Kind == ValueKind::Offset || Kind == ValueKind::EntryReference ||
+                          Kind == ValueKind::NameReference,
+                      "no value of this kind is read from the document");
+        value.setText(textOf(reading, attribute));
+    }
+}
 
 // The attributes and child elements of `element` that the description names,
 // by field, with the warnings of the element reader: of a record whose
@@ -45,7 +65,7 @@ void readFoundValue(const ModelReading& reading, const Items& items, RecordValue
     constexpr Field field = static_cast<Field>(F);
     if constexpr (!row.name.empty() && row.value != ValueKind::List && row.value != ValueKind::Record) {
         if (!items.has(field) || (row.readIn != inEveryLayout && !row.readIn(reading.version))) return;
-        readFieldValue(reading, row, items.attribute(field), items.child(field), record[field]);
+        readFieldValue<row.value>(reading, items.attribute(field), items.child(field), record[field]);
     }
 }
 

@@ -56,6 +56,17 @@ public:
     }
     AccessorText(const char* text) : AccessorText(std::string_view(text)) {}
 
+    // The text of `size` bytes at `data` that an accessor text had before,
+    // and so below 4 GiB, with its number: as a FieldValue keeps it.
+    static AccessorText keptBefore(const char* data, std::uint32_t size, std::uint32_t number)
+    {
+        AccessorText accessor;
+        accessor.data_ = data;
+        accessor.size_ = size;
+        accessor.number_ = number;
+        return accessor;
+    }
+
     std::string_view text() const { return {data_, size_}; }
     std::uint32_t number() const { return number_; }  // the reader's number of the text, or kNoNumber
     bool empty() const { return size_ == 0; }  // the null accessor
@@ -86,8 +97,9 @@ struct FieldValue {
     std::uint32_t textSize = 0;
     std::uint32_t word = 0;
 
-    // The text; of an accessor with the reader's number of it.
-    AccessorText text() const { return {{textData, textSize}, word}; }
+    // The text; of an accessor with the reader's number of it. Its size was
+    // that of an accessor text (setText).
+    AccessorText text() const { return AccessorText::keptBefore(textData, textSize, word); }
     void setText(const AccessorText& text)
     {
         textData = text.text().data();
