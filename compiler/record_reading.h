@@ -7,6 +7,7 @@
 // is warned about and left at its default.
 
 #include "compiler/accessor_reading.h"
+#include "compiler/attribute_values.h"
 #include "compiler/element_reading.h"
 #include "compiler/scene_model.h"
 #include "scene/record_description.h"
@@ -16,11 +17,29 @@
 #include <cstddef>
 #include <utility>
 
-// Reads the value of a field whose row (of its description's names) is
-// `row`, found at `attribute` or `child`, into `value`, as the row's kind
-// says.
-void readFieldValue(const ModelReading& reading, const NameRowView& row, pugi::xml_attribute attribute,
-                    pugi::xml_node child, FieldValue& value);
+// Reads the value of an attribute whose row's value is of kind `Kind` into
+// `value`. The kind is known at compile time, so each is read as a
+// hand-written reader would read it.
+template <ValueKind Kind>
+void readAttributeValue(const ModelReading& reading, pugi::xml_attribute attribute, FieldValue& value)
+{
+    if constexpr (Kind == ValueKind::Word || Kind == ValueKind::Signed) {
+        value.word = integerOf(reading, attribute);
+    } else if constexpr (Kind == ValueKind::Tag) {
+        checkTargetTag(reading, attribute);
+        value.setText(textOf(reading, attribute));
+    } else if constexpr (Kind == ValueKind::VariableType) {
+        value.setText(textOf(reading, attribute));
+        checkListItems(reading, attribute);
+    } else if constexpr (Kind == ValueKind::Offset || Kind == ValueKind::EntryReference ||
+                         Kind == ValueKind::NameReference) {
+        value.setText(textOf(reading, attribute));
+    } else {
+        // A float and a point are read by the rules of their record
+        // (readBounds); a marker is not read.
+        static_assert(Kind == ValueKind::Float || Kind == ValueKind::Point || Kind == ValueKind::Marker);
+    }
+}
 
 // The attributes and child elements of `element` that the description names,
 // by field, with the warnings of the element reader: of a record whose
@@ -44,7 +63,11 @@ void readFoundValue(const ModelReading& reading, const Items& items, RecordValue
     constexpr Field field = static_cast<Field>(F);
     if constexpr (!row.name.empty() && row.value != ValueKind::List) {
         if (!items.has(field) || (row.readIn != inEveryLayout && !row.readIn(reading.version))) return;
-        readFieldValue(reading, row, items.attribute(field), items.child(field), record[field]);
+        if constexpr (row.value == ValueKind::Accessor) {
+            record[field].setText(accessorText(reading, pugi::xml_node(items.children[F])));
+        } else {
+            readAttributeValue<row.value>(reading, pugi::xml_attribute(items.attributes[F]), record[field]);
+        }
     }
 }
 

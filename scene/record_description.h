@@ -41,6 +41,8 @@ struct FieldRow {
     std::uint32_t marker = 0;                       // of a marker: the word it is
     ListItems items{};                              // of a list (`name` its container): its items
     Field counted{};                                // of a count: the field of the list it counts
+    Field setBy{};  // of a value that a flag sets (none: Reserved): the flag's field, whose word, when not 0,
+                    // says that the value is set; only then is it shown, and written but as 0
 };
 
 // Whether each item of the list of `row` is an accessor element.
@@ -66,6 +68,16 @@ template <typename Field>
 constexpr std::size_t fieldCountOf()
 {
     return static_cast<std::size_t>(Field::FieldCount);
+}
+
+// Of a point (a Point row, over three float words): its x, y and z are its
+// row's field and the two fields after it, whose rows are Float rows the
+// document does not show (it shows them in the point's text), set by the
+// point's flag.
+template <typename Field>
+constexpr Field pointPart(Field x, std::size_t part)
+{
+    return static_cast<Field>(static_cast<std::size_t>(x) + part);
 }
 
 // A description's rows as a table of names, by field (a field without a
@@ -175,6 +187,56 @@ constexpr bool describesEachFieldOnce(const FieldRow<Field> (&rows)[N])
     }
     for (int times : seen) {
         if (times != 1) return false;
+    }
+    return true;
+}
+
+// Whether the words of each point are rows of their own (pointPart), set
+// by the point's flag, and each row set by a flag is shown when set and
+// names a flag the document does not show.
+template <typename Field, std::size_t N>
+constexpr bool describesPointsAndFlags(const FieldRow<Field> (&rows)[N])
+{
+    // The number of the row of `field`; N when it has none.
+    const auto rowOfField = [&](Field field) {
+        std::size_t k = 0;
+        while (k < N && rows[k].field != field) ++k;
+        return k;
+    };
+    for (const FieldRow<Field>& row : rows) {
+        if (row.kind == ValueKind::Point) {
+            for (std::size_t part = 1; part < 3; ++part) {
+                const std::size_t k = rowOfField(pointPart(row.field, part));
+                if (k == N || rows[k].kind != ValueKind::Float || !rows[k].name.empty() ||
+                    rows[k].setBy != row.setBy) {
+                    return false;
+                }
+            }
+        }
+        if (row.setBy != Field{}) {
+            const std::size_t flag = rowOfField(row.setBy);
+            if ((!row.name.empty() && row.shown != Shown::WhenSet) || flag == N || !rows[flag].name.empty()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether the rows the document shows come in field order, its attributes
+// among themselves and its child elements among themselves: the table of
+// names by field (kDescriptionNames), which the schema and the reader's
+// suggestions walk, then lists them as the decompiler prints them.
+template <typename Field, std::size_t N>
+constexpr bool showsRowsInFieldOrder(const FieldRow<Field> (&rows)[N])
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        for (std::size_t later = k + 1; later < N; ++later) {
+            if (rows[k].name.empty() || rows[later].name.empty()) continue;
+            const bool attribute = nameKindOf(rows[k]) == NameKind::Attribute;
+            if (attribute != (nameKindOf(rows[later]) == NameKind::Attribute)) continue;
+            if (static_cast<std::size_t>(rows[later].field) < static_cast<std::size_t>(rows[k].field)) return false;
+        }
     }
     return true;
 }

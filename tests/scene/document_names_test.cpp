@@ -71,6 +71,7 @@ TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
     expectEveryNamedRowFoundAndNoNearMiss<kLightConfigDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kDebugEntryDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kSceneCallDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kSceneEntryDescription>();
 }
 
 TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
@@ -78,7 +79,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kDocumentNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneFileNames>();
     expectEveryRowFoundAndNoNearMiss<kLayoutNames>();
-    expectEveryRowFoundAndNoNearMiss<kSceneEntryNames>();
     expectEveryRowFoundAndNoNearMiss<kModelBlockNames>();
 }
 
@@ -137,5 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
                     NameInTheTree{"Texture", "NameFormat", NameKind::Attribute, ValueKind::Offset, Shown::Always},
                     NameInTheTree{"Texture", "FormatArguments", NameKind::AccessorList, ValueKind::List,
                                   Shown::WhenSet, "FormatArgumentAccessor"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneEntries, EachNameOfTheTree,
+    testing::Values(NameInTheTree{"SceneEntry", "Name", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+                    NameInTheTree{"SceneEntry", "PoolName", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+                    NameInTheTree{"SceneEntry", "ObjectId", NameKind::Attribute, ValueKind::Signed, Shown::Always},
+                    NameInTheTree{"SceneEntry", "BoundingCenter", NameKind::Attribute, ValueKind::Point,
+                                  Shown::WhenSet},
+                    NameInTheTree{"SceneEntry", "BoundingRadius", NameKind::Attribute, ValueKind::Float,
+                                  Shown::WhenSet},
+                    NameInTheTree{"SceneEntry", "RenderSlot", NameKind::Attribute, ValueKind::Signed, Shown::Always},
+                    NameInTheTree{"SceneEntry", "KValueAccessor", NameKind::Accessor, ValueKind::Accessor,
+                                  Shown::WhenSet},
+                    NameInTheTree{"SceneEntry", "TexBlocks", NameKind::List, ValueKind::List, Shown::WhenSet,
+                                  "TexBlock"},
+                    NameInTheTree{"SceneEntry", "ModelBlocks", NameKind::List, ValueKind::List, Shown::WhenSet,
+                                  "ModelBlock"}));
 
 }  // namespace
