@@ -2,7 +2,9 @@
 
 #include "compiler/text_helpers.h"
 #include "compiler/value_syntax.h"
+#include "scene/record_description.h"
 
+#include <bit>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -72,25 +74,30 @@ std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
     return number.value;
 }
 
-void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute radius, SceneEntry& entry)
+void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute radius,
+                RecordValues<EntryField>& entry)
 {
-    bool centerRead = false;
+    std::array<float, 3> centerRead{};
+    bool centerSplits = false;
     if (center) {
         const PointReading point = readPoint(center.value());
-        centerRead = point.fieldCount == 3;
-        if (centerRead) entry.BoundingCenter = point.point;
+        centerSplits = point.fieldCount == 3;
+        if (centerSplits) centerRead = point.point;
         const auto what = [&] { return plain(center.name()) + " " + quoted(center.value()); };
-        if (!centerRead || point.fit == NumberFit::TextLeftOver) {
+        if (!centerSplits || point.fit == NumberFit::TextLeftOver) {
             warn(reading, offsetOf(reading, center),
-                 [&] { return what() + " is not three numbers; read as " + pointText(entry.BoundingCenter); });
+                 [&] { return what() + " is not three numbers; read as " + pointText(centerRead); });
         } else if (point.fit == NumberFit::OutOfRange) {
             warn(reading, offsetOf(reading, center), [&] {
-                return what() + " has a number too large for a float; read as " + pointText(entry.BoundingCenter);
+                return what() + " has a number too large for a float; read as " + pointText(centerRead);
             });
         }
     }
-    entry.BoundingRadius = radius ? radiusOf(reading, radius) : 0.0f;
-    entry.HasBounds = centerRead || radius;
+    for (std::size_t part = 0; part < centerRead.size(); ++part) {
+        entry[pointPart(EntryField::BoundingCenterX, part)].word = std::bit_cast<std::uint32_t>(centerRead[part]);
+    }
+    entry[EntryField::BoundingRadius].word = std::bit_cast<std::uint32_t>(radius ? radiusOf(reading, radius) : 0.0f);
+    entry[EntryField::HasBounds].word = centerSplits || radius ? 1 : 0;
 }
 
 void checkTargetTag(const ModelReading& reading, xml_attribute targetTag)

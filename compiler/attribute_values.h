@@ -24,9 +24,10 @@ std::uint32_t integerOf(const ModelReading& reading, pugi::xml_attribute attribu
 // The bounding sphere: there is one when the center splits into three
 // parts, or when a radius is given at all (even empty). The center's
 // numbers read as strtof reads them, the radius as strtod reads it,
-// narrowed to float.
+// narrowed to float. Sets the words of the sphere in `entry`: HasBounds,
+// the center's three and the radius.
 void readBounds(const ModelReading& reading, pugi::xml_attribute center, pugi::xml_attribute radius,
-                SceneEntry& entry);
+                RecordValues<EntryField>& entry);
 
 // A TargetTag of more than four bytes, of which only the first four are
 // stored.

@@ -17,7 +17,7 @@ void checkCallTargets(const ModelReading& reading, const SceneModel& model, std:
     for (const CalledEntry& called : calledEntries) calledNames.numberOf(called.name);
     std::vector<std::size_t> entriesNamed(calledNames.size());
     for (const SceneEntry& entry : model.SceneEntries) {
-        if (const std::optional<std::uint32_t> number = calledNames.find(entry.Name)) ++entriesNamed[*number];
+        if (const std::optional<std::uint32_t> number = calledNames.find(entry.fields[EntryField::NameOffset].text())) ++entriesNamed[*number];
     }
     const std::string targetName = plain(rowOf<kSceneCallDescription>(SceneCallField::CallKind)->name);
     for (const CalledEntry& called : calledEntries) {

@@ -194,24 +194,13 @@ void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& bloc
 
 void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
 {
-    using I = SceneEntryItem;
-    const auto items = itemsOf<kSceneEntryNames>(reading, node);
-    entry.ObjectIdAccessor = accessorOf(reading, items, I::ObjectIdAccessor);
-    entry.ObjectId = integerOf(reading, items.attribute(I::ObjectId));
-    entry.DrawStatusAccessor = accessorOf(reading, items, I::DrawStatusAccessor);
-    entry.PoseAccessor = accessorOf(reading, items, I::PoseAccessor);
-    entry.TransformAccessor = accessorOf(reading, items, I::TransformAccessor);
-    readBounds(reading, items.attribute(I::BoundingCenter), items.attribute(I::BoundingRadius), entry);
-    entry.KValueAccessor = accessorOf(reading, items, I::KValueAccessor);
-    entry.InitAccessor = accessorOf(reading, items, I::InitAccessor);
-    entry.PreRenderAccessor = accessorOf(reading, items, I::PreRenderAccessor);
-    entry.RenderSlot = integerOf(reading, items.attribute(I::RenderSlot));
-    entry.PurgeAccessor = accessorOf(reading, items, I::PurgeAccessor);
-    entry.ObjectDataAccessor = accessorOf(reading, items, I::ObjectDataAccessor);
-    if (hasPoolName(reading.version)) entry.PoolName = textOf(reading, items.attribute(I::PoolName));
-    entry.Name = textOf(reading, items.attribute(I::Name));
-    readListOf<kSceneEntryNames>(reading, items, I::TexBlocks, entry.TexBlocks, readTexBlock);
-    readListOf<kSceneEntryNames>(reading, items, I::ModelBlocks, entry.ModelBlocks, readModelBlock);
+    const auto found = readRecord<kSceneEntryDescription>(reading, node, entry.fields);
+    readBounds(reading, found.attribute(EntryField::BoundingCenterX), found.attribute(EntryField::BoundingRadius),
+               entry.fields);
+    readListField<kSceneEntryDescription, EntryField::TexBlocksOffset>(reading, found, entry.fields, entry.TexBlocks,
+                                                                      readTexBlock);
+    readListField<kSceneEntryDescription, EntryField::ModelBlocksOffset>(reading, found, entry.fields,
+                                                                        entry.ModelBlocks, readModelBlock);
 }
 
 // A call names an entry when it has a TargetEntry attribute, even an empty

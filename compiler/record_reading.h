@@ -34,11 +34,14 @@ void readFieldValue(const ModelReading& reading, pugi::xml_attribute attribute, 
     } else if constexpr (Kind == ValueKind::VariableType) {
         value.setText(textOf(reading, attribute));
         checkListItems(reading, attribute);
-    } else {
-        static_assert(Kind == ValueKind::Offset || Kind == ValueKind::EntryReference ||
-                          Kind == ValueKind::NameReference,
-                      "no value of this kind is read from the document");
+    } else if constexpr (Kind == ValueKind::Offset || Kind == ValueKind::EntryReference ||
+                         Kind == ValueKind::NameReference) {
         value.setText(textOf(reading, attribute));
+    } else {
+        // A float and a point are read by the rules of their record
+        // (readBounds).
+        static_assert(Kind == ValueKind::Float || Kind == ValueKind::Point,
+                      "no value of this kind is read from the document");
     }
 }
 

@@ -34,14 +34,22 @@ void writeRowValue(SceneWriter& writer, RecordValues<Field>& record)
 {
     constexpr auto& row = Description[K];
     constexpr ValueKind kind = row.kind;
-    if constexpr (kind == ValueKind::Reserved || kind == ValueKind::Point) {
+    if constexpr (kind == ValueKind::Reserved) {
         writer.buffer.writeU32(0);
     } else if constexpr (kind == ValueKind::Marker) {
         writer.buffer.writeU32(row.marker);
+    } else if constexpr (row.setBy != Field{}) {
+        // A value set by a flag is 0 while the flag is not set.
+        writer.buffer.writeU32(record[row.setBy].word != 0 ? record[row.field].word : 0);
     } else {
         FieldValue& value = record[row.field];
         if constexpr (kind == ValueKind::Accessor) {
-            writeAccessor(writer, value.text());
+            // Most optional accessors name none.
+            if (value.textSize == 0) {
+                writer.buffer.writeU32(kNoAccessor);
+            } else {
+                writeAccessor(writer, value.text());
+            }
         } else if constexpr (kind == ValueKind::Tag) {
             writer.buffer.writeU32(packTargetTag(value.text()));
         } else if constexpr (kind == ValueKind::Offset || kind == ValueKind::VariableType || kind == ValueKind::List ||

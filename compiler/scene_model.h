@@ -157,29 +157,13 @@ struct ModelBlock {
     ::LightConfig LightConfig{};  // the member is named after its element
 };
 
+// Its Name (what SceneCall/TargetEntry names) and PoolName (FIFA2005 and
+// later only) verbatim; the words of its bounding sphere as the record
+// holds them, its HasBounds 1 when it has one.
 struct SceneEntry {
-    AccessorText ObjectIdAccessor{};
-    std::uint32_t ObjectId = 0;
-    AccessorText DrawStatusAccessor{};
-    AccessorText PoseAccessor{};
-    AccessorText TransformAccessor{};
-    bool HasBounds = false;
-    std::array<float, 3> BoundingCenter{};  // x, y, z
-    float BoundingRadius = 0;
-    AccessorText KValueAccessor{};
+    RecordValues<EntryField> fields{};
     List<TexBlock> TexBlocks{};
     List<ModelBlock> ModelBlocks{};
-    AccessorText InitAccessor{};
-    AccessorText PreRenderAccessor{};
-    std::uint32_t RenderSlot = 0;
-    AccessorText PurgeAccessor{};
-    AccessorText ObjectDataAccessor{};
-    std::string_view PoolName{};  // FIFA2005 and later only
-    std::string_view Name{};  // what SceneCall/TargetEntry names
-    std::uint32_t TexBlocksSlot = 0;
-    std::uint32_t ModelBlocksSlot = 0;
-    std::uint32_t PoolNameSlot = 0;
-    std::uint32_t NameSlot = 0;
 };
 
 // A call of a scene entry (TargetEntry not empty) or of an accessor.

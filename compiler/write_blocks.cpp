@@ -52,11 +52,11 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
 
 void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
 {
-    patchHere(writer.buffer, entry.TexBlocksSlot);
+    patchHere(writer.buffer, entry.fields[EntryField::TexBlocksOffset].word);
     for (TexBlock& block : entry.TexBlocks) {
         writeRecord<kTexBlockDescription>(writer, texBlockLayout(writer.version), block.fields);
     }
-    patchHere(writer.buffer, entry.ModelBlocksSlot);
+    patchHere(writer.buffer, entry.fields[EntryField::ModelBlocksOffset].word);
     for (ModelBlock& block : entry.ModelBlocks) {
         writeRecord<kModelBlockDescription>(writer, modelBlockLayout(writer.version), block.fields);
     }

@@ -34,7 +34,7 @@ struct EntryIndexByName {
         }
         firstEntry.assign(calledNames.size(), kNoEntry);
         for (std::uint32_t index = 0; index < entries.size(); ++index) {
-            const std::optional<std::uint32_t> number = calledNames.find(entries[index].Name);
+            const std::optional<std::uint32_t> number = calledNames.find(entries[index].fields[EntryField::NameOffset].text());
             if (number && firstEntry[*number] == kNoEntry) firstEntry[*number] = index;
         }
     }

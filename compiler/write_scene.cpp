@@ -1,12 +1,12 @@
 #include "compiler/write_scene.h"
 
+#include "compiler/record_writing.h"
 #include "compiler/scene_writer.h"
 #include "compiler/write_blocks.h"
 #include "compiler/write_calls_and_tables.h"
 #include "scene/layout_signature.h"
+#include "scene/record_descriptions.h"
 #include "scene/records.h"
-
-#include <bit>
 
 namespace {
 
@@ -40,44 +40,11 @@ void writeHeader(SceneWriter& writer, const SceneModel& model)
     patchHere(buffer, writer.headerSlots[HeaderField::SceneEntriesOffset]);
 }
 
-// The bounding sphere's words; without a sphere they are 0.
-std::uint32_t boundsWord(const SceneEntry& entry, float value)
+// The records of the entries, one after the other.
+[[gnu::noinline]] void writeEntryRecords(SceneWriter& writer, List<SceneEntry>& entries)
 {
-    return entry.HasBounds ? std::bit_cast<std::uint32_t>(value) : 0;
-}
-
-void writeEntryRecord(SceneWriter& writer, SceneEntry& entry)
-{
-    BinaryBuffer& buffer = writer.buffer;
-    for (EntryField field : entryLayout(writer.version)) {
-        switch (field) {
-        case EntryField::Reserved: buffer.writeU32(0); break;
-        case EntryField::ObjectIdAccessor: writeAccessor(writer, entry.ObjectIdAccessor); break;
-        case EntryField::ObjectId: buffer.writeU32(entry.ObjectId); break;
-        case EntryField::DrawStatusAccessor: writeAccessor(writer, entry.DrawStatusAccessor); break;
-        case EntryField::PoseAccessor: writeAccessor(writer, entry.PoseAccessor); break;
-        case EntryField::TransformAccessor: writeAccessor(writer, entry.TransformAccessor); break;
-        case EntryField::HasBounds: buffer.writeU32(entry.HasBounds ? 1 : 0); break;
-        case EntryField::BoundingCenterX: buffer.writeU32(boundsWord(entry, entry.BoundingCenter[0])); break;
-        case EntryField::BoundingCenterY: buffer.writeU32(boundsWord(entry, entry.BoundingCenter[1])); break;
-        case EntryField::BoundingCenterZ: buffer.writeU32(boundsWord(entry, entry.BoundingCenter[2])); break;
-        case EntryField::BoundingRadius: buffer.writeU32(boundsWord(entry, entry.BoundingRadius)); break;
-        case EntryField::KValueAccessor: writeAccessor(writer, entry.KValueAccessor); break;
-        case EntryField::TexBlockCount: buffer.writeU32(countOf(entry.TexBlocks)); break;
-        case EntryField::TexBlocksOffset: buffer.reserveSlot(entry.TexBlocksSlot); break;
-        case EntryField::ModelBlockCount: buffer.writeU32(countOf(entry.ModelBlocks)); break;
-        case EntryField::ModelBlocksOffset: buffer.reserveSlot(entry.ModelBlocksSlot); break;
-        case EntryField::InitAccessor: writeAccessor(writer, entry.InitAccessor); break;
-        case EntryField::PreRenderAccessor: writeAccessor(writer, entry.PreRenderAccessor); break;
-        case EntryField::RenderSlot: buffer.writeU32(entry.RenderSlot); break;
-        case EntryField::PurgeAccessor: writeAccessor(writer, entry.PurgeAccessor); break;
-        case EntryField::ObjectDataAccessor: writeAccessor(writer, entry.ObjectDataAccessor); break;
-        case EntryField::PoolNameOffset: buffer.reserveSlot(entry.PoolNameSlot); break;
-        case EntryField::NameOffset: buffer.reserveSlot(entry.NameSlot); break;
-        case EntryField::EntryEndMarker: buffer.writeU32(kEntryEndMarker); break;
-        case EntryField::FieldCount: break;
-        }
-    }
+    const std::span<const EntryField> layout = entryLayout(writer.version);
+    for (SceneEntry& entry : entries) writeRecord<kSceneEntryDescription>(writer, layout, entry.fields);
 }
 
 // The pool name (no padding after it) and the padded name, right after
@@ -85,10 +52,12 @@ void writeEntryRecord(SceneWriter& writer, SceneEntry& entry)
 void writeEntryStrings(SceneWriter& writer, SceneEntry& entry)
 {
     if (hasPoolName(writer.version)) {
-        patchHere(writer.buffer, entry.PoolNameSlot);
-        writer.buffer.writeString(entry.PoolName);
+        const FieldValue& poolName = entry.fields[EntryField::PoolNameOffset];
+        patchHere(writer.buffer, poolName.word);
+        writer.buffer.writeString(poolName.text());
     }
-    placePaddedString(writer.buffer, entry.NameSlot, entry.Name);
+    const FieldValue& name = entry.fields[EntryField::NameOffset];
+    placePaddedString(writer.buffer, name.word, name.text());
 }
 
 }  // namespace
@@ -99,7 +68,7 @@ BinaryBuffer writeScene(SceneModel& model, SceneVersion version)
     writer.version = version;
 
     writeHeader(writer, model);
-    for (SceneEntry& entry : model.SceneEntries) writeEntryRecord(writer, entry);
+    writeEntryRecords(writer, model.SceneEntries);
     for (SceneEntry& entry : model.SceneEntries) {
         writeEntryStrings(writer, entry);
         writeBlockRecords(writer, entry);

@@ -3,7 +3,6 @@
 #include "decompiler/decompilation.h"
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 // The text of an accessor reference: "NULL" for no accessor; in FIFA06 the
@@ -19,25 +18,3 @@ void putAccessorComment(const Decompilation& scene, std::uint32_t ref);
 // One accessor line: "<indent><Tag>text</Tag>comment\n".
 void putAccessorLine(const Decompilation& scene, std::string_view lineIndent, std::string_view tag,
                      std::uint32_t ref);
-
-// An accessor field of a record and the element that prints it.
-template <typename Field>
-struct AccessorElement {
-    Field field;
-    std::string_view tag;
-};
-
-// The lines of the optional accessors of a record, in the order given: only
-// those that the layout has and that name an accessor.
-template <typename Field>
-void putOptionalAccessorLines(const Decompilation& scene, std::string_view lineIndent,
-                              std::span<const Field> layout, const RecordWords<Field>& record,
-                              std::span<const AccessorElement<Field>> elements)
-{
-    for (const AccessorElement<Field>& element : elements) {
-        if (hasField(layout, element.field) && record[element.field] != kNoAccessor) {
-            putAccessorLine(scene, lineIndent, element.tag, record[element.field]);
-        }
-    }
-}
-

@@ -8,7 +8,6 @@
 #include "scene/document_names.h"
 #include "scene/record_descriptions.h"
 
-#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -16,7 +15,8 @@ namespace {
 
 using M = ModelBlockField;
 
-constexpr std::string_view kModelBlockElement = nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName;
+constexpr std::string_view kModelBlockElement =
+    listRowOf<kSceneEntryDescription>(EntryField::ModelBlocksOffset).items.name;
 constexpr auto& kLightConfigRow = *rowOf<kModelBlockDescription>(M::LightConfigOffset);
 constexpr std::string_view kLayerOptionElement = listRowOf<kModelBlockDescription>(M::LayerOptionsOffset).items.name;
 constexpr std::string_view kVariableElement = listRowOf<kModelBlockDescription>(M::VariablesOffset).items.name;
@@ -26,22 +26,6 @@ constexpr std::string_view kLightConfigElement = kLightConfigRow.name;
 constexpr auto kModelBlockStart = joinedText(
     {indent(4), "<", kModelBlockElement, " ", rowOf<kModelBlockDescription>(M::NameFormatOffset)->name, "=\""});
 constexpr auto kModelBlockEnd = joinedText({indent(4), "</", kModelBlockElement, ">\n"});
-
-// The accessor rows of the description, in its order: each printed only
-// when the layout has it and it names an accessor.
-constexpr auto kModelBlockAccessors = [] {
-    constexpr std::size_t count = [] {
-        std::size_t accessors = 0;
-        for (const auto& row : kModelBlockDescription) accessors += row.kind == ValueKind::Accessor ? 1 : 0;
-        return accessors;
-    }();
-    std::array<AccessorElement<M>, count> accessors{};
-    std::size_t k = 0;
-    for (const auto& row : kModelBlockDescription) {
-        if (row.kind == ValueKind::Accessor) accessors[k++] = {row.field, row.name};
-    }
-    return accessors;
-}();
 
 // The attribute of row `K` after the name format, as every record's
 // element puts it.
@@ -91,14 +75,14 @@ void printLightConfig(const Decompilation& scene, std::uint32_t offset)
         scene, scene.file.recordAt(offset, lightConfigLayout(scene.version)));
 }
 
-void printModelBlock(const Decompilation& scene, std::span<const ModelBlockField> layout,
-                     const RecordWords<ModelBlockField>& block)
+void printModelBlock(const Decompilation& scene, const RecordWords<ModelBlockField>& block)
 {
     putModelBlockStart(scene, block);
     if (block[M::FormatArgumentCount] != 0) {
         printFormatArguments(scene, block[M::FormatArgumentCount], block[M::FormatArgumentsOffset], 5);
     }
-    putOptionalAccessorLines<ModelBlockField>(scene, indent(5), layout, block, kModelBlockAccessors);
+    // The accessors that the layout holds and that name one.
+    putRows<true, kModelBlockDescription, 4, kModelBlockElement>(scene, block);
     printElementList<M::LayerOptionsOffset, kLayerOptionDescription, kLayerOptionElement>(
         scene, block, "LayerOptionCount", layerOptionLayout(scene.version));
     printElementList<M::VariablesOffset, kVariableDescription, kVariableElement>(scene, block, "VariableCount",
@@ -118,6 +102,6 @@ void printModelBlocks(const Decompilation& scene, const RecordWords<EntryField>&
     const std::span<const ModelBlockField> layout = modelBlockLayout(scene.version);
     scene.out.put("            <ModelBlocks>\n");
     forEachRecord(scene, "ModelBlockCount", entry[EntryField::ModelBlockCount], entry[EntryField::ModelBlocksOffset],
-                  layout, [&](const RecordWords<ModelBlockField>& block) { printModelBlock(scene, layout, block); });
+                  layout, [&](const RecordWords<ModelBlockField>& block) { printModelBlock(scene, block); });
     scene.out.put("            </ModelBlocks>\n");
 }

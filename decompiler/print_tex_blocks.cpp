@@ -11,7 +11,7 @@ namespace {
 
 constexpr auto& kTexturesRow = listRowOf<kTexBlockDescription>(TexBlockField::TexturesOffset);
 constexpr auto& kAssignmentsRow = listRowOf<kTexBlockDescription>(TexBlockField::AssignmentsOffset);
-constexpr std::string_view kTexBlockElement = nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName;
+constexpr std::string_view kTexBlockElement = listRowOf<kSceneEntryDescription>(EntryField::TexBlocksOffset).items.name;
 constexpr std::string_view kTextureElement = kTexturesRow.items.name;
 constexpr std::string_view kAssignmentElement = kAssignmentsRow.items.name;
 

@@ -6,6 +6,7 @@
 
 #include "decompiler/accessor_text.h"
 #include "decompiler/decompilation.h"
+#include "decompiler/float_text.h"
 #include "decompiler/number_text.h"
 #include "decompiler/shared_name_text.h"
 #include "decompiler/variable_type_text.h"
@@ -13,6 +14,8 @@
 #include "scene/target_tag.h"
 #include "scene/record_description.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
@@ -33,10 +36,30 @@ void putAttributeValue(const Decompilation& scene, std::uint32_t word)
         putEscaped(scene.out, scene.file.stringAt(word));
     } else if constexpr (Kind == ValueKind::VariableType) {
         putVariableType(scene.out, scene.file.stringAt(word));
+    } else if constexpr (Kind == ValueKind::Float) {
+        putFloat(scene.out, std::bit_cast<float>(word));
     } else {
         static_assert(Kind == ValueKind::Word || Kind == ValueKind::Signed, "no attribute of this kind yet");
         putDecimal(scene.out, static_cast<std::int32_t>(word));
     }
+}
+
+// The text of the point whose x is `x`: "x,y,z".
+template <typename Field>
+void putPoint(const Decompilation& scene, const RecordWords<Field>& record, Field x)
+{
+    for (std::size_t part = 0; part < 3; ++part) {
+        if (part != 0) scene.out.put(',');
+        putFloat(scene.out, std::bit_cast<float>(record[pointPart(x, part)]));
+    }
+}
+
+// Whether a row shown when set is set in `record`: an accessor when it
+// names one, a value set by a flag when the flag is not 0.
+template <typename Field>
+constexpr bool isSet(const FieldRow<Field>& row, const RecordWords<Field>& record)
+{
+    return row.kind == ValueKind::Accessor ? record[row.field] != kNoAccessor : record[row.setBy] != 0;
 }
 
 // A text joined from pieces at compile time, so that each run of fixed text
@@ -123,8 +146,9 @@ constexpr JoinedText<kMostTagText> endTagText()
 
 // One row of a record's element: among the attributes (not `Accessors`) an
 // attribute with the fixed text before it, among the accessors a line;
-// nothing for a row the document does not show or the layout does not
-// hold.
+// nothing for a row the document does not show, that the layout does not
+// hold, or that is shown when set and is not set, nor for a list or a
+// record of its own, which have printers of their own.
 template <bool Accessors, const auto& Description, std::size_t K, int Level, const std::string_view& Name,
           typename Field>
 void putRow(const Decompilation& scene, const RecordWords<Field>& record)
@@ -136,15 +160,35 @@ void putRow(const Decompilation& scene, const RecordWords<Field>& record)
         if (row.heldIn != inEveryLayout && !row.heldIn(scene.version)) return;
         if constexpr (nameKindOf(row) == NameKind::Attribute) {
             if constexpr (Accessors) return;
+            if constexpr (row.shown == Shown::WhenSet) {
+                static_assert(row.setBy != Field{}, "an attribute shown when set is set by a flag");
+                if (!isSet(row, record)) return;
+            }
             static constexpr auto before = textBeforeAttribute<Description, K, Level, Name>();
             scene.out.put(before.text());
-            putAttributeValue<Description, K>(scene, record[row.field]);
-        } else {
-            static_assert(row.kind == ValueKind::Accessor, "a list has a printer of its own");
+            if constexpr (row.kind == ValueKind::Point) {
+                putPoint(scene, record, row.field);
+            } else {
+                putAttributeValue<Description, K>(scene, record[row.field]);
+            }
+        } else if constexpr (row.kind == ValueKind::Accessor) {
             if constexpr (!Accessors) return;
+            if constexpr (row.shown == Shown::WhenSet) {
+                if (!isSet(row, record)) return;
+            }
             putAccessorLine(scene, indent(Level + 1), row.name, record[row.field]);
         }
     }
+}
+
+// The rows of a record's element, in the order of its description: its
+// attributes (not `Accessors`) or its accessor lines.
+template <bool Accessors, const auto& Description, int Level, const std::string_view& Name, typename Field>
+void putRows(const Decompilation& scene, const RecordWords<Field>& record)
+{
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (putRow<Accessors, Description, K, Level, Name>(scene, record), ...);
+    }(std::make_index_sequence<std::size(Description)>());
 }
 
 // The element of a record shown as its one accessor, at nesting `level`.
@@ -157,19 +201,20 @@ void printAccessorElement(const Decompilation& scene, int level, const RecordWor
 
 // A record's element at nesting `Level`: its start tag with the attribute
 // rows of its description, a line for each of its accessor rows, whether or
-// not it names an accessor, and its end tag.
+// not it names an accessor (but where it is shown only when set), and its
+// end tag.
 template <const auto& Description, int Level, const std::string_view& Name, typename Field>
 void printRecordElement(const Decompilation& scene, const RecordWords<Field>& record)
 {
-    constexpr auto rows = std::make_index_sequence<std::size(Description)>();
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
-        (putRow<false, Description, K, Level, Name>(scene, record), ...);
-    }(rows);
+    static_assert(std::none_of(std::begin(Description), std::end(Description),
+                               [](const FieldRow<Field>& row) {
+                                   return row.kind == ValueKind::List || row.kind == ValueKind::Record;
+                               }),
+                  "a record with lists has a printer of its own");
+    putRows<false, Description, Level, Name>(scene, record);
     static constexpr auto afterAttributes = textAfterAttributes<Description, Level, Name>();
     scene.out.put(afterAttributes.text());
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
-        (putRow<true, Description, K, Level, Name>(scene, record), ...);
-    }(rows);
+    putRows<true, Description, Level, Name>(scene, record);
     static constexpr auto endTag = endTagText<Level, Name>();
     scene.out.put(endTag.text());
 }

@@ -4,7 +4,7 @@
 // attribute and child element that means something inside that element,
 // what kind of thing it is, and in which layouts it is read. Each row's item
 // is named after the field of the element's record that holds its value
-// (SceneEntryItem::DrawStatusAccessor is SceneEntry's DrawStatusAccessor),
+// (LayoutItem::NumRenderSlots is the header's NumRenderSlots),
 // and the rows are in the order in which the decompiler prints them.
 //
 // The compiler looks every name of a document up here, and suggests the
@@ -57,11 +57,6 @@ struct DocumentName {
 enum class DocumentItem : std::uint8_t { SceneFile };
 enum class SceneFileItem : std::uint8_t { Layout, SceneEntries, SceneCalls, DebugEntries, UnknownEntriesCL0405 };
 enum class LayoutItem : std::uint8_t { Type, NumRenderSlots, Version };
-enum class SceneEntryItem : std::uint8_t {
-    Name, PoolName, ObjectId, BoundingCenter, BoundingRadius, RenderSlot,
-    DrawStatusAccessor, TransformAccessor, ObjectDataAccessor, InitAccessor, PreRenderAccessor, PurgeAccessor,
-    ObjectIdAccessor, PoseAccessor, KValueAccessor, TexBlocks, ModelBlocks,
-};
 
 // The version of the document form, Layout/Version: the same for every
 // layout.
@@ -97,26 +92,6 @@ inline constexpr DocumentName<LayoutItem> kLayoutNames[] = {
     {LayoutItem::Type, "Type", NameKind::Attribute, ValueKind::Marker},
     {LayoutItem::NumRenderSlots, "NumRenderSlots", NameKind::Attribute, ValueKind::Word},
     {LayoutItem::Version, "Version", NameKind::Attribute, ValueKind::Marker},
-};
-
-inline constexpr DocumentName<SceneEntryItem> kSceneEntryNames[] = {
-    {SceneEntryItem::Name, shared_names::kName, NameKind::Attribute, ValueKind::Offset},
-    {SceneEntryItem::PoolName, "PoolName", NameKind::Attribute, ValueKind::Offset, Shown::Always, {}, hasPoolName},
-    {SceneEntryItem::ObjectId, "ObjectId", NameKind::Attribute, ValueKind::Signed},
-    {SceneEntryItem::BoundingCenter, "BoundingCenter", NameKind::Attribute, ValueKind::Point, Shown::WhenSet},
-    {SceneEntryItem::BoundingRadius, "BoundingRadius", NameKind::Attribute, ValueKind::Float, Shown::WhenSet},
-    {SceneEntryItem::RenderSlot, shared_names::kRenderSlot, NameKind::Attribute, ValueKind::Signed},
-    {SceneEntryItem::DrawStatusAccessor, "DrawStatusAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::TransformAccessor, "TransformAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::ObjectDataAccessor, "ObjectDataAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::InitAccessor, "InitAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::PreRenderAccessor, "PreRenderAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::PurgeAccessor, "PurgeAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::ObjectIdAccessor, "ObjectIdAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::PoseAccessor, "PoseAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::KValueAccessor, "KValueAccessor", NameKind::Accessor, ValueKind::Accessor, Shown::WhenSet},
-    {SceneEntryItem::TexBlocks, "TexBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "TexBlock"},
-    {SceneEntryItem::ModelBlocks, "ModelBlocks", NameKind::List, ValueKind::List, Shown::WhenSet, "ModelBlock"},
 };
 
 // The row of `item`: the rows are in item order.
@@ -238,5 +213,5 @@ constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
     return true;
 }
 
-static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) && rowsInItemOrder(kLayoutNames) &&
-              rowsInItemOrder(kSceneEntryNames));
+static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) &&
+              rowsInItemOrder(kLayoutNames));

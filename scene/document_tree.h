@@ -32,13 +32,11 @@ constexpr ElementNames elementOfRecord(const FieldRow<Field>& record)
 inline constexpr ElementNames kElementNames[] = {
     {nameOf(kDocumentNames, DocumentItem::SceneFile), kNameTableView<kSceneFileNames>},
     {nameOf(kSceneFileNames, SceneFileItem::Layout), kNameTableView<kLayoutNames>},
-    {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, kNameTableView<kSceneEntryNames>},
-    {nameRow(kSceneEntryNames, SceneEntryItem::TexBlocks).itemName, kDescriptionNames<kTexBlockDescription>},
+    {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, kDescriptionNames<kSceneEntryDescription>},
+    itemsOfList(listRowOf<kSceneEntryDescription>(EntryField::TexBlocksOffset)),
     itemsOfList(listRowOf<kTexBlockDescription>(TexBlockField::TexturesOffset)),
     itemsOfList(listRowOf<kTexBlockDescription>(TexBlockField::AssignmentsOffset)),
-    // The order of the model block's fields is not the order of its
-    // element's names: its names are in the order of its description.
-    {nameRow(kSceneEntryNames, SceneEntryItem::ModelBlocks).itemName, kDescriptionNamesInOrder<kModelBlockDescription>},
+    itemsOfList(listRowOf<kSceneEntryDescription>(EntryField::ModelBlocksOffset)),
     itemsOfList(listRowOf<kModelBlockDescription>(ModelBlockField::LayerOptionsOffset)),
     itemsOfList(listRowOf<kModelBlockDescription>(ModelBlockField::VariablesOffset)),
     elementOfRecord(*rowOf<kModelBlockDescription>(ModelBlockField::LightConfigOffset)),

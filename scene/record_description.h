@@ -47,6 +47,8 @@ struct FieldRow {
     ListItems items{};                              // of a list (`name` its container): its items; of a record
                                                     // of its own (`name` its element): its element's names
     Field counted{};                                // of a count: the field of the list it counts
+    Field setBy{};  // of a value that a flag sets (none: Reserved): the flag's field, whose word, when not 0,
+                    // says that the value is set; only then is it shown, and written but as 0
 };
 
 // Whether each item of the list of `row` is an accessor element.
@@ -83,6 +85,16 @@ constexpr NameRowView rowViewOf(const FieldRow<Field>& row)
     return {row.name, nameKindOf(row), row.items.name, row.heldIn, row.kind, row.shown};
 }
 
+// Of a point (a Point row, over three float words): its x, y and z are its
+// row's field and the two fields after it, whose rows are Float rows the
+// document does not show (it shows them in the point's text), set by the
+// point's flag.
+template <typename Field>
+constexpr Field pointPart(Field x, std::size_t part)
+{
+    return static_cast<Field>(static_cast<std::size_t>(x) + part);
+}
+
 // A description's rows as a table of names, by field (a field without a
 // name has an empty row): what the element reader finds them by, so that
 // it keeps what it finds by field.
@@ -94,35 +106,17 @@ inline constexpr auto kDescriptionRowViews = [] {
     return rows;
 }();
 
-// The index of an array of rows of a table of names.
-template <const auto& RowViews>
-inline constexpr auto kRowViewIndex = [] {
-    NameRowView rows[std::size(RowViews)]{};
-    for (std::size_t k = 0; k < std::size(rows); ++k) rows[k] = RowViews[k];
+template <const auto& Description>
+inline constexpr auto kDescriptionIndex = [] {
+    NameRowView rows[std::size(kDescriptionRowViews<Description>)]{};
+    for (std::size_t k = 0; k < std::size(rows); ++k) rows[k] = kDescriptionRowViews<Description>[k];
     return nameIndexOf(rows);
 }();
 
 template <const auto& Description>
 inline constexpr NameTableView kDescriptionNames{kDescriptionRowViews<Description>,
-                                                 kRowViewIndex<kDescriptionRowViews<Description>>.first,
-                                                 kRowViewIndex<kDescriptionRowViews<Description>>.next};
-
-// The same rows in the order of the description, the order in which the
-// decompiler prints them: the names of the element in the document's tree
-// (document_tree.h) where that order is not the order of the fields, since
-// the schema of the document lists an element's names in the order of its
-// table.
-template <const auto& Description>
-inline constexpr auto kDescriptionRowViewsInOrder = [] {
-    std::array<NameRowView, std::size(Description)> rows{};
-    for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = rowViewOf(Description[k]);
-    return rows;
-}();
-
-template <const auto& Description>
-inline constexpr NameTableView kDescriptionNamesInOrder{
-    kDescriptionRowViewsInOrder<Description>, kRowViewIndex<kDescriptionRowViewsInOrder<Description>>.first,
-    kRowViewIndex<kDescriptionRowViewsInOrder<Description>>.next};
+                                                 kDescriptionIndex<Description>.first,
+                                                 kDescriptionIndex<Description>.next};
 
 // The row of each field of a description, by field: what the record
 // writer looks a field of the layout up in.
@@ -207,6 +201,56 @@ constexpr bool describesEachFieldOnce(const FieldRow<Field> (&rows)[N])
     }
     for (int times : seen) {
         if (times != 1) return false;
+    }
+    return true;
+}
+
+// Whether the words of each point are rows of their own (pointPart), set
+// by the point's flag, and each row set by a flag is shown when set and
+// names a flag the document does not show.
+template <typename Field, std::size_t N>
+constexpr bool describesPointsAndFlags(const FieldRow<Field> (&rows)[N])
+{
+    // The number of the row of `field`; N when it has none.
+    const auto rowOfField = [&](Field field) {
+        std::size_t k = 0;
+        while (k < N && rows[k].field != field) ++k;
+        return k;
+    };
+    for (const FieldRow<Field>& row : rows) {
+        if (row.kind == ValueKind::Point) {
+            for (std::size_t part = 1; part < 3; ++part) {
+                const std::size_t k = rowOfField(pointPart(row.field, part));
+                if (k == N || rows[k].kind != ValueKind::Float || !rows[k].name.empty() ||
+                    rows[k].setBy != row.setBy) {
+                    return false;
+                }
+            }
+        }
+        if (row.setBy != Field{}) {
+            const std::size_t flag = rowOfField(row.setBy);
+            if ((!row.name.empty() && row.shown != Shown::WhenSet) || flag == N || !rows[flag].name.empty()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether the rows the document shows come in field order, its attributes
+// among themselves and its child elements among themselves: the table of
+// names by field (kDescriptionNames), which the schema and the reader's
+// suggestions walk, then lists them as the decompiler prints them.
+template <typename Field, std::size_t N>
+constexpr bool showsRowsInFieldOrder(const FieldRow<Field> (&rows)[N])
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        for (std::size_t later = k + 1; later < N; ++later) {
+            if (rows[k].name.empty() || rows[later].name.empty()) continue;
+            const bool attribute = nameKindOf(rows[k]) == NameKind::Attribute;
+            if (attribute != (nameKindOf(rows[later]) == NameKind::Attribute)) continue;
+            if (static_cast<std::size_t>(rows[later].field) < static_cast<std::size_t>(rows[k].field)) return false;
+        }
     }
     return true;
 }

@@ -138,6 +138,63 @@ inline constexpr FieldRow<ModelBlockField> kModelBlockDescription[] = {
     {ModelBlockField::Reserved, ValueKind::Reserved},
 };
 
+// A scene entry: its name and, from FIFA2005 on, its pool name, strings of
+// their own (the pool name shown by the record's size, even when empty);
+// its object id and render slot; its bounding sphere, whose center is a
+// point over three float words and whose radius a float word, both shown
+// only when HasBounds, which the document does not show, is not 0; its
+// accessors, shown when they name one, in an order that is not the
+// record's; its texture blocks and its model blocks; and its end marker.
+inline constexpr FieldRow<EntryField> kSceneEntryDescription[] = {
+    {EntryField::NameOffset, ValueKind::Offset, shared_names::kName},
+    {EntryField::PoolNameOffset, ValueKind::Offset, "PoolName", hasPoolName},
+    {EntryField::ObjectId, ValueKind::Signed, "ObjectId"},
+    {EntryField::HasBounds, ValueKind::Word},
+    {.field = EntryField::BoundingCenterX,
+     .kind = ValueKind::Point,
+     .name = "BoundingCenter",
+     .shown = Shown::WhenSet,
+     .setBy = EntryField::HasBounds},
+    {.field = EntryField::BoundingCenterY, .kind = ValueKind::Float, .setBy = EntryField::HasBounds},
+    {.field = EntryField::BoundingCenterZ, .kind = ValueKind::Float, .setBy = EntryField::HasBounds},
+    {.field = EntryField::BoundingRadius,
+     .kind = ValueKind::Float,
+     .name = "BoundingRadius",
+     .shown = Shown::WhenSet,
+     .setBy = EntryField::HasBounds},
+    {EntryField::RenderSlot, ValueKind::Signed, shared_names::kRenderSlot},
+    {.field = EntryField::DrawStatusAccessor, .kind = ValueKind::Accessor, .name = "DrawStatusAccessor",
+     .shown = Shown::WhenSet},
+    {.field = EntryField::TransformAccessor, .kind = ValueKind::Accessor, .name = "TransformAccessor",
+     .shown = Shown::WhenSet},
+    {.field = EntryField::ObjectDataAccessor, .kind = ValueKind::Accessor, .name = "ObjectDataAccessor",
+     .shown = Shown::WhenSet},
+    {.field = EntryField::InitAccessor, .kind = ValueKind::Accessor, .name = "InitAccessor", .shown = Shown::WhenSet},
+    {.field = EntryField::PreRenderAccessor, .kind = ValueKind::Accessor, .name = "PreRenderAccessor",
+     .shown = Shown::WhenSet},
+    {.field = EntryField::PurgeAccessor, .kind = ValueKind::Accessor, .name = "PurgeAccessor",
+     .shown = Shown::WhenSet},
+    {.field = EntryField::ObjectIdAccessor, .kind = ValueKind::Accessor, .name = "ObjectIdAccessor",
+     .shown = Shown::WhenSet},
+    {.field = EntryField::PoseAccessor, .kind = ValueKind::Accessor, .name = "PoseAccessor", .shown = Shown::WhenSet},
+    {.field = EntryField::KValueAccessor, .kind = ValueKind::Accessor, .name = "KValueAccessor",
+     .shown = Shown::WhenSet},
+    {.field = EntryField::TexBlocksOffset,
+     .kind = ValueKind::List,
+     .name = "TexBlocks",
+     .shown = Shown::WhenSet,
+     .items = {"TexBlock", kDescriptionNames<kTexBlockDescription>}},
+    {.field = EntryField::TexBlockCount, .kind = ValueKind::Count, .counted = EntryField::TexBlocksOffset},
+    {.field = EntryField::ModelBlocksOffset,
+     .kind = ValueKind::List,
+     .name = "ModelBlocks",
+     .shown = Shown::WhenSet,
+     .items = {"ModelBlock", kDescriptionNames<kModelBlockDescription>}},
+    {.field = EntryField::ModelBlockCount, .kind = ValueKind::Count, .counted = EntryField::ModelBlocksOffset},
+    {.field = EntryField::EntryEndMarker, .kind = ValueKind::Marker, .marker = kEntryEndMarker},
+    {EntryField::Reserved, ValueKind::Reserved},
+};
+
 // A debug entry: the names of a variable and of its layer and the
 // variable's type, each a string of its own, the accessor of its value and
 // the end marker.
@@ -169,5 +226,12 @@ static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEac
               describesEachFieldOnce(kUnknownEntryDescription) && describesEachFieldOnce(kLayerOptionDescription) &&
               describesEachFieldOnce(kVariableDescription) && describesEachFieldOnce(kTextureAssignmentDescription) &&
               describesEachFieldOnce(kTexBlockDescription) && describesEachFieldOnce(kLightConfigDescription) &&
-              describesEachFieldOnce(kModelBlockDescription) &&
-              describesEachFieldOnce(kDebugEntryDescription) && describesEachFieldOnce(kSceneCallDescription));
+              describesEachFieldOnce(kModelBlockDescription) && describesEachFieldOnce(kDebugEntryDescription) &&
+              describesEachFieldOnce(kSceneCallDescription) && describesEachFieldOnce(kSceneEntryDescription));
+static_assert(describesPointsAndFlags(kSceneEntryDescription));
+static_assert(showsRowsInFieldOrder(kFormatArgumentDescription) && showsRowsInFieldOrder(kTextureDescription) &&
+              showsRowsInFieldOrder(kUnknownEntryDescription) && showsRowsInFieldOrder(kLayerOptionDescription) &&
+              showsRowsInFieldOrder(kVariableDescription) && showsRowsInFieldOrder(kTextureAssignmentDescription) &&
+              showsRowsInFieldOrder(kTexBlockDescription) && showsRowsInFieldOrder(kLightConfigDescription) &&
+              showsRowsInFieldOrder(kModelBlockDescription) && showsRowsInFieldOrder(kDebugEntryDescription) &&
+              showsRowsInFieldOrder(kSceneCallDescription) && showsRowsInFieldOrder(kSceneEntryDescription));

@@ -34,11 +34,14 @@ enum class HeaderField : std::uint8_t {
     FieldCount
 };
 
+// In the order in which the document shows them (its attributes, its
+// accessors, its lists), as the entry's description lists them; the three
+// words of the bounding center follow each other.
 enum class EntryField : std::uint8_t {
-    Reserved, ObjectIdAccessor, ObjectId, DrawStatusAccessor, PoseAccessor, TransformAccessor, HasBounds,
-    BoundingCenterX, BoundingCenterY, BoundingCenterZ, BoundingRadius, KValueAccessor, TexBlockCount,
-    TexBlocksOffset, ModelBlockCount, ModelBlocksOffset, InitAccessor, PreRenderAccessor, RenderSlot,
-    PurgeAccessor, ObjectDataAccessor, PoolNameOffset, NameOffset, EntryEndMarker,
+    Reserved, NameOffset, PoolNameOffset, ObjectId, HasBounds, BoundingCenterX, BoundingCenterY, BoundingCenterZ,
+    BoundingRadius, RenderSlot, DrawStatusAccessor, TransformAccessor, ObjectDataAccessor, InitAccessor,
+    PreRenderAccessor, PurgeAccessor, ObjectIdAccessor, PoseAccessor, KValueAccessor, TexBlocksOffset,
+    TexBlockCount, ModelBlocksOffset, ModelBlockCount, EntryEndMarker,
     FieldCount
 };
 
@@ -62,11 +65,14 @@ enum class AssignmentField : std::uint8_t {
     FieldCount
 };
 
+// In the order in which the document shows them (its attributes, its
+// format arguments, its accessors, its lists and its light
+// configuration), as the model block's description lists them.
 enum class ModelBlockField : std::uint8_t {
-    Reserved, RenderSlot, NameFormatOffset, NearClipAccessor, FarClipAccessor, Order, LevelOfDetail,
-    MorphWeightsAccessor, MorphWeightsCountAccessor, FormatArgumentCount, FormatArgumentsOffset, LayerOptionCount,
-    LayerOptionsOffset, VariableCount, VariablesOffset, ModelTransformAccessor, ModelDrawStatusAccessor,
-    ModelColorAccessor, LightConfigOffset,
+    Reserved, NameFormatOffset, RenderSlot, Order, LevelOfDetail, FormatArgumentsOffset, FormatArgumentCount,
+    NearClipAccessor, FarClipAccessor, MorphWeightsAccessor, MorphWeightsCountAccessor, ModelTransformAccessor,
+    ModelDrawStatusAccessor, ModelColorAccessor, LayerOptionsOffset, LayerOptionCount, VariablesOffset,
+    VariableCount, LightConfigOffset,
     FieldCount
 };
 

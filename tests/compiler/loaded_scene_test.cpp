@@ -42,26 +42,26 @@ TEST(LoadedScene, EachReadGivesANewSceneAndLeavesTheOthersAlone)
 
     ASSERT_EQ(first->model.SceneEntries.size(), 2u);
     EXPECT_EQ(first->version, SceneVersion::FIFA2004);
-    EXPECT_EQ(first->model.SceneEntries[0].Name, "a");
-    EXPECT_EQ(first->model.SceneEntries[1].Name, "b");
+    EXPECT_EQ(first->model.SceneEntries[0].fields[EntryField::NameOffset].text(), "a");
+    EXPECT_EQ(first->model.SceneEntries[1].fields[EntryField::NameOffset].text(), "b");
     ASSERT_EQ(second->model.SceneEntries.size(), 3u);
     EXPECT_EQ(second->version, SceneVersion::FIFA06);
-    EXPECT_EQ(second->model.SceneEntries[2].Name, "e");
+    EXPECT_EQ(second->model.SceneEntries[2].fields[EntryField::NameOffset].text(), "e");
 
     // "a" 0, "shared" 1, "b" 2 in the first; "c" 0, "shared" 1, ... in the second.
-    EXPECT_EQ(first->model.SceneEntries[0].DrawStatusAccessor.number(), 0u);
-    EXPECT_EQ(first->model.SceneEntries[0].KValueAccessor.number(), 1u);
-    EXPECT_EQ(first->model.SceneEntries[1].KValueAccessor.number(), 1u);
-    EXPECT_EQ(first->model.SceneEntries[1].DrawStatusAccessor.number(), 2u);
-    EXPECT_EQ(second->model.SceneEntries[0].DrawStatusAccessor, "c");
-    EXPECT_EQ(second->model.SceneEntries[0].DrawStatusAccessor.number(), 0u);
-    EXPECT_EQ(second->model.SceneEntries[2].DrawStatusAccessor.number(), 3u);
+    EXPECT_EQ(first->model.SceneEntries[0].fields[EntryField::DrawStatusAccessor].text().number(), 0u);
+    EXPECT_EQ(first->model.SceneEntries[0].fields[EntryField::KValueAccessor].text().number(), 1u);
+    EXPECT_EQ(first->model.SceneEntries[1].fields[EntryField::KValueAccessor].text().number(), 1u);
+    EXPECT_EQ(first->model.SceneEntries[1].fields[EntryField::DrawStatusAccessor].text().number(), 2u);
+    EXPECT_EQ(second->model.SceneEntries[0].fields[EntryField::DrawStatusAccessor].text(), "c");
+    EXPECT_EQ(second->model.SceneEntries[0].fields[EntryField::DrawStatusAccessor].text().number(), 0u);
+    EXPECT_EQ(second->model.SceneEntries[2].fields[EntryField::DrawStatusAccessor].text().number(), 3u);
     EXPECT_EQ(first->accessorTexts.size(), 3u);
     EXPECT_EQ(second->accessorTexts.size(), 4u);
 
     // Equal texts of one scene are one copy.
-    EXPECT_EQ(first->model.SceneEntries[0].KValueAccessor.text().data(),
-              first->model.SceneEntries[1].KValueAccessor.text().data());
+    EXPECT_EQ(first->model.SceneEntries[0].fields[EntryField::KValueAccessor].text().text().data(),
+              first->model.SceneEntries[1].fields[EntryField::KValueAccessor].text().text().data());
 }
 
 TEST(LoadedScene, TheXmlLibrarysAllocationFunctionsAreRestoredAfterEveryRead)
@@ -111,7 +111,7 @@ TEST_F(UseAfterRelease, OfAModelListIsASanitizerReport)
             auto scene = read(documentWithEntries("FIFA2004", {"a"}));
             const SceneEntry& entry = scene->model.SceneEntries[0];
             scene.reset();
-            std::printf("%u\n", entry.ObjectId);
+            std::printf("%u\n", entry.fields[EntryField::ObjectId].word);
         },
         "AddressSanitizer: use-after-poison");
 }
@@ -121,7 +121,7 @@ TEST_F(UseAfterRelease, OfAModelTextIsASanitizerReport)
     EXPECT_DEATH(
         {
             auto scene = read(documentWithEntries("FIFA2004", {"a"}));
-            const std::string_view name = scene->model.SceneEntries[0].Name;
+            const std::string_view name = scene->model.SceneEntries[0].fields[EntryField::NameOffset].text();
             scene.reset();
             std::printf("%c\n", name[0]);
         },

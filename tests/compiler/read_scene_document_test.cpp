@@ -108,8 +108,8 @@ TEST(ReadSceneDocument, ReadsIntegerAttributes)
     const auto scene = readEntry("FIFA2004", R"(ObjectId="-5" RenderSlot=" 0x10")",
                                  R"(<ModelBlocks><ModelBlock RenderSlot="12abc" Order="4294967296" LevelOfDetail="-0x10"/></ModelBlocks>)");
     const SceneEntry& entry = scene->model.SceneEntries[0];
-    EXPECT_EQ(entry.ObjectId, 0xFFFFFFFBu);
-    EXPECT_EQ(entry.RenderSlot, 16u);
+    EXPECT_EQ(entry.fields[EntryField::ObjectId].word, 0xFFFFFFFBu);
+    EXPECT_EQ(entry.fields[EntryField::RenderSlot].word, 16u);
     ASSERT_EQ(entry.ModelBlocks.size(), 1u);
     const RecordValues<ModelBlockField>& block = entry.ModelBlocks[0].fields;
     EXPECT_EQ(block[ModelBlockField::RenderSlot].word, 12u);
@@ -117,6 +117,14 @@ TEST(ReadSceneDocument, ReadsIntegerAttributes)
     EXPECT_EQ(block[ModelBlockField::LevelOfDetail].word, 0xFFFFFFF0u);
     EXPECT_EQ(read(R"(<SceneFile><Layout Type="FIFA06" NumRenderSlots="-99999999999"/></SceneFile>)")->model.NumRenderSlots,
               0x80000000u);
+}
+
+// The center of an entry's bounding sphere, as the model holds its words.
+std::array<float, 3> centerOf(const SceneEntry& entry)
+{
+    return {std::bit_cast<float>(entry.fields[EntryField::BoundingCenterX].word),
+            std::bit_cast<float>(entry.fields[EntryField::BoundingCenterY].word),
+            std::bit_cast<float>(entry.fields[EntryField::BoundingCenterZ].word)};
 }
 
 TEST(ReadSceneDocument, DecidesTheBoundingSphere)
@@ -144,9 +152,9 @@ TEST(ReadSceneDocument, DecidesTheBoundingSphere)
         SCOPED_TRACE(std::string(c.attributes));
         const auto scene = readEntry("FIFA2005", c.attributes);
         const SceneEntry& entry = scene->model.SceneEntries[0];
-        EXPECT_EQ(entry.HasBounds, c.hasBounds);
-        EXPECT_EQ(entry.BoundingCenter, c.center);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingRadius), c.radiusBits);
+        EXPECT_EQ(entry.fields[EntryField::HasBounds].word, c.hasBounds ? 1u : 0u);
+        EXPECT_EQ(centerOf(entry), c.center);
+        EXPECT_EQ(entry.fields[EntryField::BoundingRadius].word, c.radiusBits);
     }
 }
 
@@ -169,10 +177,10 @@ TEST(ReadSceneDocument, ReadsThePayloadOfANaNAsTheXmlLibraryDoes)
         const auto scene = readEntry("FIFA2005", R"x(BoundingCenter="nan(123),-nan(0x7),nan" BoundingRadius=")x" +
                                                      std::string(c.radius) + "\"");
         const SceneEntry& entry = scene->model.SceneEntries[0];
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[0]), 0x7FC0007Bu);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[1]), 0xFFC00007u);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingCenter[2]), 0x7FC00000u);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.BoundingRadius), c.radiusBits);
+        EXPECT_EQ(entry.fields[EntryField::BoundingCenterX].word, 0x7FC0007Bu);
+        EXPECT_EQ(entry.fields[EntryField::BoundingCenterY].word, 0xFFC00007u);
+        EXPECT_EQ(entry.fields[EntryField::BoundingCenterZ].word, 0x7FC00000u);
+        EXPECT_EQ(entry.fields[EntryField::BoundingRadius].word, c.radiusBits);
     }
 }
 
@@ -186,14 +194,14 @@ TEST(ReadSceneDocument, TakesAccessorTextsVerbatim)
         <InitAccessor>First</InitAccessor><InitAccessor>Second</InitAccessor>
         <purgeAccessor>wrong case</purgeAccessor>)");
     const SceneEntry& entry = scene->model.SceneEntries[0];
-    EXPECT_EQ(entry.Name, " a&b\tc ");
-    EXPECT_EQ(entry.DrawStatusAccessor, "");
-    EXPECT_EQ(entry.TransformAccessor, " Name ");
-    EXPECT_EQ(entry.PoseAccessor, "<pose>");
-    EXPECT_EQ(entry.KValueAccessor, "K");
-    EXPECT_EQ(entry.InitAccessor, "First");
-    EXPECT_EQ(entry.PurgeAccessor, "");
-    EXPECT_EQ(entry.ObjectDataAccessor, "");
+    EXPECT_EQ(entry.fields[EntryField::NameOffset].text(), " a&b\tc ");
+    EXPECT_EQ(entry.fields[EntryField::DrawStatusAccessor].text(), "");
+    EXPECT_EQ(entry.fields[EntryField::TransformAccessor].text(), " Name ");
+    EXPECT_EQ(entry.fields[EntryField::PoseAccessor].text(), "<pose>");
+    EXPECT_EQ(entry.fields[EntryField::KValueAccessor].text(), "K");
+    EXPECT_EQ(entry.fields[EntryField::InitAccessor].text(), "First");
+    EXPECT_EQ(entry.fields[EntryField::PurgeAccessor].text(), "");
+    EXPECT_EQ(entry.fields[EntryField::ObjectDataAccessor].text(), "");
 }
 
 // An accessor is the first text or CDATA section among the element's
@@ -214,7 +222,7 @@ TEST(ReadSceneDocument, TakesTheFirstTextOfAnAccessorElementWhereverItStands)
     for (const auto& [content, expected] : cases) {
         SCOPED_TRACE(std::string(content));
         const auto scene = readEntry("FIFA2004", "", "<PoseAccessor>" + std::string(content) + "</PoseAccessor>");
-        EXPECT_EQ(scene->model.SceneEntries[0].PoseAccessor, expected);
+        EXPECT_EQ(scene->model.SceneEntries[0].fields[EntryField::PoseAccessor].text(), expected);
     }
 }
 
@@ -230,7 +238,7 @@ TEST(ReadSceneDocument, ReadsPoolNamesAndMorphAccessorsFromFifa2005On)
         const SceneEntry& entry = scene->model.SceneEntries[0];
         const ModelBlock& block = entry.ModelBlocks.at(0);
         const bool fromFifa2005 = version >= SceneVersion::FIFA2005;
-        EXPECT_EQ(entry.PoolName, fromFifa2005 ? "pool" : "");
+        EXPECT_EQ(entry.fields[EntryField::PoolNameOffset].text(), fromFifa2005 ? "pool" : "");
         EXPECT_EQ(block.fields[ModelBlockField::MorphWeightsAccessor].text(), fromFifa2005 ? "W" : "");
         EXPECT_EQ(block.fields[ModelBlockField::MorphWeightsCountAccessor].text(), fromFifa2005 ? "C" : "");
         EXPECT_EQ(block.HasLightConfig, version == SceneVersion::FIFA2003);
@@ -274,7 +282,7 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(scene->version, SceneVersion::FIFA2005);
     const auto& entries = scene->model.SceneEntries;
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].Name, "a");
+    EXPECT_EQ(entries[0].fields[EntryField::NameOffset].text(), "a");
     EXPECT_TRUE(entries[0].TexBlocks.empty());
     ASSERT_EQ(entries[1].TexBlocks.size(), 1u);
     const TexBlock& block = entries[1].TexBlocks[0];
@@ -368,12 +376,12 @@ TEST(ReadSceneDocument, ReadsDocumentsInOtherEncodingsAsUtf8)
     const auto utf16 = read(utf16LittleEndianWithMark(
         R"(<SceneFile><Layout Type="FIFA2004"/><SceneEntries><SceneEntry Name="ab"/></SceneEntries></SceneFile>)"));
     ASSERT_EQ(utf16->model.SceneEntries.size(), 1u);
-    EXPECT_EQ(utf16->model.SceneEntries[0].Name, "ab");
+    EXPECT_EQ(utf16->model.SceneEntries[0].fields[EntryField::NameOffset].text(), "ab");
 
     const auto latin1 = read("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SceneFile><Layout Type=\"FIFA2004\"/>"
                              "<SceneEntries><SceneEntry Name=\"\xE9\"/></SceneEntries></SceneFile>");
     ASSERT_EQ(latin1->model.SceneEntries.size(), 1u);
-    EXPECT_EQ(latin1->model.SceneEntries[0].Name, "\xC3\xA9");
+    EXPECT_EQ(latin1->model.SceneEntries[0].fields[EntryField::NameOffset].text(), "\xC3\xA9");
 }
 
 // The location is the line and column (in characters) of the place where

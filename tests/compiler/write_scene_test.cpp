@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 constexpr std::uint32_t kMagic = 0x4D534753;
@@ -25,6 +29,15 @@ std::vector<std::uint8_t> bytesOf(const BinaryBuffer& buffer)
 std::uint32_t wordAt(const std::vector<std::uint8_t>& file, std::uint32_t offset)
 {
     return SceneBytes{file}.wordAt(offset);
+}
+
+// A scene entry made by hand whose fields `texts` hold those texts (its
+// accessors or its names), the others nothing.
+SceneEntry entryWith(std::initializer_list<std::pair<EntryField, AccessorText>> texts)
+{
+    SceneEntry entry;
+    for (const auto& [field, text] : texts) entry.fields[field].setText(text);
+    return entry;
 }
 
 TEST(WriteScene, Fifa2004SceneWithNothingButRenderSlotsIsTheHeaderAlone)
@@ -311,12 +324,12 @@ TEST(WriteScene, NumbersAccessorNamesInWritingOrder)
 TEST(WriteScene, NumbersEqualAccessorTextsOnceWithOrWithoutTheReadersNumbers)
 {
     SceneModel model;
-    model.SceneEntries = {{.ObjectIdAccessor = AccessorText("x", 0),
-                           .DrawStatusAccessor = "x",
-                           .PoseAccessor = AccessorText("y", 1),
-                           .TransformAccessor = AccessorText("y", 1),
-                           .KValueAccessor = "z",
-                           .InitAccessor = AccessorText("x", 0)}};
+    model.SceneEntries = {entryWith({{EntryField::ObjectIdAccessor, AccessorText("x", 0)},
+                                     {EntryField::DrawStatusAccessor, "x"},
+                                     {EntryField::PoseAccessor, AccessorText("y", 1)},
+                                     {EntryField::TransformAccessor, AccessorText("y", 1)},
+                                     {EntryField::KValueAccessor, "z"},
+                                     {EntryField::InitAccessor, AccessorText("x", 0)}})};
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     // The entry record at 96: ObjectIdAccessor +0, DrawStatusAccessor +12,
     // PoseAccessor +20, TransformAccessor +24, KValueAccessor +48,
@@ -338,10 +351,10 @@ TEST(WriteScene, NumbersEqualAccessorTextsOnceWithOrWithoutTheReadersNumbers)
 TEST(WriteScene, WritesAFifa06AccessorOfMinusOneEveryTime)
 {
     SceneModel model;
-    model.SceneEntries = {{.ObjectIdAccessor = AccessorText("-1", 0),
-                           .DrawStatusAccessor = AccessorText("7", 1),
-                           .PoseAccessor = AccessorText("-1", 0),
-                           .TransformAccessor = AccessorText("7", 1)}};
+    model.SceneEntries = {entryWith({{EntryField::ObjectIdAccessor, AccessorText("-1", 0)},
+                                     {EntryField::DrawStatusAccessor, AccessorText("7", 1)},
+                                     {EntryField::PoseAccessor, AccessorText("-1", 0)},
+                                     {EntryField::TransformAccessor, AccessorText("7", 1)}})};
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA06));
     const std::uint32_t entry = readHeader(SceneBytes{file}, SceneVersion::FIFA06)[HeaderField::SceneEntriesOffset];
     EXPECT_EQ(wordAt(file, entry + 0), 0xFFFFFFFFu);
@@ -358,6 +371,7 @@ std::vector<std::uint8_t> sceneWithAssignment(TextureAssignment assignment)
     SceneModel model;
     model.SceneEntries.resize(1);
     model.SceneEntries[0].TexBlocks.resize(1);
+    model.SceneEntries[0].fields[EntryField::TexBlockCount].word = 1;
     model.SceneEntries[0].TexBlocks[0].TextureAssignments.push_back(assignment);
     return bytesOf(writeScene(model, SceneVersion::FIFA2004));
 }
@@ -413,7 +427,7 @@ TEST(WriteScene, WritesAccessorTextsAsTheVersionReadsThem)
         SCOPED_TRACE(std::string(versionName(c.version)) + " [" + std::string(c.text) + "]");
         SceneModel model;
         model.SceneEntries.resize(1);
-        model.SceneEntries[0].DrawStatusAccessor = c.text;
+        model.SceneEntries[0].fields[EntryField::DrawStatusAccessor].setText(c.text);
         const auto file = bytesOf(writeScene(model, c.version));
         const std::uint32_t entries = headerSize(c.version);
         EXPECT_EQ(wordAt(file, entries + 12), c.word);
@@ -428,9 +442,9 @@ TEST(WriteScene, AccessorNamesDifferingInCaseAreTwoNames)
     SceneModel model;
     model.SceneEntries.resize(1);
     SceneEntry& entry = model.SceneEntries[0];
-    entry.DrawStatusAccessor = "Name";
-    entry.PoseAccessor = "name";
-    entry.TransformAccessor = "Name";
+    entry.fields[EntryField::DrawStatusAccessor].setText("Name");
+    entry.fields[EntryField::PoseAccessor].setText("name");
+    entry.fields[EntryField::TransformAccessor].setText("Name");
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     EXPECT_EQ(wordAt(file, 96 + 12), 0u);
     EXPECT_EQ(wordAt(file, 96 + 20), 1u);
@@ -444,7 +458,7 @@ TEST(WriteScene, AccessorNamesDifferingInCaseAreTwoNames)
 TEST(WriteScene, ResolvesSceneCallTargetsToTheFirstEntryOfThatName)
 {
     SceneModel model;
-    for (std::string_view name : {"a", "b", "a"}) model.SceneEntries.push_back(SceneEntry{.Name = name});
+    for (std::string_view name : {"a", "b", "a"}) model.SceneEntries.push_back(entryWith({{EntryField::NameOffset, name}}));
     model.SceneCalls = {
         {.TargetEntry = "b"}, {.TargetEntry = "a"}, {.TargetEntry = "zz"},
         {.TargetEntry = "", .CallbackAccessor = ""}, {.TargetEntry = "b", .CallbackAccessor = "ignored"},
@@ -479,6 +493,7 @@ TEST(WriteScene, StoresLayerNamesPerRecordOutsideFifa06)
     block.fields[ModelBlockField::LayerOptionCount].word = 2;
     for (LayerOption& option : block.LayerOptions) option[LayerOptionField::LayerNameRef].setText("L");
     model.SceneEntries[0].ModelBlocks.push_back(block);
+    model.SceneEntries[0].fields[EntryField::ModelBlockCount].word = 1;
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     // header 96, entry 104, name 4, model block 80 at 204, layer options at 284
     ASSERT_EQ(wordAt(file, 96 + 68), 204u);
@@ -494,10 +509,14 @@ TEST(WriteScene, WritesNoBoundsWithoutABoundingSphere)
 {
     SceneModel model;
     model.SceneEntries.resize(2);
-    model.SceneEntries[0].BoundingCenter = {1, 2, 3};
-    model.SceneEntries[0].BoundingRadius = 4;
+    const std::pair<EntryField, float> bounds[] = {
+        {EntryField::BoundingCenterX, 1}, {EntryField::BoundingCenterY, 2}, {EntryField::BoundingCenterZ, 3},
+        {EntryField::BoundingRadius, 4}};
+    for (const auto& [field, value] : bounds) {
+        model.SceneEntries[0].fields[field].word = std::bit_cast<std::uint32_t>(value);
+    }
     model.SceneEntries[1] = model.SceneEntries[0];
-    model.SceneEntries[1].HasBounds = true;
+    model.SceneEntries[1].fields[EntryField::HasBounds].word = 1;
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     const auto words = [&](std::uint32_t at) {
         return std::vector<std::uint8_t>(file.begin() + at, file.begin() + at + 20);

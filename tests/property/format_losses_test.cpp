@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,15 @@ DebugEntry debugEntryOf(std::string_view varName, std::string_view varType)
     return entry;
 }
 
+// A scene entry whose fields `texts` hold those texts (accessors or its
+// name), the others nothing.
+SceneEntry entryOf(std::initializer_list<std::pair<EntryField, std::string_view>> texts)
+{
+    SceneEntry entry;
+    for (const auto& [field, text] : texts) entry.fields[field].setText(text);
+    return entry;
+}
+
 // Number of entries in the accessor name table of a file.
 std::uint32_t accessorNameCount(const std::vector<std::uint8_t>& file, SceneVersion version)
 {
@@ -47,7 +58,7 @@ class NullAccessorLoss : public testing::TestWithParam<SceneVersion> {};
 // null accessor of an entry leaves its line out and stays null.
 TEST_P(NullAccessorLoss, NullAccessorComesBackAsTheNameNull)
 {
-    GeneratedScene scene = sceneOf(GetParam(), {.SceneEntries = {{.InitAccessor = "Init"}},
+    GeneratedScene scene = sceneOf(GetParam(), {.SceneEntries = {entryOf({{EntryField::InitAccessor, "Init"}})},
                                                 .DebugEntries = {debugEntryOf("v", "int")}});
     const std::vector<std::uint8_t> compiled = compileModel(scene);
     const std::string document = decompile(compiled);
@@ -71,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(LayoutsWithAccessorNames, NullAccessorLoss,
 // FIFA06 has no name table: "NULL" is the null accessor number again.
 TEST(FormatLosses, Fifa06NullAccessorComesBackNull)
 {
-    GeneratedScene scene = sceneOf(SceneVersion::FIFA06, {.SceneEntries = {{.InitAccessor = "5"}}});
+    GeneratedScene scene = sceneOf(SceneVersion::FIFA06, {.SceneEntries = {entryOf({{EntryField::InitAccessor, "5"}})}});
     const std::vector<std::uint8_t> compiled = compileModel(scene);
     EXPECT_EQ(compileDocument(decompile(compiled)), compiled);
 }
@@ -83,7 +94,7 @@ TEST(FormatLosses, CallOfAnEntryWithoutNameComesBackAsNullAccessorCall)
 {
     for (SceneVersion version : kAllSceneVersions) {
         SCOPED_TRACE(std::string(versionName(version)));
-        GeneratedScene scene = sceneOf(version, {.SceneEntries = {{.InitAccessor = "1", .Name = ""}},
+        GeneratedScene scene = sceneOf(version, {.SceneEntries = {entryOf({{EntryField::InitAccessor, "1"}, {EntryField::NameOffset, ""}})},
                                                  .SceneCalls = {{.TargetEntry = "missing"}}});
         const std::string document = decompile(compileModel(scene));
         EXPECT_TRUE(contains(document, "<SceneCall TargetEntry=\"\"></SceneCall>")) << document;
@@ -98,8 +109,8 @@ TEST(FormatLosses, CallOfAnEntryWithoutNameComesBackAsNullAccessorCall)
 TEST(FormatLosses, CallOfAnUnknownNameCallsTheFirstEntry)
 {
     GeneratedScene scene = sceneOf(SceneVersion::FIFA2004,
-                                   {.SceneEntries = {{.InitAccessor = "1", .Name = "first"},
-                                                     {.InitAccessor = "1", .Name = "second"}},
+                                   {.SceneEntries = {entryOf({{EntryField::InitAccessor, "1"}, {EntryField::NameOffset, "first"}}),
+                                                     entryOf({{EntryField::InitAccessor, "1"}, {EntryField::NameOffset, "second"}})},
                                     .SceneCalls = {{.TargetEntry = "missing"}}});
     const std::vector<std::uint8_t> compiled = compileModel(scene);
     const std::string document = decompile(compiled);
@@ -114,7 +125,7 @@ TEST(FormatLosses, EmptyAccessorNameComesBackNull)
     for (SceneVersion version : {SceneVersion::FIFA2003, SceneVersion::FIFA2004, SceneVersion::FIFA2005,
                                  SceneVersion::CL0405}) {
         SCOPED_TRACE(std::string(versionName(version)));
-        GeneratedScene scene = sceneOf(version, {.SceneEntries = {{.DrawStatusAccessor = "Draw"}}});
+        GeneratedScene scene = sceneOf(version, {.SceneEntries = {entryOf({{EntryField::DrawStatusAccessor, "Draw"}})}});
         std::vector<std::uint8_t> file = compileModel(scene);
         // Empty the name in place: "Draw" is the only text in the file that
         // starts with 'D' followed by "raw".

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,6 +221,23 @@ const RecordPlace<DebugEntryField> kDebugEntryPlace{
     2,
 };
 
+// The one scene entry of a file of `version`: FIFA2004 without a pool
+// name, FIFA2005 with one.
+RecordPlace<EntryField> sceneEntryPlace(SceneVersion version)
+{
+    return {
+        version,
+        entryLayout,
+        [version](const std::string& attributes, const std::string& content) {
+            return R"(<SceneFile><Layout Type=")" + std::string(versionName(version)) +
+                   R"(" NumRenderSlots="0" Version="1.2"></Layout><SceneEntries><SceneEntry)" + attributes + ">" +
+                   content + "</SceneEntry></SceneEntries></SceneFile>";
+        },
+        [](const SceneBytes& file) -> std::uint64_t { return headerOf(file)[HeaderField::SceneEntriesOffset]; },
+        2,
+    };
+}
+
 std::string indentOf(int level)
 {
     return std::string(4 * static_cast<std::size_t>(level), ' ');
@@ -235,6 +254,7 @@ struct KindOfTheWalk {
     std::string printedWhenLeftOut;
     bool wordIsOffsetOfText = false;  // the word is where the file holds the text as a string
     std::string storedText{};         // that string, where it is not the text
+    std::array<std::uint32_t, 2> partWords{};  // of a point: the words of its y and z
 };
 
 const KindOfTheWalk kKinds[] = {
@@ -248,8 +268,13 @@ const KindOfTheWalk kKinds[] = {
     {ValueKind::Offset, "walk_text", 0, 0, "", true},
     // A list type is stored as "list" and each item after a line feed.
     {ValueKind::VariableType, "list { 1,2,30 }", 0, 0, "", true, "list\n1\n2\n30"},
-    // The one marker: the debug entry's end.
-    {ValueKind::Marker, "", 0x13579BDF, 0x13579BDF, ""},
+    // A marker's word is its row's.
+    {ValueKind::Marker, "", 0, 0, ""},
+    {ValueKind::Signed, "-7", 0xFFFFFFF9, 0, "0"},
+    {ValueKind::Word, "", 0, 0, ""},
+    {ValueKind::Float, "0.5", 0x3F000000, 0, "0"},
+    // 1.5 is 0x3FC00000, -2 0xC0000000, 0.25 0x3E800000.
+    {ValueKind::Point, "1.5,-2,0.25", 0x3FC00000, 0, "0,0,0", false, "", {0xC0000000, 0x3E800000}},
 };
 
 const KindOfTheWalk* walkOf(ValueKind kind)
@@ -343,6 +368,76 @@ void expectNotShown(const std::string& document, NameKind place, std::string_vie
     EXPECT_EQ(document.find(shown), std::string::npos) << shown << " in\n" << document;
 }
 
+// Whether the walk of `row` sets a flag: it gives the row a value (the
+// row is shown), and a flag sets that value.
+template <typename Field>
+bool setsAFlag(const FieldRow<Field>& row)
+{
+    return !row.name.empty() && row.setBy != Field{};
+}
+
+// The word that `rowOfWord` holds when the walk gives `walkedRow` a value
+// (its walk `walk`), other than a list's: the walked field's value, of a
+// walked point its parts too, of a value a flag sets the flag 1, and every
+// other word what a field left out holds.
+template <typename Field>
+std::uint32_t expectedWord(const FieldRow<Field>& rowOfWord, const FieldRow<Field>& walkedRow,
+                           const KindOfTheWalk& walkOfWord, const KindOfTheWalk* walk)
+{
+    if (rowOfWord.kind == ValueKind::Marker) return rowOfWord.marker;
+    if (setsAFlag(walkedRow) && rowOfWord.field == walkedRow.setBy) return 1;
+    if (walkedRow.kind == ValueKind::Point) {
+        for (std::size_t part = 1; part < 3; ++part) {
+            if (rowOfWord.field == pointPart(walkedRow.field, part)) return walk->partWords[part - 1];
+        }
+    }
+    const bool walkedWord = rowOfWord.field == walkedRow.field && !walkedRow.name.empty();
+    return walkedWord ? walkOfWord.word : walkOfWord.wordWhenLeftOut;
+}
+
+// Whether the decompiler shows the row `shown` that the walk left out
+// when it gives `walkedRow` a value: always, or as a value the same flag
+// sets.
+template <typename Field>
+bool shownWhenLeftOut(const FieldRow<Field>& shown, const FieldRow<Field>& walkedRow)
+{
+    return shown.shown == Shown::Always || (setsAFlag(walkedRow) && shown.setBy == walkedRow.setBy);
+}
+
+// The attributes and the content of an element in which the walk gives
+// `row` a value of its own: a list of one item, an empty element of a
+// record of its own, or the walk's text of the row's kind.
+template <typename Field>
+std::pair<std::string, std::string> walkedItems(const FieldRow<Field>& row, const KindOfTheWalk* walk)
+{
+    if (row.kind == ValueKind::List) return {"", listOfOneItem(row)};
+    if (row.kind == ValueKind::Record) return {"", "<" + std::string(row.name) + "/>"};
+    if (row.name.empty()) return {};
+    const NameKind where = nameKindOf(row);
+    const std::string shown = printed(where, row.name, walk->text, 0);
+    return where == NameKind::Attribute ? std::pair{shown, std::string()} : std::pair{std::string(), shown};
+}
+
+// A row of a field that the layout does not hold: the compiler ignores it,
+// with a warning, and the decompiler does not show it.
+template <typename Field>
+void expectIgnoredRow(const RecordPlace<Field>& place, const FieldRow<Field>& row)
+{
+    const KindOfTheWalk* walk = walkOf(row.kind);
+    ASSERT_TRUE((walk != nullptr || row.kind == ValueKind::Record) && !row.name.empty())
+        << "a kind the walk does not know";
+    const auto [attributes, content] = walkedItems(row, walk);
+    Warnings warnings;
+    const std::vector<std::uint8_t> bytes = compileDocument(place.document(attributes, content), warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].message.find("is ignored in the " + std::string(versionName(place.version)) + " layout"),
+              std::string::npos)
+        << warnings[0].message;
+    Warnings none;
+    EXPECT_EQ(bytes, compileDocument(place.document("", ""), none));
+    expectNotShown(decompileToText(bytes, GameModule{}), nameKindOf(row), row.name);
+}
+
 template <const auto& Description, typename Field>
 void walkEveryRow(const RecordPlace<Field>& place)
 {
@@ -351,21 +446,15 @@ void walkEveryRow(const RecordPlace<Field>& place)
     for (const FieldRow<Field>& row : Description) {
         SCOPED_TRACE(std::string(row.name.empty() ? "(no name)" : row.name));
         ++walked;
-        if (!row.heldIn(place.version)) continue;
+        if (!row.heldIn(place.version)) {
+            expectIgnoredRow(place, row);
+            continue;
+        }
         const bool list =
             row.kind == ValueKind::List || row.kind == ValueKind::Count || row.kind == ValueKind::Record;
         const KindOfTheWalk* walk = walkOf(row.kind);
         ASSERT_TRUE(list || walk != nullptr) << "a kind the walk does not know";
-        const NameKind where = nameKindOf(row);
-        std::string attributes;
-        std::string content;
-        if (row.kind == ValueKind::List) {
-            content = listOfOneItem(row);
-        } else if (row.kind == ValueKind::Record) {
-            content = "<" + std::string(row.name) + "/>";
-        } else if (!row.name.empty()) {
-            (where == NameKind::Attribute ? attributes : content) = printed(where, row.name, walk->text, 0);
-        }
+        const auto [attributes, content] = walkedItems(row, walk);
         Warnings warnings;
         const std::vector<std::uint8_t> bytes = compileDocument(place.document(attributes, content), warnings);
         EXPECT_TRUE(warnings.empty());
@@ -388,20 +477,22 @@ void walkEveryRow(const RecordPlace<Field>& place)
             }
             const KindOfTheWalk* walkOfWord = walkOf(rowOfWord->kind);
             ASSERT_NE(walkOfWord, nullptr) << "word " << k;
-            const bool walkedWord = rowOfWord->field == row.field && rowOfWord->kind != ValueKind::Reserved;
+            // A row the document does not show is given no value.
+            const bool walkedWord = rowOfWord->field == row.field && !row.name.empty();
             if (walkOfWord->wordIsOffsetOfText) {
                 const std::string& stored =
                     walkOfWord->storedText.empty() ? walkOfWord->text : walkOfWord->storedText;
                 EXPECT_EQ(file.stringAt(word), walkedWord ? stored : walkOfWord->printedWhenLeftOut) << "word " << k;
             } else {
-                EXPECT_EQ(word, walkedWord ? walkOfWord->word : walkOfWord->wordWhenLeftOut) << "word " << k;
+                EXPECT_EQ(word, expectedWord(*rowOfWord, row, *walkOfWord, walk)) << "word " << k;
             }
             if (rowOfWord->name.empty()) continue;
-            if (!walkedWord && rowOfWord->shown == Shown::WhenSet) {
-                expectNotShown(document, nameKindOf(*rowOfWord), rowOfWord->name);
+            const NameKind shownAs = nameKindOf(*rowOfWord);
+            if (!walkedWord && !shownWhenLeftOut(*rowOfWord, row)) {
+                expectNotShown(document, shownAs, rowOfWord->name);
                 continue;
             }
-            const std::string line = printed(nameKindOf(*rowOfWord), rowOfWord->name,
+            const std::string line = printed(shownAs, rowOfWord->name,
                                              walkedWord ? walkOfWord->text : walkOfWord->printedWhenLeftOut,
                                              place.level + 1);
             EXPECT_NE(document.find(line), std::string::npos) << line << " in\n" << document;
@@ -453,6 +544,18 @@ TEST(RecordDescriptions, EveryRowOfTheLayerOptionGoesThroughBothTools)
 TEST(RecordDescriptions, EveryRowOfTheVariableGoesThroughBothTools)
 {
     walkEveryRow<kVariableDescription>(kVariablePlace);
+}
+
+// Without a pool name (FIFA2004), where a PoolName is ignored and not
+// shown, and with one (FIFA2005), shown even when empty; the bounds, each
+// with the other shown once HasBounds is set; the accessors, shown only
+// when they name one; and both lists.
+TEST(RecordDescriptions, EveryRowOfTheSceneEntryGoesThroughBothToolsInEachEntryLayout)
+{
+    for (SceneVersion version : {SceneVersion::FIFA2004, SceneVersion::FIFA2005}) {
+        SCOPED_TRACE(std::string(versionName(version)));
+        walkEveryRow<kSceneEntryDescription>(sceneEntryPlace(version));
+    }
 }
 
 TEST(RecordDescriptions, EveryRowOfTheDebugEntryGoesThroughBothTools)

@@ -74,6 +74,7 @@ TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
     expectEveryNamedRowFoundAndNoNearMiss<kModelBlockDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kDebugEntryDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kSceneCallDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kSceneEntryDescription>();
 }
 
 TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
@@ -81,7 +82,6 @@ TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
     expectEveryRowFoundAndNoNearMiss<kDocumentNames>();
     expectEveryRowFoundAndNoNearMiss<kSceneFileNames>();
     expectEveryRowFoundAndNoNearMiss<kLayoutNames>();
-    expectEveryRowFoundAndNoNearMiss<kSceneEntryNames>();
 }
 
 // A name of an element of the tree with the kind of its value and whether
@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameInTheTree{"ModelBlock", "Variables", NameKind::List, ValueKind::List, Shown::WhenSet, "Variable"},
         NameInTheTree{"ModelBlock", "LightConfig", NameKind::Element, ValueKind::Record, Shown::WhenSet}));
 
-// The schema lists an element's names in the order of its table, and
-// Kelpdump prints a model block's names in this order (the order of its
-// fields in the record is another).
+// The schema lists an element's names in the order of its table, by
+// field, and Kelpdump prints a model block's names in this order (the
+// order of its words in the record is another).
 TEST(DocumentTree, ListsTheModelBlocksNamesInTheOrderOfItsElement)
 {
     const NameTableView* names = namesOfElement("ModelBlock");
@@ -202,5 +202,22 @@ TEST(DocumentTree, ReadsTheModelBlocksGatedNamesInTheirLayoutsOnly)
         EXPECT_TRUE(readIn("NearClipAccessor", versions[k]));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneEntries, EachNameOfTheTree,
+    testing::Values(NameInTheTree{"SceneEntry", "Name", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+                    NameInTheTree{"SceneEntry", "PoolName", NameKind::Attribute, ValueKind::Offset, Shown::Always},
+                    NameInTheTree{"SceneEntry", "ObjectId", NameKind::Attribute, ValueKind::Signed, Shown::Always},
+                    NameInTheTree{"SceneEntry", "BoundingCenter", NameKind::Attribute, ValueKind::Point,
+                                  Shown::WhenSet},
+                    NameInTheTree{"SceneEntry", "BoundingRadius", NameKind::Attribute, ValueKind::Float,
+                                  Shown::WhenSet},
+                    NameInTheTree{"SceneEntry", "RenderSlot", NameKind::Attribute, ValueKind::Signed, Shown::Always},
+                    NameInTheTree{"SceneEntry", "KValueAccessor", NameKind::Accessor, ValueKind::Accessor,
+                                  Shown::WhenSet},
+                    NameInTheTree{"SceneEntry", "TexBlocks", NameKind::List, ValueKind::List, Shown::WhenSet,
+                                  "TexBlock"},
+                    NameInTheTree{"SceneEntry", "ModelBlocks", NameKind::List, ValueKind::List, Shown::WhenSet,
+                                  "ModelBlock"}));
 
 }  // namespace

@@ -45,25 +45,27 @@ void describeArguments(Description& out, const List<FormatArgument>& arguments)
 
 void describeEntry(Description& out, const SceneEntry& entry)
 {
+    using E = EntryField;
+    const RecordValues<EntryField>& fields = entry.fields;
     out.record("SceneEntry")
-        .field("ObjectIdAccessor", entry.ObjectIdAccessor)
-        .field("ObjectId", entry.ObjectId)
-        .field("DrawStatusAccessor", entry.DrawStatusAccessor)
-        .field("PoseAccessor", entry.PoseAccessor)
-        .field("TransformAccessor", entry.TransformAccessor)
-        .field("HasBounds", entry.HasBounds)
-        .field("X", entry.BoundingCenter[0])
-        .field("Y", entry.BoundingCenter[1])
-        .field("Z", entry.BoundingCenter[2])
-        .field("BoundingRadius", entry.BoundingRadius)
-        .field("KValueAccessor", entry.KValueAccessor)
-        .field("InitAccessor", entry.InitAccessor)
-        .field("PreRenderAccessor", entry.PreRenderAccessor)
-        .field("RenderSlot", entry.RenderSlot)
-        .field("PurgeAccessor", entry.PurgeAccessor)
-        .field("ObjectDataAccessor", entry.ObjectDataAccessor)
-        .field("PoolName", entry.PoolName)
-        .field("Name", entry.Name);
+        .field("ObjectIdAccessor", fields[E::ObjectIdAccessor].text())
+        .field("ObjectId", fields[E::ObjectId].word)
+        .field("DrawStatusAccessor", fields[E::DrawStatusAccessor].text())
+        .field("PoseAccessor", fields[E::PoseAccessor].text())
+        .field("TransformAccessor", fields[E::TransformAccessor].text())
+        .field("HasBounds", fields[E::HasBounds].word)
+        .field("X", fields[E::BoundingCenterX].word)
+        .field("Y", fields[E::BoundingCenterY].word)
+        .field("Z", fields[E::BoundingCenterZ].word)
+        .field("BoundingRadius", fields[E::BoundingRadius].word)
+        .field("KValueAccessor", fields[E::KValueAccessor].text())
+        .field("InitAccessor", fields[E::InitAccessor].text())
+        .field("PreRenderAccessor", fields[E::PreRenderAccessor].text())
+        .field("RenderSlot", fields[E::RenderSlot].word)
+        .field("PurgeAccessor", fields[E::PurgeAccessor].text())
+        .field("ObjectDataAccessor", fields[E::ObjectDataAccessor].text())
+        .field("PoolName", fields[E::PoolNameOffset].text().text())
+        .field("Name", fields[E::NameOffset].text().text());
     for (const TexBlock& block : entry.TexBlocks) {
         out.record(" TexBlock").field("Name", block.fields[TexBlockField::NameOffset].text());
         for (const Texture& texture : block.Textures) {

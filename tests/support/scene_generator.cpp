@@ -199,30 +199,34 @@ struct Generator {
 
     SceneEntry sceneEntry()
     {
-        SceneEntry entry{
-            .ObjectIdAccessor = optionalAccessor(),
-            .ObjectId = integer(),
-            .DrawStatusAccessor = optionalAccessor(),
-            .PoseAccessor = optionalAccessor(),
-            .TransformAccessor = optionalAccessor(),
-        };
+        using E = EntryField;
+        SceneEntry entry;
+        RecordValues<EntryField>& fields = entry.fields;
+        fields[E::ObjectIdAccessor].setText(optionalAccessor());
+        fields[E::ObjectId].word = integer();
+        fields[E::DrawStatusAccessor].setText(optionalAccessor());
+        fields[E::PoseAccessor].setText(optionalAccessor());
+        fields[E::TransformAccessor].setText(optionalAccessor());
         if (chance(60)) {
-            entry.HasBounds = true;
-            entry.BoundingCenter = {floatValue(), floatValue(), floatValue()};
-            entry.BoundingRadius = floatValue();
+            fields[E::HasBounds].word = 1;
+            for (EntryField word : {E::BoundingCenterX, E::BoundingCenterY, E::BoundingCenterZ, E::BoundingRadius}) {
+                fields[word].word = std::bit_cast<std::uint32_t>(floatValue());
+            }
         }
-        entry.KValueAccessor = optionalAccessor();
+        fields[E::KValueAccessor].setText(optionalAccessor());
         entry.TexBlocks.resize(count(2));
         for (TexBlock& block : entry.TexBlocks) block = texBlock();
         entry.ModelBlocks.resize(count(2));
         for (ModelBlock& block : entry.ModelBlocks) block = modelBlock();
-        entry.InitAccessor = optionalAccessor();
-        entry.PreRenderAccessor = optionalAccessor();
-        entry.RenderSlot = integer();
-        entry.PurgeAccessor = optionalAccessor();
-        entry.ObjectDataAccessor = optionalAccessor();
-        if (hasPoolName(version)) entry.PoolName = name();
-        entry.Name = name();
+        fields[E::TexBlockCount].word = static_cast<std::uint32_t>(entry.TexBlocks.size());
+        fields[E::ModelBlockCount].word = static_cast<std::uint32_t>(entry.ModelBlocks.size());
+        fields[E::InitAccessor].setText(optionalAccessor());
+        fields[E::PreRenderAccessor].setText(optionalAccessor());
+        fields[E::RenderSlot].word = integer();
+        fields[E::PurgeAccessor].setText(optionalAccessor());
+        fields[E::ObjectDataAccessor].setText(optionalAccessor());
+        if (hasPoolName(version)) fields[E::PoolNameOffset].setText(name());
+        fields[E::NameOffset].setText(name());
         return entry;
     }
 
@@ -232,7 +236,8 @@ struct Generator {
     {
         std::vector<std::string_view> targets;
         for (const SceneEntry& entry : entries) {
-            if (!entry.Name.empty()) targets.push_back(entry.Name);
+            const std::string_view entryName = entry.fields[EntryField::NameOffset].text();
+            if (!entryName.empty()) targets.push_back(entryName);
         }
         if (!targets.empty() && chance(60)) return {.TargetEntry = targets[below(static_cast<std::uint32_t>(targets.size()))]};
         if (!options.avoidFormatLosses && chance(30)) return {.TargetEntry = name(false)};
