@@ -17,7 +17,7 @@
 // copy.
 std::string_view textOf(const ModelReading& reading, pugi::xml_attribute attribute);
 
-// An integer attribute (ObjectId, RenderSlot, ...), read by
+// An integer attribute (ObjectId, Order, ...), read by
 // readUnsignedInteger.
 std::uint32_t integerOf(const ModelReading& reading, pugi::xml_attribute attribute);
 

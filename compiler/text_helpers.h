@@ -73,7 +73,7 @@ NumberReading<float> readDoubleAsFloat(std::string_view text);
 std::optional<std::uint64_t> toUInt64(std::string_view text);
 NumberReading<std::optional<std::uint64_t>> readUInt64(std::string_view text);
 
-// An integer attribute (ObjectId, RenderSlot, Order, ...): leading white
+// An integer attribute (ObjectId, Order, ...): leading white
 // space, one optional sign, then "0x" or "0X" and hexadecimal digits, or
 // decimal digits; reading stops at the first byte that is not a digit, and
 // no digits read as 0. Without a minus sign the value saturates at

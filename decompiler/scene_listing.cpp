@@ -1,5 +1,6 @@
 #include "decompiler/scene_listing.h"
 
+#include "scene/document_tree.h"
 #include "scene/records.h"
 #include "scene/scene_bytes.h"
 
@@ -45,18 +46,31 @@ void addLine(std::string& listing, std::string_view file, std::string_view what,
 }
 
 // The record kinds a listing counts, by the count that locates their
-// arrays, in the order the document holds them.
+// arrays, in the order the document holds them. A kind is named as the
+// document's element of one record is; the format arguments and the
+// unknown entries, whose elements are those of their accessors, by the
+// record.
 struct CountedKind {
     std::string_view kind;
     std::string_view countName;
 };
 constexpr CountedKind kBlockKinds[] = {
-    {"SceneEntry", "SceneEntryCount"},  {"TexBlock", "TexBlockCount"},
-    {"Texture", "TextureCount"},        {"FormatArgument", "FormatArgumentCount"},
-    {"TextureAssignment", "AssignmentCount"}, {"ModelBlock", "ModelBlockCount"},
-    {"LayerOption", "LayerOptionCount"}, {"Variable", "VariableCount"},
+    {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, "SceneEntryCount"},
+    {listRowOf<kSceneEntryDescription>(EntryField::TexBlocksOffset).items.name, "TexBlockCount"},
+    {listRowOf<kTexBlockDescription>(TexBlockField::TexturesOffset).items.name, "TextureCount"},
+    {"FormatArgument", "FormatArgumentCount"},
+    {listRowOf<kTexBlockDescription>(TexBlockField::AssignmentsOffset).items.name, "AssignmentCount"},
+    {listRowOf<kSceneEntryDescription>(EntryField::ModelBlocksOffset).items.name, "ModelBlockCount"},
+    {listRowOf<kModelBlockDescription>(ModelBlockField::LayerOptionsOffset).items.name, "LayerOptionCount"},
+    {listRowOf<kModelBlockDescription>(ModelBlockField::VariablesOffset).items.name, "VariableCount"},
 };
-constexpr CountedKind kCallKinds[] = {{"SceneCall", "SceneCallCount"}, {"DebugEntry", "DebugEntryCount"}};
+constexpr std::string_view kLightConfigKind = rowOf<kModelBlockDescription>(ModelBlockField::LightConfigOffset)->name;
+constexpr CountedKind kCallKinds[] = {
+    {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, "SceneCallCount"},
+    {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, "DebugEntryCount"},
+};
+// The FIFA06 name tables are named as the names they hold are.
+constexpr std::string_view kLayerNameKind = shared_names::kLayerName;
 
 std::uint64_t countOf(const SceneTally& tally, std::string_view countName)
 {
@@ -104,12 +118,12 @@ std::string sceneListing(std::string_view fileName, std::span<const std::uint8_t
         addLine(listing, file, kind, std::to_string(count));
     };
     for (const CountedKind& counted : kBlockKinds) addCount(counted.kind, countOf(tally, counted.countName));
-    if (hasLightConfig(version)) addCount("LightConfig", tally.lightConfigs);
+    if (hasLightConfig(version)) addCount(kLightConfigKind, tally.lightConfigs);
     for (const CountedKind& counted : kCallKinds) addCount(counted.kind, countOf(tally, counted.countName));
     if (hasUnknownEntries(version)) addCount("UnknownEntry", countOf(tally, "UnknownEntryCount"));
     const RecordWords<HeaderField> header = readHeader(SceneBytes{sceneFile}, version);
     if (hasNameTables(version)) {
-        addCount("LayerName", header[HeaderField::LayerNameCount]);
+        addCount(kLayerNameKind, header[HeaderField::LayerNameCount]);
         addCount("VariableName", header[HeaderField::VariableNameCount]);
     } else {
         addCount("AccessorName", header[HeaderField::AccessorNameCount]);

@@ -17,7 +17,7 @@ constexpr std::string_view kIntegerType = "Integer";
 constexpr std::string_view kFloatType = "Float";
 constexpr std::string_view kPointType = "Point";
 constexpr std::string_view kAccessorType = "Accessor";
-constexpr std::string_view kTagType = "TargetTag";
+constexpr std::string_view kTagType = "Tag";
 constexpr std::string_view kVariableTypeType = "VariableType";
 constexpr std::string_view kStringType = "xs:string";
 
