@@ -1,6 +1,7 @@
 #include "compiler/document_layout.h"
 
 #include "common/near_miss.h"
+#include "scene/record_descriptions.h"
 
 #include <string>
 #include <string_view>
@@ -55,14 +56,14 @@ std::string nearMissElement(xml_node element, std::string_view wanted)
 
 SceneVersion layoutOf(const ModelReading& reading, const pugi::xml_document& xml, xml_node root, xml_node& layout)
 {
-    const std::string_view rootName = nameOf(kDocumentNames, DocumentItem::SceneFile);
+    const std::string_view rootName = rowOf<kDocumentDescription>(DocumentField::SceneFile)->name;
     if (!root) {
         const xml_node first = xml.document_element();
         refuse(reading, offsetOf(reading, first),
                "the root element is " + tag(first.name()) + ", not " + tag(rootName));
         return SceneVersion::None;
     }
-    const std::string_view layoutName = nameOf(kSceneFileNames, SceneFileItem::Layout);
+    const std::string_view layoutName = rowOf<kHeaderDescription>(HeaderField::Layout)->name;
     for (layout = root.first_child(); layout; layout = layout.next_sibling()) {
         if (layout.type() == pugi::node_element && layout.name() == layoutName) break;
     }
@@ -71,7 +72,7 @@ SceneVersion layoutOf(const ModelReading& reading, const pugi::xml_document& xml
                tag(rootName) + " has no " + tag(layoutName) + nearMissElement(root, layoutName));
         return SceneVersion::None;
     }
-    const std::string_view typeName = nameOf(kLayoutNames, LayoutItem::Type);
+    const std::string_view typeName = rowOf<kLayoutDescription>(LayoutField::Type)->name;
     const xml_attribute type = layout.attribute(typeName.data());
     if (!type) {
         refuse(reading, offsetOf(reading, layout),

@@ -157,16 +157,6 @@ struct ItemPlaces {
 // element reader, written once for every table.
 void findItems(const ModelReading& reading, pugi::xml_node element, const NameTableView& table, ItemPlaces places);
 
-// The items of `element`, whose names are those of the table `Table`.
-template <const auto& Table>
-auto itemsOf(const ModelReading& reading, pugi::xml_node element)
-{
-    using Item = decltype(Table[0].item);
-    ElementItems<Item, std::size(Table)> items;
-    findItems(reading, element, kNameTableView<Table>, {items.attributes, items.children, items.found});
-    return items;
-}
-
 // Warns about everything in the list element `container` but its
 // `itemName` elements, and returns how many of those it holds.
 std::size_t checkListContainer(const ModelReading& reading, pugi::xml_node container, std::string_view itemName);

@@ -102,14 +102,14 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
     }
 }
 
-// The items of the List or AccessorList `item` of an element read through
-// the table `Table`: its container among the element's `found` items, its
-// items named as the table's row says.
-template <const auto& Table, typename Found, typename Item, typename ReadItem>
-void readListOf(const ModelReading& reading, const Found& found, decltype(Table[0].item) item, List<Item>& items,
-                ReadItem readItem)
+// The items of the list `ListField` of an element read through
+// `Description` whose counts the model keeps as its lists' sizes: its
+// container among the element's `found` items, its items named as the
+// list's row says.
+template <const auto& Description, auto ListField, typename Found, typename Item, typename ReadItem>
+void readListOf(const ModelReading& reading, const Found& found, List<Item>& items, ReadItem readItem)
 {
-    readItems(reading, found.child(item), nameRow(Table, item).itemName, items, readItem);
+    readItems(reading, found.child(ListField), listRowOf<Description>(ListField).items.name, items, readItem);
 }
 
 // The items of the list `ListField` of a record read through `Description`:
@@ -248,29 +248,28 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
         reading.parsedText = first.name() - first.offset_debug();
     }
 
-    const auto top = itemsOf<kDocumentNames>(reading, xml);
-    const xml_node root = top.child(DocumentItem::SceneFile);
+    const auto top = fieldItemsOf<kDocumentDescription>(reading, xml);
+    const xml_node root = top.child(DocumentField::SceneFile);
     xml_node layout;
     scene.version = layoutOf(reading, xml, root, layout);
     if (scene.version == SceneVersion::None) return;
     reading.version = scene.version;
 
-    using I = SceneFileItem;
-    const auto items = itemsOf<kSceneFileNames>(reading, root);
-    using L = LayoutItem;
-    const auto layoutItems = itemsOf<kLayoutNames>(reading, layout);
-    model.NumRenderSlots = integerOf(reading, layoutItems.attribute(L::NumRenderSlots));
+    using H = HeaderField;
+    const auto items = fieldItemsOf<kHeaderDescription>(reading, root);
+    const auto layoutItems = fieldItemsOf<kLayoutDescription>(reading, layout);
+    model.NumRenderSlots = integerOf(reading, layoutItems.attribute(LayoutField::NumRenderSlots));
 
-    readListOf<kSceneFileNames>(reading, items, I::SceneEntries, model.SceneEntries, readSceneEntry);
+    readListOf<kHeaderDescription, H::SceneEntriesOffset>(reading, items, model.SceneEntries, readSceneEntry);
     std::vector<CalledEntry> calledEntries;
-    readListOf<kSceneFileNames>(reading, items, I::SceneCalls, model.SceneCalls,
-                                [&](const ModelReading&, xml_node call) {
-                                    return readSceneCall(reading, call, calledEntries);
-                                });
-    readListOf<kSceneFileNames>(reading, items, I::UnknownEntriesCL0405, model.UnknownEntries,
-                                recordOfAccessorElement<kUnknownEntryDescription>);
-    readListOf<kSceneFileNames>(reading, items, I::DebugEntries, model.DebugEntries,
-                                recordOfElement<kDebugEntryDescription>);
+    readListOf<kHeaderDescription, H::SceneCallsOffset>(reading, items, model.SceneCalls,
+                                                        [&](const ModelReading&, xml_node call) {
+                                                            return readSceneCall(reading, call, calledEntries);
+                                                        });
+    readListOf<kHeaderDescription, H::UnknownEntriesOffset>(reading, items, model.UnknownEntries,
+                                                            recordOfAccessorElement<kUnknownEntryDescription>);
+    readListOf<kHeaderDescription, H::DebugEntriesOffset>(reading, items, model.DebugEntries,
+                                                          recordOfElement<kDebugEntryDescription>);
     checkCallTargets(reading, model, calledEntries);
 }
 

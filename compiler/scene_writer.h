@@ -16,7 +16,7 @@
 struct SceneWriter {
     SceneVersion version = SceneVersion::None;
     BinaryBuffer buffer;
-    RecordWords<HeaderField> headerSlots;  // offsets of the header words filled in at the end
+    RecordValues<HeaderField> header;  // its counts; of each word filled in at the end, its slot
     TextNumbering accessorNames;           // every version but FIFA06: the AccessorNameTable
     TextNumbering layerNames;              // FIFA06: the LayerNameTable
     TextNumbering variableNames;           // FIFA06: the VariableNameTable

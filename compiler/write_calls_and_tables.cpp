@@ -10,12 +10,12 @@ namespace {
 
 void patchHeader(SceneWriter& writer, HeaderField field)
 {
-    patchHere(writer.buffer, writer.headerSlots[field]);
+    patchHere(writer.buffer, writer.header[field].word);
 }
 
 void patchHeader(SceneWriter& writer, HeaderField field, std::uint32_t value)
 {
-    writer.buffer.patchU32(writer.headerSlots[field], value);
+    writer.buffer.patchU32(writer.header[field].word, value);
 }
 
 // The names that scene calls give as TargetEntry, each to the index of the

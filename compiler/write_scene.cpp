@@ -12,32 +12,16 @@ namespace {
 
 void writeHeader(SceneWriter& writer, const SceneModel& model)
 {
-    BinaryBuffer& buffer = writer.buffer;
-    buffer.writeU32(kSceneMagic);
-    for (std::uint32_t word : layoutSignature(writer.version)) buffer.writeU32(word);
-    for (HeaderField field : headerLayout(writer.version)) {
-        switch (field) {
-        case HeaderField::Reserved: buffer.writeU32(0); break;
-        case HeaderField::SceneEntryCount: buffer.writeU32(countOf(model.SceneEntries)); break;
-        case HeaderField::NumRenderSlots: buffer.writeU32(model.NumRenderSlots); break;
-        case HeaderField::DebugEntryCount: buffer.writeU32(countOf(model.DebugEntries)); break;
-        case HeaderField::SceneCallCount: buffer.writeU32(countOf(model.SceneCalls)); break;
-        case HeaderField::UnknownEntryCount: buffer.writeU32(countOf(model.UnknownEntries)); break;
-        case HeaderField::HeaderEndMarker: buffer.writeU32(kHeaderEndMarker); break;
-        case HeaderField::AccessorNameCount:
-        case HeaderField::AccessorNameTableOffset:
-        case HeaderField::SceneEntriesOffset:
-        case HeaderField::DebugEntriesOffset:
-        case HeaderField::SceneCallsOffset:
-        case HeaderField::LayerNameCount:
-        case HeaderField::LayerNameTableOffset:
-        case HeaderField::VariableNameCount:
-        case HeaderField::VariableNameTableOffset:
-        case HeaderField::UnknownEntriesOffset: buffer.reserveSlot(writer.headerSlots[field]); break;
-        case HeaderField::FieldCount: break;
-        }
-    }
-    patchHere(buffer, writer.headerSlots[HeaderField::SceneEntriesOffset]);
+    writer.buffer.writeU32(kSceneMagic);
+    for (std::uint32_t word : layoutSignature(writer.version)) writer.buffer.writeU32(word);
+    RecordValues<HeaderField>& header = writer.header;
+    header[HeaderField::SceneEntryCount].word = countOf(model.SceneEntries);
+    header[HeaderField::SceneCallCount].word = countOf(model.SceneCalls);
+    header[HeaderField::DebugEntryCount].word = countOf(model.DebugEntries);
+    header[HeaderField::UnknownEntryCount].word = countOf(model.UnknownEntries);
+    header[HeaderField::NumRenderSlots].word = model.NumRenderSlots;
+    writeRecord<kHeaderDescription>(writer, headerLayout(writer.version), header);
+    patchHere(writer.buffer, header[HeaderField::SceneEntriesOffset].word);
 }
 
 // The records of the entries, one after the other.

@@ -22,7 +22,7 @@ std::string_view entryName(const Decompilation& scene, std::uint32_t index)
     return scene.file.stringAt(scene.file.recordAt(offset, layout)[EntryField::NameOffset]);
 }
 
-constexpr std::string_view kSceneCallElement = nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName;
+constexpr std::string_view kSceneCallElement = listRowOf<kHeaderDescription>(HeaderField::SceneCallsOffset).items.name;
 
 // A call of an entry shows the entry's name as its TargetEntry, the row of
 // its kind; a call of an accessor shows the accessor as its
@@ -44,7 +44,7 @@ void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField
     }
 }
 
-constexpr std::string_view kDebugEntryElement = nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName;
+constexpr std::string_view kDebugEntryElement = listRowOf<kHeaderDescription>(HeaderField::DebugEntriesOffset).items.name;
 
 void printDebugEntry(const Decompilation& scene, const RecordWords<DebugEntryField>& entry)
 {

@@ -8,7 +8,7 @@ namespace {
 
 using E = EntryField;
 
-constexpr std::string_view kSceneEntryElement = nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName;
+constexpr std::string_view kSceneEntryElement = listRowOf<kHeaderDescription>(HeaderField::SceneEntriesOffset).items.name;
 constexpr int kEntryLevel = 2;
 
 // The start tag, its attributes in the order of the description: PoolName

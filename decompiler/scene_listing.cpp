@@ -55,7 +55,7 @@ struct CountedKind {
     std::string_view countName;
 };
 constexpr CountedKind kBlockKinds[] = {
-    {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, "SceneEntryCount"},
+    {listRowOf<kHeaderDescription>(HeaderField::SceneEntriesOffset).items.name, "SceneEntryCount"},
     {listRowOf<kSceneEntryDescription>(EntryField::TexBlocksOffset).items.name, "TexBlockCount"},
     {listRowOf<kTexBlockDescription>(TexBlockField::TexturesOffset).items.name, "TextureCount"},
     {"FormatArgument", "FormatArgumentCount"},
@@ -66,8 +66,8 @@ constexpr CountedKind kBlockKinds[] = {
 };
 constexpr std::string_view kLightConfigKind = rowOf<kModelBlockDescription>(ModelBlockField::LightConfigOffset)->name;
 constexpr CountedKind kCallKinds[] = {
-    {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, "SceneCallCount"},
-    {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, "DebugEntryCount"},
+    {listRowOf<kHeaderDescription>(HeaderField::SceneCallsOffset).items.name, "SceneCallCount"},
+    {listRowOf<kHeaderDescription>(HeaderField::DebugEntriesOffset).items.name, "DebugEntryCount"},
 };
 // The FIFA06 name tables are named as the names they hold are.
 constexpr std::string_view kLayerNameKind = shared_names::kLayerName;

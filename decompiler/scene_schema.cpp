@@ -72,8 +72,8 @@ std::string_view typeOfValue(ValueKind kind)
 // The one text a marker attribute has.
 std::string_view markerText(const NameRowView& row, SceneVersion version)
 {
-    if (row.name == nameOf(kLayoutNames, LayoutItem::Type)) return versionName(version);
-    if (row.name == nameOf(kLayoutNames, LayoutItem::Version)) return kDocumentFormVersion;
+    if (row.name == rowOf<kLayoutDescription>(LayoutField::Type)->name) return versionName(version);
+    if (row.name == rowOf<kLayoutDescription>(LayoutField::Version)->name) return kDocumentFormVersion;
     throw std::logic_error("a marker attribute without its text");
 }
 
@@ -203,7 +203,7 @@ void writeValueTypes(SchemaText& out, SceneVersion version)
 std::string sceneSchema(SceneVersion version)
 {
     const std::string_view layout = versionName(version);
-    const std::string_view root = nameOf(kDocumentNames, DocumentItem::SceneFile);
+    const std::string_view root = rowOf<kDocumentDescription>(DocumentField::SceneFile)->name;
     SchemaText out;
     out.line(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
     // (A comment holds no "--": the option is written with one hyphen.)

@@ -1,17 +1,17 @@
 #pragma once
 
-// The names of the XML scene document, one table per kind of element: each
-// attribute and child element that means something inside that element,
-// what kind of thing it is, and in which layouts it is read. Each row's item
-// is named after the field of the element's record that holds its value
-// (LayoutItem::NumRenderSlots is the header's NumRenderSlots),
-// and the rows are in the order in which the decompiler prints them.
+// What the names of the XML scene document are: each attribute and child
+// element that means something inside an element, what kind of thing it
+// is, and in which layouts it is read. The names themselves are the rows of
+// the record descriptions (record_descriptions.h), the document's root and
+// its Layout included; this is the form in which both tools walk them, and
+// the index by which the compiler finds a name.
 //
-// The compiler looks every name of a document up here, and suggests the
-// names of the same table for a name it does not know; the decompiler takes
-// the names of its accessor lines from here. Its start tags with several
-// attributes are fixed templates; a test checks that every name they print
-// is in the table of its place.
+// The compiler looks every name of a document up there, and suggests the
+// names of the same element for a name it does not know; the decompiler
+// takes the names of its accessor lines from there. Its start tags with
+// several attributes are fixed templates; a test checks that every name
+// they print is in the table of its place.
 
 #include "common/same_bytes.h"
 #include "scene/scene_version.h"
@@ -42,22 +42,6 @@ enum class Shown : std::uint8_t {
               // element the record has, the bounds of an entry that has them, the entry a call names
 };
 
-template <typename Item>
-struct DocumentName {
-    Item item;
-    std::string_view name;
-    NameKind kind;
-    ValueKind value;                               // of an attribute or accessor: what its text is
-    Shown shown = Shown::Always;
-    std::string_view itemName{};                   // of a List or AccessorList: the name of its items
-    bool (*readIn)(SceneVersion) = inEveryLayout;  // the layouts that read it; the others ignore it
-};
-
-// The element every document is: the root.
-enum class DocumentItem : std::uint8_t { SceneFile };
-enum class SceneFileItem : std::uint8_t { Layout, SceneEntries, SceneCalls, DebugEntries, UnknownEntriesCL0405 };
-enum class LayoutItem : std::uint8_t { Type, NumRenderSlots, Version };
-
 // The version of the document form, Layout/Version: the same for every
 // layout.
 inline constexpr std::string_view kDocumentFormVersion = "1.2";
@@ -73,40 +57,6 @@ inline constexpr std::string_view kUnknownAccessor = "UnknownAccessor";
 inline constexpr std::string_view kLayerName = "LayerName";
 inline constexpr std::string_view kValueAccessor = "ValueAccessor";
 }  // namespace shared_names
-
-inline constexpr DocumentName<DocumentItem> kDocumentNames[] = {
-    {DocumentItem::SceneFile, "SceneFile", NameKind::Element, ValueKind::List},
-};
-
-inline constexpr DocumentName<SceneFileItem> kSceneFileNames[] = {
-    {SceneFileItem::Layout, "Layout", NameKind::Element, ValueKind::List},
-    {SceneFileItem::SceneEntries, "SceneEntries", NameKind::List, ValueKind::List, Shown::WhenSet, "SceneEntry"},
-    {SceneFileItem::SceneCalls, "SceneCalls", NameKind::List, ValueKind::List, Shown::WhenSet, "SceneCall"},
-    {SceneFileItem::DebugEntries, "DebugEntries", NameKind::List, ValueKind::List, Shown::WhenSet, "DebugEntry"},
-    {SceneFileItem::UnknownEntriesCL0405, "UnknownEntriesCL0405", NameKind::AccessorList, ValueKind::List,
-     Shown::WhenSet, shared_names::kUnknownAccessor, hasUnknownEntries},
-};
-
-// Version is the version of the document form; it is not read.
-inline constexpr DocumentName<LayoutItem> kLayoutNames[] = {
-    {LayoutItem::Type, "Type", NameKind::Attribute, ValueKind::Marker},
-    {LayoutItem::NumRenderSlots, "NumRenderSlots", NameKind::Attribute, ValueKind::Word},
-    {LayoutItem::Version, "Version", NameKind::Attribute, ValueKind::Marker},
-};
-
-// The row of `item`: the rows are in item order.
-template <typename Item, std::size_t N>
-constexpr const DocumentName<Item>& nameRow(const DocumentName<Item> (&names)[N], Item item)
-{
-    return names[static_cast<std::size_t>(item)];
-}
-
-// The name of `item`, as the document writes it.
-template <typename Item, std::size_t N>
-constexpr std::string_view nameOf(const DocumentName<Item> (&names)[N], Item item)
-{
-    return nameRow(names, item).name;
-}
 
 // The rows of a table by the length and the first byte of their names, so
 // that a name is compared with one row, or at most a few.
@@ -141,9 +91,6 @@ constexpr NameIndex<N> nameIndexOf(const Row (&names)[N])
     return index;
 }
 
-template <const auto& Names>
-inline constexpr auto kNameIndex = nameIndexOf(Names);
-
 // A table's rows without their item type, by row number, with the table's
 // index: what code that walks any table needs, so that it is written once
 // rather than once per table. `value` is the kind of the row's value (of a
@@ -165,18 +112,6 @@ struct NameTableView {
     std::span<const std::uint8_t> nextInBucket;
 };
 
-template <const auto& Names>
-inline constexpr auto kNameRowViews = [] {
-    std::array<NameRowView, std::size(Names)> rows{};
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        rows[k] = {Names[k].name, Names[k].kind, Names[k].itemName, Names[k].readIn, Names[k].value, Names[k].shown};
-    }
-    return rows;
-}();
-
-template <const auto& Names>
-inline constexpr NameTableView kNameTableView{kNameRowViews<Names>, kNameIndex<Names>.first, kNameIndex<Names>.next};
-
 // The number of the row of `table` named `name` among its attributes
 // (`attribute`) or its child elements; kNoRow when the name means nothing
 // there. Found through the table's index.
@@ -193,25 +128,3 @@ inline std::size_t findRow(const NameTableView& table, std::string_view name, bo
     }
     return NameTableView::kNoRow;
 }
-
-// The row of the table `Names` named `name` among its attributes
-// (`attribute`) or its child elements; none when the name means nothing
-// there, found through the table's index.
-template <const auto& Names>
-const auto* findNamed(std::string_view name, bool attribute)
-{
-    const std::size_t row = findRow(kNameTableView<Names>, name, attribute);
-    return row == NameTableView::kNoRow ? nullptr : &Names[row];
-}
-
-template <typename Item, std::size_t N>
-constexpr bool rowsInItemOrder(const DocumentName<Item> (&names)[N])
-{
-    for (std::size_t k = 0; k < N; ++k) {
-        if (static_cast<std::size_t>(names[k].item) != k) return false;
-    }
-    return true;
-}
-
-static_assert(rowsInItemOrder(kDocumentNames) && rowsInItemOrder(kSceneFileNames) &&
-              rowsInItemOrder(kLayoutNames));

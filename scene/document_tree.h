@@ -30,9 +30,9 @@ constexpr ElementNames elementOfRecord(const FieldRow<Field>& record)
 }
 
 inline constexpr ElementNames kElementNames[] = {
-    {nameOf(kDocumentNames, DocumentItem::SceneFile), kNameTableView<kSceneFileNames>},
-    {nameOf(kSceneFileNames, SceneFileItem::Layout), kNameTableView<kLayoutNames>},
-    {nameRow(kSceneFileNames, SceneFileItem::SceneEntries).itemName, kDescriptionNames<kSceneEntryDescription>},
+    elementOfRecord(*rowOf<kDocumentDescription>(DocumentField::SceneFile)),
+    elementOfRecord(*rowOf<kHeaderDescription>(HeaderField::Layout)),
+    itemsOfList(listRowOf<kHeaderDescription>(HeaderField::SceneEntriesOffset)),
     itemsOfList(listRowOf<kSceneEntryDescription>(EntryField::TexBlocksOffset)),
     itemsOfList(listRowOf<kTexBlockDescription>(TexBlockField::TexturesOffset)),
     itemsOfList(listRowOf<kTexBlockDescription>(TexBlockField::AssignmentsOffset)),
@@ -40,8 +40,8 @@ inline constexpr ElementNames kElementNames[] = {
     itemsOfList(listRowOf<kModelBlockDescription>(ModelBlockField::LayerOptionsOffset)),
     itemsOfList(listRowOf<kModelBlockDescription>(ModelBlockField::VariablesOffset)),
     elementOfRecord(*rowOf<kModelBlockDescription>(ModelBlockField::LightConfigOffset)),
-    {nameRow(kSceneFileNames, SceneFileItem::SceneCalls).itemName, kDescriptionNames<kSceneCallDescription>},
-    {nameRow(kSceneFileNames, SceneFileItem::DebugEntries).itemName, kDescriptionNames<kDebugEntryDescription>},
+    itemsOfList(listRowOf<kHeaderDescription>(HeaderField::SceneCallsOffset)),
+    itemsOfList(listRowOf<kHeaderDescription>(HeaderField::DebugEntriesOffset)),
 };
 
 // The names of `element`; none for an element without names of its own (an

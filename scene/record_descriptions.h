@@ -222,16 +222,87 @@ inline constexpr FieldRow<SceneCallField> kSceneCallDescription[] = {
     {SceneCallField::Reserved, ValueKind::Reserved},
 };
 
+// The Layout element: the layout's Type and the Version of the document
+// form are texts the document shows but the file does not hold as such
+// (versionFromTypeText finds the layout by its Type; Version is not read);
+// NumRenderSlots is the header's.
+inline constexpr FieldRow<LayoutField> kLayoutDescription[] = {
+    {LayoutField::Type, ValueKind::Marker, "Type"},
+    {LayoutField::NumRenderSlots, ValueKind::Word, "NumRenderSlots"},
+    {LayoutField::Version, ValueKind::Marker, "Version"},
+    {LayoutField::Reserved, ValueKind::Reserved},
+};
+
+// The header of a scene file, shown as the root element: its Layout, its
+// lists of scene entries, calls, debug entries and (CL0405) unknown
+// entries; NumRenderSlots, which the Layout element shows; the counts and
+// offsets of the accessor name table or of the FIFA06 layer and variable
+// name tables, written last, so that their words are slots patched once
+// the tables are placed; and its end marker.
+inline constexpr FieldRow<HeaderField> kHeaderDescription[] = {
+    {.field = HeaderField::Layout,
+     .kind = ValueKind::Record,
+     .name = "Layout",
+     .items = {.names = kDescriptionNames<kLayoutDescription>}},
+    {.field = HeaderField::SceneEntriesOffset,
+     .kind = ValueKind::List,
+     .name = "SceneEntries",
+     .shown = Shown::WhenSet,
+     .items = {"SceneEntry", kDescriptionNames<kSceneEntryDescription>}},
+    {.field = HeaderField::SceneEntryCount, .kind = ValueKind::Count, .counted = HeaderField::SceneEntriesOffset},
+    {.field = HeaderField::SceneCallsOffset,
+     .kind = ValueKind::List,
+     .name = "SceneCalls",
+     .shown = Shown::WhenSet,
+     .items = {"SceneCall", kDescriptionNames<kSceneCallDescription>}},
+    {.field = HeaderField::SceneCallCount, .kind = ValueKind::Count, .counted = HeaderField::SceneCallsOffset},
+    {.field = HeaderField::DebugEntriesOffset,
+     .kind = ValueKind::List,
+     .name = "DebugEntries",
+     .shown = Shown::WhenSet,
+     .items = {"DebugEntry", kDescriptionNames<kDebugEntryDescription>}},
+    {.field = HeaderField::DebugEntryCount, .kind = ValueKind::Count, .counted = HeaderField::DebugEntriesOffset},
+    {.field = HeaderField::UnknownEntriesOffset,
+     .kind = ValueKind::List,
+     .name = "UnknownEntriesCL0405",
+     .heldIn = hasUnknownEntries,
+     .shown = Shown::WhenSet,
+     .items = {.name = shared_names::kUnknownAccessor}},
+    {.field = HeaderField::UnknownEntryCount, .kind = ValueKind::Count, .counted = HeaderField::UnknownEntriesOffset},
+    {HeaderField::NumRenderSlots, ValueKind::Word},
+    {HeaderField::AccessorNameCount, ValueKind::Offset},
+    {HeaderField::AccessorNameTableOffset, ValueKind::Offset},
+    {HeaderField::LayerNameCount, ValueKind::Offset},
+    {HeaderField::LayerNameTableOffset, ValueKind::Offset},
+    {HeaderField::VariableNameCount, ValueKind::Offset},
+    {HeaderField::VariableNameTableOffset, ValueKind::Offset},
+    {.field = HeaderField::HeaderEndMarker, .kind = ValueKind::Marker, .marker = kHeaderEndMarker},
+    {HeaderField::Reserved, ValueKind::Reserved},
+};
+
+// The document: its root element, the header's.
+inline constexpr FieldRow<DocumentField> kDocumentDescription[] = {
+    {.field = DocumentField::SceneFile,
+     .kind = ValueKind::Record,
+     .name = "SceneFile",
+     .items = {.names = kDescriptionNames<kHeaderDescription>}},
+    {DocumentField::Reserved, ValueKind::Reserved},
+};
+
 static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kTextureDescription) &&
               describesEachFieldOnce(kUnknownEntryDescription) && describesEachFieldOnce(kLayerOptionDescription) &&
               describesEachFieldOnce(kVariableDescription) && describesEachFieldOnce(kTextureAssignmentDescription) &&
               describesEachFieldOnce(kTexBlockDescription) && describesEachFieldOnce(kLightConfigDescription) &&
               describesEachFieldOnce(kModelBlockDescription) && describesEachFieldOnce(kDebugEntryDescription) &&
-              describesEachFieldOnce(kSceneCallDescription) && describesEachFieldOnce(kSceneEntryDescription));
+              describesEachFieldOnce(kSceneCallDescription) && describesEachFieldOnce(kSceneEntryDescription) &&
+              describesEachFieldOnce(kLayoutDescription) && describesEachFieldOnce(kHeaderDescription) &&
+              describesEachFieldOnce(kDocumentDescription));
 static_assert(describesPointsAndFlags(kSceneEntryDescription));
 static_assert(showsRowsInFieldOrder(kFormatArgumentDescription) && showsRowsInFieldOrder(kTextureDescription) &&
               showsRowsInFieldOrder(kUnknownEntryDescription) && showsRowsInFieldOrder(kLayerOptionDescription) &&
               showsRowsInFieldOrder(kVariableDescription) && showsRowsInFieldOrder(kTextureAssignmentDescription) &&
               showsRowsInFieldOrder(kTexBlockDescription) && showsRowsInFieldOrder(kLightConfigDescription) &&
               showsRowsInFieldOrder(kModelBlockDescription) && showsRowsInFieldOrder(kDebugEntryDescription) &&
-              showsRowsInFieldOrder(kSceneCallDescription) && showsRowsInFieldOrder(kSceneEntryDescription));
+              showsRowsInFieldOrder(kSceneCallDescription) && showsRowsInFieldOrder(kSceneEntryDescription) &&
+              showsRowsInFieldOrder(kLayoutDescription) && showsRowsInFieldOrder(kHeaderDescription) &&
+              showsRowsInFieldOrder(kDocumentDescription));

@@ -27,10 +27,28 @@ inline constexpr std::uint32_t kNoAccessor = 0xFFFFFFFF;           // AccessorRe
 // SceneHeader: the words after the magic and the LayoutSignature. With no
 // version there is no signature and the header is the 48 bytes that the
 // compiler writes for a document without a version.
+// In the order in which the document shows them (the Layout element,
+// which no layout holds a word of, then the lists), as the header's
+// description lists them.
 enum class HeaderField : std::uint8_t {
-    Reserved, AccessorNameCount, AccessorNameTableOffset, SceneEntryCount, SceneEntriesOffset, NumRenderSlots,
-    DebugEntryCount, DebugEntriesOffset, SceneCallCount, SceneCallsOffset, LayerNameCount, LayerNameTableOffset,
-    VariableNameCount, VariableNameTableOffset, UnknownEntryCount, UnknownEntriesOffset, HeaderEndMarker,
+    Reserved, Layout, SceneEntriesOffset, SceneEntryCount, SceneCallsOffset, SceneCallCount, DebugEntriesOffset,
+    DebugEntryCount, UnknownEntriesOffset, UnknownEntryCount, NumRenderSlots, AccessorNameCount,
+    AccessorNameTableOffset, LayerNameCount, LayerNameTableOffset, VariableNameCount, VariableNameTableOffset,
+    HeaderEndMarker,
+    FieldCount
+};
+
+// The document's own elements, which hold no record of the file: the
+// document, whose one element is the root, and the root's Layout element,
+// which shows the layout's type, the header's NumRenderSlots and the
+// version of the document form.
+enum class DocumentField : std::uint8_t {
+    Reserved, SceneFile,
+    FieldCount
+};
+
+enum class LayoutField : std::uint8_t {
+    Reserved, Type, NumRenderSlots, Version,
     FieldCount
 };
 

@@ -170,7 +170,7 @@ TEST(KelpdumpDocumentNames, AreTheNamesOfTheTableAtTheirPlace)
             pugi::xml_document xml;
             ASSERT_TRUE(xml.load_string(document.c_str()));
             const pugi::xml_node root = xml.document_element();
-            ASSERT_EQ(root.name(), nameOf(kDocumentNames, DocumentItem::SceneFile));
+            ASSERT_EQ(root.name(), rowOf<kDocumentDescription>(DocumentField::SceneFile)->name);
             checkItemElement(root, names);
         });
     }

@@ -424,7 +424,8 @@ template <typename Field>
 void expectIgnoredRow(const RecordPlace<Field>& place, const FieldRow<Field>& row)
 {
     const KindOfTheWalk* walk = walkOf(row.kind);
-    ASSERT_TRUE((walk != nullptr || row.kind == ValueKind::Record) && !row.name.empty())
+    ASSERT_TRUE((walk != nullptr || row.kind == ValueKind::Record || row.kind == ValueKind::List) &&
+                !row.name.empty())
         << "a kind the walk does not know";
     const auto [attributes, content] = walkedItems(row, walk);
     Warnings warnings;
@@ -600,6 +601,92 @@ TEST(RecordDescriptions, EachRowOfTheSceneCallGoesThroughBothToolsAsTheCallsOneN
         EXPECT_EQ(record[SceneCallField::CallTarget], call.targetWord);
         const std::string document = decompileToText(bytes, GameModule{});
         EXPECT_NE(document.find(printed(where, row.name, call.text, 3)), std::string::npos) << document;
+    }
+}
+
+// The header of a file of `version`, shown as the root element: its words
+// follow the magic and the layout's signature. The document's Layout gives
+// NumRenderSlots 3.
+RecordPlace<HeaderField> headerPlace(SceneVersion version)
+{
+    return {
+        version,
+        headerLayout,
+        [version](const std::string& attributes, const std::string& content) {
+            return "<SceneFile" + attributes + R"(><Layout Type=")" + std::string(versionName(version)) +
+                   R"(" NumRenderSlots="3" Version="1.2"></Layout>)" + content + "</SceneFile>";
+        },
+        [version](const SceneBytes&) -> std::uint64_t {
+            return headerSize(version) - recordSize(headerLayout(version));
+        },
+        0,
+    };
+}
+
+// The words of the header when the walk gives the list of `walkedRow` its
+// one item (none when `walkedRow` is the Layout's row): that list's count
+// is 1 and its offset leads to the item, which the decompiler prints, the
+// other lists are empty and not printed; NumRenderSlots holds the Layout's,
+// the end marker its word, a reserved word 0. (The words of the name
+// tables are the tables'.) The decompiler shows the root and its Layout
+// with the layout's Type, the NumRenderSlots and the Version.
+void expectHeaderWords(const RecordPlace<HeaderField>& place, const FieldRow<HeaderField>& walkedRow)
+{
+    const std::string content = walkedRow.kind == ValueKind::List ? listOfOneItem(walkedRow) : "";
+    Warnings warnings;
+    const std::vector<std::uint8_t> bytes = compileDocument(place.document("", content), warnings);
+    EXPECT_TRUE(warnings.empty());
+    const SceneBytes file{bytes};
+    const std::string document = decompileToText(bytes, GameModule{});
+    const std::span<const HeaderField> layout = place.layout(place.version);
+    const std::uint64_t offset = place.recordOffset(file);
+    for (std::size_t k = 0; k < layout.size(); ++k) {
+        const FieldRow<HeaderField>* rowOfWord = rowOf<kHeaderDescription>(layout[k]);
+        ASSERT_NE(rowOfWord, nullptr) << "word " << k;
+        const std::uint32_t word = file.wordAt(offset + 4 * k);
+        switch (rowOfWord->kind) {
+        case ValueKind::List:
+        case ValueKind::Count: expectListWord(file, document, *rowOfWord, walkedRow, word, 1); break;
+        case ValueKind::Word: EXPECT_EQ(word, 3u) << "NumRenderSlots"; break;
+        case ValueKind::Marker: EXPECT_EQ(word, rowOfWord->marker) << "word " << k; break;
+        case ValueKind::Reserved: EXPECT_EQ(word, 0u) << "word " << k; break;
+        case ValueKind::Offset: break;
+        default: ADD_FAILURE() << "word " << k << " of a kind the header does not hold";
+        }
+    }
+    const FieldRow<HeaderField>& layoutRow = *rowOf<kHeaderDescription>(HeaderField::Layout);
+    const std::string shownLayout =
+        "<" + std::string(rowOf<kDocumentDescription>(DocumentField::SceneFile)->name) + ">\n" + indentOf(1) + "<" +
+        std::string(layoutRow.name) +
+        printed(NameKind::Attribute, rowOf<kLayoutDescription>(LayoutField::Type)->name,
+                std::string(versionName(place.version)), 0) +
+        printed(NameKind::Attribute, rowOf<kLayoutDescription>(LayoutField::NumRenderSlots)->name, "3", 0) +
+        printed(NameKind::Attribute, rowOf<kLayoutDescription>(LayoutField::Version)->name, "1.2", 0) + ">";
+    EXPECT_EQ(document.rfind(shownLayout, 0), 0u) << shownLayout << " at the start of\n" << document;
+}
+
+// In each layout: every list of the root given one item, and none; the
+// unknown entries, outside CL0405, ignored and not shown.
+TEST(RecordDescriptions, EveryRowOfTheHeaderGoesThroughBothToolsInEachLayout)
+{
+    for (SceneVersion version : kAllSceneVersions) {
+        SCOPED_TRACE(std::string(versionName(version)));
+        const RecordPlace<HeaderField> place = headerPlace(version);
+        std::size_t walked = 0;
+        for (const FieldRow<HeaderField>& row : kHeaderDescription) {
+            SCOPED_TRACE(std::string(row.name.empty() ? "(no name)" : row.name));
+            if (row.kind != ValueKind::List) continue;
+            ++walked;
+            if (row.heldIn(version)) {
+                expectHeaderWords(place, row);
+            } else if (hasAccessorNameTable(version)) {
+                // (A FIFA06 accessor is a number, which the walk's accessor
+                // is not: its reader would warn about that as well.)
+                expectIgnoredRow(place, row);
+            }
+        }
+        EXPECT_EQ(walked, 4u);
+        expectHeaderWords(place, *rowOf<kHeaderDescription>(HeaderField::Layout));
     }
 }
 

@@ -10,31 +10,7 @@
 
 namespace {
 
-// The reader's lookup through a table's index finds every row by its name
-// and kind, and nothing for a name that differs in its length or in any
-// byte, or for the name of an attribute among the child elements.
-template <const auto& Table>
-void expectEveryRowFoundAndNoNearMiss()
-{
-    for (const auto& row : Table) {
-        SCOPED_TRACE(std::string(row.name));
-        const bool attribute = row.kind == NameKind::Attribute;
-        const std::string name(row.name);
-        EXPECT_EQ(findNamed<Table>(name, attribute), &row);
-        EXPECT_EQ(findNamed<Table>(name, !attribute), nullptr);
-        EXPECT_EQ(findNamed<Table>(name + "s", attribute), nullptr);
-        EXPECT_EQ(findNamed<Table>(name.substr(0, name.size() - 1), attribute), nullptr);
-        for (std::size_t k = 0; k < name.size(); ++k) {
-            std::string changed = name;
-            changed[k] = static_cast<char>(changed[k] ^ 0x20);  // the other letter case
-            EXPECT_EQ(findNamed<Table>(changed, attribute), nullptr) << changed;
-        }
-    }
-    EXPECT_EQ(findNamed<Table>("", true), nullptr);
-    EXPECT_EQ(findNamed<Table>("", false), nullptr);
-}
-
-// The same of a record's description: each named row found by its name and
+// The reader's lookup through a description's index: each named row found by its name and
 // where the document shows it (as the number of its field), the rows
 // without a name by no name.
 template <const auto& Description>
@@ -75,13 +51,9 @@ TEST(RecordDescriptions, EachDescriptionsIndexFindsItsNamedRowsAndNothingElse)
     expectEveryNamedRowFoundAndNoNearMiss<kDebugEntryDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kSceneCallDescription>();
     expectEveryNamedRowFoundAndNoNearMiss<kSceneEntryDescription>();
-}
-
-TEST(DocumentNames, EachTablesIndexFindsItsRowsAndNothingElse)
-{
-    expectEveryRowFoundAndNoNearMiss<kDocumentNames>();
-    expectEveryRowFoundAndNoNearMiss<kSceneFileNames>();
-    expectEveryRowFoundAndNoNearMiss<kLayoutNames>();
+    expectEveryNamedRowFoundAndNoNearMiss<kLayoutDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kHeaderDescription>();
+    expectEveryNamedRowFoundAndNoNearMiss<kDocumentDescription>();
 }
 
 // A name of an element of the tree with the kind of its value and whether
@@ -116,6 +88,23 @@ TEST_P(EachNameOfTheTree, KeepsTheKindOfItsValueAndWhetherItIsShown)
         EXPECT_EQ(namesOfElement(expected.itemName), nullptr);
     }
 }
+
+// The root shows the header: its Layout and its lists; the Layout the
+// layout's type, the header's NumRenderSlots and the form's version.
+INSTANTIATE_TEST_SUITE_P(
+    RootAndLayout, EachNameOfTheTree,
+    testing::Values(NameInTheTree{"SceneFile", "Layout", NameKind::Element, ValueKind::Record, Shown::Always},
+                    NameInTheTree{"SceneFile", "SceneEntries", NameKind::List, ValueKind::List, Shown::WhenSet,
+                                  "SceneEntry"},
+                    NameInTheTree{"SceneFile", "SceneCalls", NameKind::List, ValueKind::List, Shown::WhenSet,
+                                  "SceneCall"},
+                    NameInTheTree{"SceneFile", "DebugEntries", NameKind::List, ValueKind::List, Shown::WhenSet,
+                                  "DebugEntry"},
+                    NameInTheTree{"SceneFile", "UnknownEntriesCL0405", NameKind::AccessorList, ValueKind::List,
+                                  Shown::WhenSet, "UnknownAccessor"},
+                    NameInTheTree{"Layout", "Type", NameKind::Attribute, ValueKind::Marker, Shown::Always},
+                    NameInTheTree{"Layout", "NumRenderSlots", NameKind::Attribute, ValueKind::Word, Shown::Always},
+                    NameInTheTree{"Layout", "Version", NameKind::Attribute, ValueKind::Marker, Shown::Always}));
 
 INSTANTIATE_TEST_SUITE_P(
     CallsAndDebugEntries, EachNameOfTheTree,
