@@ -24,15 +24,16 @@ struct ProgramRun {
     bool converterMade;
 };
 
-// A run in a console that is not the program's own, unless `window` says
-// otherwise.
-ProgramRun runWith(std::vector<const char*> arguments, const Converter& convert, const ConsoleWindow& window = {})
+// A run of `program` in a console that is not the program's own, unless
+// `window` says otherwise.
+ProgramRun runWith(std::vector<const char*> arguments, const Converter& convert, const ConsoleWindow& window = {},
+                   const ProgramInfo& program = kProgram)
 {
     arguments.insert(arguments.begin(), "Kelptest");
     bool made = false;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int status = runProgram(static_cast<int>(arguments.size()), arguments.data(), kProgram,
+    const int status = runProgram(static_cast<int>(arguments.size()), arguments.data(), program,
                                   [&](const CommandLine&) {
                                       made = true;
                                       return ConverterSetup{convert, {}, {}};
@@ -127,30 +128,17 @@ TEST(RunProgram, APrintingOptionPrintsItsTextAndConvertsNothing)
         {{"-p", "a", "-h"}, 0, "usage text\n", ""},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> arguments = c.arguments;
-        arguments.insert(arguments.begin(), "Kelptest");
-        bool made = false;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int status = runProgram(static_cast<int>(arguments.size()), arguments.data(), printing,
-                                      [&](const CommandLine&) {
-                                          made = true;
-                                          return ConverterSetup{kSucceeds, {}, {}};
-                                      },
-                                      ConsoleWindow{});
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.standardOutput) << shown(c.arguments);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.standardError) << shown(c.arguments);
-        EXPECT_EQ(status, c.status) << shown(c.arguments);
-        EXPECT_FALSE(made) << shown(c.arguments);
+        const ProgramRun run = runWith(c.arguments, kSucceeds, {}, printing);
+        EXPECT_EQ(run.standardOutput, c.standardOutput) << shown(c.arguments);
+        EXPECT_EQ(run.standardError, c.standardError) << shown(c.arguments);
+        EXPECT_EQ(run.status, c.status) << shown(c.arguments);
+        EXPECT_FALSE(run.converterMade) << shown(c.arguments);
     }
     std::cout.setstate(std::ios::badbit);
-    const char* arguments[] = {"Kelptest", "-p", "a"};
-    testing::internal::CaptureStderr();
-    const int status = runProgram(3, arguments, printing, [](const CommandLine&) { return ConverterSetup{kSucceeds, {}, {}}; },
-                                  ConsoleWindow{});
+    const ProgramRun unwritten = runWith({"-p", "a"}, kSucceeds, {}, printing);
     std::cout.clear();
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kelptest: cannot write the text to standard output\n");
+    EXPECT_EQ(unwritten.status, 2);
+    EXPECT_EQ(unwritten.standardError, "Kelptest: cannot write the text to standard output\n");
 }
 
 TEST(RunProgram, RefusesACommandLineItCannotUseBeforeConvertingAnything)
