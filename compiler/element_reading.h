@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+struct CalledEntry;
+
 // What every part of reading one document needs to know.
 struct ModelReading {
     SceneVersion version = SceneVersion::None;
@@ -35,6 +37,7 @@ struct ModelReading {
     DocumentFindings* findings = nullptr;         // what departs from the text
     const char* parsedText = nullptr;             // where the offsets of the findings count from
     const TextLandmarks* landmarks = nullptr;     // what was kept of the original text, to place findings
+    std::vector<CalledEntry>* calledEntries = nullptr;  // the scene calls' entry references, as they are read
 };
 
 // Offsets into the parsed text, where findings are placed: of a byte, of an

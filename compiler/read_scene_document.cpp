@@ -74,13 +74,6 @@ struct RecordMadeInPlace {
     operator Record() const { return newRecord<Record>(reading); }
 };
 
-// The text of the accessor child `item`, read only when there is one.
-template <typename Item, std::size_t N>
-AccessorText accessorOf(const ModelReading& reading, const ElementItems<Item, N>& items, Item item)
-{
-    return items.has(item) ? accessorText(reading, items.child(item)) : AccessorText();
-}
-
 // The items named `itemName` among the children of `container`, in document
 // order, each read by `readItem`: either it returns the item, or (for the
 // large records) it fills in a new one in place at the end of `items`.
@@ -203,33 +196,6 @@ void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entr
                                                                         entry.ModelBlocks, readModelBlock);
 }
 
-// A call names an entry when it has a TargetEntry attribute, even an empty
-// one; otherwise it calls its CallbackAccessor. A CallbackAccessor beside a
-// TargetEntry is not read. The names of the entries called are kept in
-// `calledEntries`, to be checked once the entries are read.
-SceneCall readSceneCall(const ModelReading& reading, xml_node node, std::vector<CalledEntry>& calledEntries)
-{
-    // The kind of a call of an entry is shown as its TargetEntry, the target
-    // of a call of an accessor as its CallbackAccessor.
-    constexpr SceneCallField kTargetEntry = SceneCallField::CallKind;
-    constexpr SceneCallField kCallbackAccessor = SceneCallField::CallTarget;
-    const auto items = fieldItemsOf<kSceneCallDescription>(reading, node);
-    SceneCall call;
-    if (const xml_attribute target = items.attribute(kTargetEntry)) {
-        call.TargetEntry = textOf(reading, target);
-        if (!call.TargetEntry.empty()) calledEntries.push_back({offsetOf(reading, target), call.TargetEntry});
-        if (const xml_node callback = items.child(kCallbackAccessor)) {
-            warn(reading, offsetOf(reading, callback), [&] {
-                return tag(callback.name()) + " in " + tag(node.name()) + " is ignored, because the call has a " +
-                       plain(target.name()) + " attribute";
-            });
-        }
-    } else {
-        call.CallbackAccessor = accessorOf(reading, items, kCallbackAccessor);
-    }
-    return call;
-}
-
 // Reads a loaded document into `scene`, noting in `findings` what departs
 // from the text, placed by the `landmarks` of its original text. A UTF-8
 // document was parsed in place, in the scene's memory, so that the model's
@@ -262,10 +228,9 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
 
     readListOf<kHeaderDescription, H::SceneEntriesOffset>(reading, items, model.SceneEntries, readSceneEntry);
     std::vector<CalledEntry> calledEntries;
+    reading.calledEntries = &calledEntries;
     readListOf<kHeaderDescription, H::SceneCallsOffset>(reading, items, model.SceneCalls,
-                                                        [&](const ModelReading&, xml_node call) {
-                                                            return readSceneCall(reading, call, calledEntries);
-                                                        });
+                                                        recordOfElement<kSceneCallDescription>);
     readListOf<kHeaderDescription, H::UnknownEntriesOffset>(reading, items, model.UnknownEntries,
                                                             recordOfAccessorElement<kUnknownEntryDescription>);
     readListOf<kHeaderDescription, H::DebugEntriesOffset>(reading, items, model.DebugEntries,

@@ -8,6 +8,7 @@
 
 #include "compiler/accessor_reading.h"
 #include "compiler/attribute_values.h"
+#include "compiler/call_targets.h"
 #include "compiler/element_reading.h"
 #include "compiler/scene_model.h"
 #include "scene/record_description.h"
@@ -34,8 +35,12 @@ void readFieldValue(const ModelReading& reading, pugi::xml_attribute attribute, 
     } else if constexpr (Kind == ValueKind::VariableType) {
         value.setText(textOf(reading, attribute));
         checkListItems(reading, attribute);
-    } else if constexpr (Kind == ValueKind::Offset || Kind == ValueKind::EntryReference ||
-                         Kind == ValueKind::NameReference) {
+    } else if constexpr (Kind == ValueKind::EntryReference) {
+        // Checked against the entries' names once they are all read.
+        const std::string_view name = textOf(reading, attribute);
+        value.setText(name);
+        if (!name.empty()) reading.calledEntries->push_back({offsetOf(reading, attribute), name});
+    } else if constexpr (Kind == ValueKind::Offset || Kind == ValueKind::NameReference) {
         value.setText(textOf(reading, attribute));
     } else {
         // A float and a point are read by the rules of their record
@@ -57,16 +62,41 @@ auto fieldItemsOf(const ModelReading& reading, pugi::xml_node element)
     return items;
 }
 
+// Whether the value of field `F`, which an entry reference stands in for,
+// is not read because `element` shows the reference: told where the
+// element shows the value too.
+template <const auto& Description, std::size_t F, typename Items>
+bool isReplaced(const ModelReading& reading, pugi::xml_node element, const Items& items)
+{
+    constexpr auto& row = kRowByField<Description>[F];
+    if constexpr (row.replacedBy == decltype(row.field){}) {
+        return false;
+    } else {
+        if (!items.has(row.replacedBy)) return false;
+        if (items.has(row.field)) {
+            const pugi::xml_node shown = items.child(row.field);
+            warn(reading, offsetOf(reading, shown), [&] {
+                return tag(shown.name()) + " in " + tag(element.name()) + " is ignored, because the call has a " +
+                       plain(kRowByField<Description>[static_cast<std::size_t>(row.replacedBy)].name) +
+                       " attribute";
+            });
+        }
+        return true;
+    }
+}
+
 // The value of field `F` of a record, when `items` has it and the layout
 // being read holds it. A field that the document does not show, or whose
 // value is no attribute or accessor (a list, a count, a record of its
 // own), has none.
 template <const auto& Description, std::size_t F, typename Items, typename Field>
-void readFoundValue(const ModelReading& reading, const Items& items, RecordValues<Field>& record)
+void readFoundValue(const ModelReading& reading, pugi::xml_node element, const Items& items,
+                    RecordValues<Field>& record)
 {
     constexpr const NameRowView& row = kDescriptionRowViews<Description>[F];
     constexpr Field field = static_cast<Field>(F);
     if constexpr (!row.name.empty() && row.value != ValueKind::List && row.value != ValueKind::Record) {
+        if (isReplaced<Description, F>(reading, element, items)) return;
         if (!items.has(field) || (row.readIn != inEveryLayout && !row.readIn(reading.version))) return;
         readFieldValue<row.value>(reading, items.attribute(field), items.child(field), record[field]);
     }
@@ -80,7 +110,7 @@ auto readRecord(const ModelReading& reading, pugi::xml_node element, RecordValue
 {
     const auto items = fieldItemsOf<Description>(reading, element);
     [&]<std::size_t... F>(std::index_sequence<F...>) {
-        (readFoundValue<Description, F + 1>(reading, items, record), ...);
+        (readFoundValue<Description, F + 1>(reading, element, items, record), ...);
     }(std::make_index_sequence<fieldCountOf<Field>() - 1>());
     return items;
 }

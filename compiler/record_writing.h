@@ -41,6 +41,20 @@ void writeRowValue(SceneWriter& writer, RecordValues<Field>& record)
     } else if constexpr (row.setBy != Field{}) {
         // A value set by a flag is 0 while the flag is not set.
         writer.buffer.writeU32(record[row.setBy].word != 0 ? record[row.field].word : 0);
+    } else if constexpr (row.replacedBy != Field{}) {
+        // Where an entry reference names an entry, the value is the entry's
+        // index, resolved into the reference's word before the record is
+        // written.
+        static_assert(kind == ValueKind::Accessor, "an entry reference stands in for an accessor");
+        const FieldValue& reference = record[row.replacedBy];
+        if (reference.textSize != 0) {
+            writer.buffer.writeU32(reference.word);
+        } else {
+            writeAccessor(writer, record[row.field].text());
+        }
+    } else if constexpr (kind == ValueKind::EntryReference) {
+        // The call's kind: of an entry when the reference names one.
+        writer.buffer.writeU32(record[row.field].textSize != 0 ? kCallKindEntry : kCallKindAccessor);
     } else {
         FieldValue& value = record[row.field];
         if constexpr (kind == ValueKind::Accessor) {
@@ -59,9 +73,9 @@ void writeRowValue(SceneWriter& writer, RecordValues<Field>& record)
             writeNameRef(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,
                          value.text(), value.word);
         } else {
-            // A number, a count, or of a reference the index resolved.
+            // A number or a count.
             static_assert(kind == ValueKind::Word || kind == ValueKind::Signed || kind == ValueKind::Float ||
-                          kind == ValueKind::Count || kind == ValueKind::EntryReference);
+                          kind == ValueKind::Count);
             writer.buffer.writeU32(value.word);
         }
     }

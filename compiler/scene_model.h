@@ -166,11 +166,11 @@ struct SceneEntry {
     List<ModelBlock> ModelBlocks{};
 };
 
-// A call of a scene entry (TargetEntry not empty) or of an accessor.
-struct SceneCall {
-    std::string_view TargetEntry{};
-    AccessorText CallbackAccessor{};
-};
+// A call of a scene entry or of an accessor: its CallKind's text is the
+// TargetEntry verbatim, a call of an entry when not empty (the word of
+// CallKind is then where the writer resolved it to), and its CallTarget's
+// the CallbackAccessor, of a call that has no TargetEntry.
+using SceneCall = RecordValues<SceneCallField>;
 
 using DebugEntry = RecordValues<DebugEntryField>;  // its VarType verbatim; a "list" type is rewritten when written
 

@@ -1,5 +1,6 @@
 #include "compiler/write_calls_and_tables.h"
 
+#include "compiler/entries_by_name.h"
 #include "compiler/record_writing.h"
 #include "compiler/value_syntax.h"
 #include "scene/record_descriptions.h"
@@ -16,44 +17,6 @@ void patchHeader(SceneWriter& writer, HeaderField field)
 void patchHeader(SceneWriter& writer, HeaderField field, std::uint32_t value)
 {
     writer.buffer.patchU32(writer.header[field].word, value);
-}
-
-// The names that scene calls give as TargetEntry, each to the index of the
-// first entry of that name. Only the called names are entered, so the
-// table stays small however many entries the scene has.
-struct EntryIndexByName {
-    TextNumbering calledNames;
-    std::vector<std::uint32_t> firstEntry;  // by called name's number; kNoEntry until an entry has it
-
-    static constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
-
-    EntryIndexByName(const List<SceneCall>& sceneCalls, const List<SceneEntry>& entries)
-    {
-        for (const SceneCall& call : sceneCalls) {
-            if (!call.TargetEntry.empty()) calledNames.numberOf(call.TargetEntry);
-        }
-        firstEntry.assign(calledNames.size(), kNoEntry);
-        for (std::uint32_t index = 0; index < entries.size(); ++index) {
-            const std::optional<std::uint32_t> number = calledNames.find(entries[index].fields[EntryField::NameOffset].text());
-            if (number && firstEntry[*number] == kNoEntry) firstEntry[*number] = index;
-        }
-    }
-
-    // The index for a called name (every one was entered above); a name
-    // that no entry has calls the first entry.
-    std::uint32_t indexOf(std::string_view name) const
-    {
-        const std::uint32_t index = firstEntry[*calledNames.find(name)];
-        return index == kNoEntry ? 0 : index;
-    }
-};
-
-bool anyCallNamesAnEntry(const List<SceneCall>& sceneCalls)
-{
-    for (const SceneCall& call : sceneCalls) {
-        if (!call.TargetEntry.empty()) return true;
-    }
-    return false;
 }
 
 // The slot array of a FIFA06 name table: its count and offset in the
@@ -96,30 +59,26 @@ void writeDebugEntries(SceneWriter& writer, List<DebugEntry>& debugEntries)
     }
 }
 
-void writeSceneCalls(SceneWriter& writer, const List<SceneCall>& sceneCalls,
-                     const List<SceneEntry>& sceneEntries)
+void writeSceneCalls(SceneWriter& writer, List<SceneCall>& sceneCalls, const List<SceneEntry>& sceneEntries)
 {
     patchHeader(writer, HeaderField::SceneCallsOffset);
-    std::optional<EntryIndexByName> entries;
-    if (anyCallNamesAnEntry(sceneCalls)) entries.emplace(sceneCalls, sceneEntries);
+    // Each entry reference is resolved into its word: the index of the first
+    // entry of its name, or the first entry where none has it.
+    EntriesByName entries;
+    bool anyReference = false;
     for (const SceneCall& call : sceneCalls) {
-        const bool callsEntry = !call.TargetEntry.empty();
-        for (SceneCallField field : sceneCallLayout(writer.version)) {
-            switch (field) {
-            case SceneCallField::Reserved: writer.buffer.writeU32(0); break;
-            case SceneCallField::CallKind:
-                writer.buffer.writeU32(callsEntry ? kCallKindEntry : kCallKindAccessor);
-                break;
-            case SceneCallField::CallTarget:
-                if (callsEntry) {
-                    writer.buffer.writeU32(entries->indexOf(call.TargetEntry));
-                } else {
-                    writeAccessor(writer, call.CallbackAccessor);
-                }
-                break;
-            case SceneCallField::FieldCount: break;
-            }
+        if (call[SceneCallField::CallKind].textSize == 0) continue;
+        entries.enterName(call[SceneCallField::CallKind].text());
+        anyReference = true;
+    }
+    if (anyReference) entries.findEntries(sceneEntries);
+    for (SceneCall& call : sceneCalls) {
+        FieldValue& reference = call[SceneCallField::CallKind];
+        if (reference.textSize != 0) {
+            const EntriesByName::Named& named = entries.entriesNamed(reference.text());
+            reference.word = named.count == 0 ? 0 : named.firstIndex;
         }
+        writeRecord<kSceneCallDescription>(writer, sceneCallLayout(writer.version), call);
     }
 }
 

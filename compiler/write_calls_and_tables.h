@@ -12,9 +12,8 @@
 void writeDebugEntries(SceneWriter& writer, List<DebugEntry>& debugEntries);
 
 // The SceneCall records; a TargetEntry is resolved to the index of the first
-// entry of that name (0 when none has it).
-void writeSceneCalls(SceneWriter& writer, const List<SceneCall>& sceneCalls,
-                     const List<SceneEntry>& sceneEntries);
+// entry of that name (0 when none has it), kept in the word of its CallKind.
+void writeSceneCalls(SceneWriter& writer, List<SceneCall>& sceneCalls, const List<SceneEntry>& sceneEntries);
 
 // FIFA06: the LayerNameTable and VariableNameTable slot arrays, then the
 // names, each preceded by padding to a multiple of 4.

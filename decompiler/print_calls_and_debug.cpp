@@ -31,15 +31,18 @@ void printSceneCall(const Decompilation& scene, const RecordWords<SceneCallField
 {
     TextSink& out = scene.out;
     if (call[SceneCallField::CallKind] == kCallKindEntry) {
+        // On one line: <SceneCall TargetEntry="name"></SceneCall>
         static constexpr auto beforeTarget = textBeforeAttribute<kSceneCallDescription, 0, 2, kSceneCallElement>();
+        static constexpr auto afterTarget = joinedText({"\">", endTagLine(0, kSceneCallElement).text()});
         out.put(beforeTarget.text());
         putEscaped(out, entryName(scene, call[SceneCallField::CallTarget]));
-        out.put("\"></SceneCall>\n");
+        out.put(afterTarget.text());
     } else {
-        out.put("        <SceneCall>\n");
+        static constexpr auto startTag = startTagLine(2, kSceneCallElement);
+        out.put(startTag.text());
         putAccessorLine(scene, indent(3), rowOf<kSceneCallDescription>(SceneCallField::CallTarget)->name,
                         call[SceneCallField::CallTarget]);
-        static constexpr auto endTag = endTagText<2, kSceneCallElement>();
+        static constexpr auto endTag = endTagLine(2, kSceneCallElement);
         out.put(endTag.text());
     }
 }
@@ -56,29 +59,29 @@ void printDebugEntry(const Decompilation& scene, const RecordWords<DebugEntryFie
 
 void printSceneCalls(const Decompilation& scene)
 {
-    scene.out.put("    <SceneCalls>\n");
-    forEachRecord(scene, "SceneCallCount", scene.header[HeaderField::SceneCallCount],
-                  scene.header[HeaderField::SceneCallsOffset], sceneCallLayout(scene.version),
-                  [&](const RecordWords<SceneCallField>& call) { printSceneCall(scene, call); });
-    scene.out.put("    </SceneCalls>\n");
+    printListContainer<kHeaderDescription, HeaderField::SceneCallsOffset, 1>(scene, [&] {
+        forEachRecord(scene, "SceneCallCount", scene.header[HeaderField::SceneCallCount],
+                      scene.header[HeaderField::SceneCallsOffset], sceneCallLayout(scene.version),
+                      [&](const RecordWords<SceneCallField>& call) { printSceneCall(scene, call); });
+    });
 }
 
 void printDebugEntries(const Decompilation& scene)
 {
-    scene.out.put("    <DebugEntries>\n");
-    forEachRecord(scene, "DebugEntryCount", scene.header[HeaderField::DebugEntryCount],
-                  scene.header[HeaderField::DebugEntriesOffset], debugEntryLayout(scene.version),
-                  [&](const RecordWords<DebugEntryField>& entry) { printDebugEntry(scene, entry); });
-    scene.out.put("    </DebugEntries>\n");
+    printListContainer<kHeaderDescription, HeaderField::DebugEntriesOffset, 1>(scene, [&] {
+        forEachRecord(scene, "DebugEntryCount", scene.header[HeaderField::DebugEntryCount],
+                      scene.header[HeaderField::DebugEntriesOffset], debugEntryLayout(scene.version),
+                      [&](const RecordWords<DebugEntryField>& entry) { printDebugEntry(scene, entry); });
+    });
 }
 
 void printUnknownEntries(const Decompilation& scene)
 {
-    scene.out.put("    <UnknownEntriesCL0405>\n");
-    forEachRecord(scene, "UnknownEntryCount", scene.header[HeaderField::UnknownEntryCount],
-                  scene.header[HeaderField::UnknownEntriesOffset], unknownEntryLayout(scene.version),
-                  [&](const RecordWords<UnknownEntryField>& entry) {
-                      printAccessorElement<kUnknownEntryDescription>(scene, 2, entry);
-                  });
-    scene.out.put("    </UnknownEntriesCL0405>\n");
+    printListContainer<kHeaderDescription, HeaderField::UnknownEntriesOffset, 1>(scene, [&] {
+        forEachRecord(scene, "UnknownEntryCount", scene.header[HeaderField::UnknownEntryCount],
+                      scene.header[HeaderField::UnknownEntriesOffset], unknownEntryLayout(scene.version),
+                      [&](const RecordWords<UnknownEntryField>& entry) {
+                          printAccessorElement<kUnknownEntryDescription>(scene, 2, entry);
+                      });
+    });
 }

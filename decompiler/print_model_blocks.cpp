@@ -25,7 +25,7 @@ constexpr std::string_view kLightConfigElement = kLightConfigRow.name;
 // The start tag up to the value of its first attribute, the name format.
 constexpr auto kModelBlockStart = joinedText(
     {indent(4), "<", kModelBlockElement, " ", rowOf<kModelBlockDescription>(M::NameFormatOffset)->name, "=\""});
-constexpr auto kModelBlockEnd = joinedText({indent(4), "</", kModelBlockElement, ">\n"});
+constexpr auto kModelBlockEnd = endTagLine(4, kModelBlockElement);
 
 // The attribute of row `K` after the name format, as every record's
 // element puts it.
@@ -57,16 +57,13 @@ template <auto ListField, const auto& ItemDescription, const std::string_view& I
 void printElementList(const Decompilation& scene, const RecordWords<M>& block, std::string_view countName,
                       std::span<const ItemField> itemLayout)
 {
-    constexpr auto& row = listRowOf<kModelBlockDescription>(ListField);
     const std::uint32_t count = block[countRowOf<kModelBlockDescription>(ListField).field];
     if (count == 0) return;
-    static constexpr auto start = joinedText({indent(5), "<", row.name, ">\n"});
-    static constexpr auto end = joinedText({indent(5), "</", row.name, ">\n"});
-    scene.out.put(start.text());
-    forEachRecord(scene, countName, count, block[ListField], itemLayout, [&](const RecordWords<ItemField>& item) {
-        printRecordElement<ItemDescription, 6, Item>(scene, item);
+    printListContainer<kModelBlockDescription, ListField, 5>(scene, [&] {
+        forEachRecord(scene, countName, count, block[ListField], itemLayout, [&](const RecordWords<ItemField>& item) {
+            printRecordElement<ItemDescription, 6, Item>(scene, item);
+        });
     });
-    scene.out.put(end.text());
 }
 
 void printLightConfig(const Decompilation& scene, std::uint32_t offset)
@@ -100,8 +97,9 @@ void printModelBlock(const Decompilation& scene, const RecordWords<ModelBlockFie
 void printModelBlocks(const Decompilation& scene, const RecordWords<EntryField>& entry)
 {
     const std::span<const ModelBlockField> layout = modelBlockLayout(scene.version);
-    scene.out.put("            <ModelBlocks>\n");
-    forEachRecord(scene, "ModelBlockCount", entry[EntryField::ModelBlockCount], entry[EntryField::ModelBlocksOffset],
-                  layout, [&](const RecordWords<ModelBlockField>& block) { printModelBlock(scene, block); });
-    scene.out.put("            </ModelBlocks>\n");
+    printListContainer<kSceneEntryDescription, EntryField::ModelBlocksOffset, 3>(scene, [&] {
+        forEachRecord(scene, "ModelBlockCount", entry[EntryField::ModelBlockCount],
+                      entry[EntryField::ModelBlocksOffset], layout,
+                      [&](const RecordWords<ModelBlockField>& block) { printModelBlock(scene, block); });
+    });
 }

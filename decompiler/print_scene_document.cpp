@@ -4,9 +4,11 @@
 #include "decompiler/file_warnings.h"
 #include "decompiler/number_text.h"
 #include "decompiler/record_arrays.h"
+#include "decompiler/record_elements.h"
 #include "decompiler/record_printers.h"
 #include "decompiler/scene_file_refusal.h"
 #include "scene/document_names.h"
+#include "scene/record_descriptions.h"
 
 namespace {
 
@@ -19,6 +21,19 @@ void checkNameTables(const Decompilation& scene)
     if (layerNames != 0) requireRecordsFit(scene.file, "LayerNameCount", layerNames, kNameSlotSize);
     if (variableNames != 0) requireRecordsFit(scene.file, "VariableNameCount", variableNames, kNameSlotSize);
 }
+
+constexpr std::string_view kRootElement = rowOf<kDocumentDescription>(DocumentField::SceneFile)->name;
+constexpr std::string_view kLayoutElement = rowOf<kHeaderDescription>(HeaderField::Layout)->name;
+
+// The texts of the root's start and end and of the Layout line around its
+// three values: <SceneFile>, <Layout Type="..." NumRenderSlots="..."
+// Version="..."></Layout>, </SceneFile>.
+constexpr auto kRootStart = startTagLine(0, kRootElement);
+constexpr auto kRootEnd = endTagLine(0, kRootElement);
+template <LayoutField Field>
+constexpr auto kBeforeLayoutValue =
+    textBeforeAttribute<kLayoutDescription, rowOf<kLayoutDescription>(Field) - kLayoutDescription, 1, kLayoutElement>();
+constexpr auto kLayoutEnd = joinedText({"\">", endTagLine(0, kLayoutElement).text()});
 
 }  // namespace
 
@@ -34,23 +49,25 @@ SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const G
     const SceneBytes file{sceneFile};
     Decompilation scene{file, detectVersion(file), {}, {}, module, out, {}, tally};
 
-    out.put("<SceneFile>\n    <Layout Type=\"");
+    out.put(kRootStart.text());
+    out.put(kBeforeLayoutValue<LayoutField::Type>.text());
     out.put(versionName(scene.version));
     if (scene.version == SceneVersion::None) {
-        out.put("\" Version=\"");
+        out.put(kBeforeLayoutValue<LayoutField::Version>.text());
         out.put(kDocumentFormVersion);
-        out.put("\"></Layout>\n</SceneFile>\n");
+        out.put(kLayoutEnd.text());
+        out.put(kRootEnd.text());
         addFileWarnings(scene, warnings);
         return scene.version;
     }
 
     scene.header = readHeader(scene.file, scene.version);
     if (scene.header[HeaderField::HeaderEndMarker] != kHeaderEndMarker) ++scene.findings.wrongHeaderEndMarkers;
-    out.put("\" NumRenderSlots=\"");
+    out.put(kBeforeLayoutValue<LayoutField::NumRenderSlots>.text());
     putDecimal(out, scene.header.asSigned(HeaderField::NumRenderSlots));
-    out.put("\" Version=\"");
+    out.put(kBeforeLayoutValue<LayoutField::Version>.text());
     out.put(kDocumentFormVersion);
-    out.put("\"></Layout>\n");
+    out.put(kLayoutEnd.text());
 
     if (hasNameTables(scene.version)) {
         checkNameTables(scene);
@@ -65,7 +82,7 @@ SceneVersion printSceneDocument(std::span<const std::uint8_t> sceneFile, const G
     if (hasUnknownEntries(scene.version) && scene.header[HeaderField::UnknownEntryCount] != 0) {
         printUnknownEntries(scene);
     }
-    out.put("</SceneFile>\n");
+    out.put(kRootEnd.text());
     addFileWarnings(scene, warnings);
     return scene.version;
 }

@@ -25,7 +25,7 @@ void printSceneEntry(const Decompilation& scene, const RecordWords<EntryField>& 
     putRows<true, kSceneEntryDescription, kEntryLevel, kSceneEntryElement>(scene, entry);
     if (entry[E::TexBlockCount] != 0) printTexBlocks(scene, entry);
     if (entry[E::ModelBlockCount] != 0) printModelBlocks(scene, entry);
-    static constexpr auto endTag = endTagText<kEntryLevel, kSceneEntryElement>();
+    static constexpr auto endTag = endTagLine(kEntryLevel, kSceneEntryElement);
     scene.out.put(endTag.text());
 }
 
@@ -34,12 +34,12 @@ void printSceneEntry(const Decompilation& scene, const RecordWords<EntryField>& 
 void printSceneEntries(const Decompilation& scene)
 {
     const std::span<const EntryField> layout = entryLayout(scene.version);
-    scene.out.put("    <SceneEntries>\n");
-    forEachRecord(scene, "SceneEntryCount", scene.header[HeaderField::SceneEntryCount],
-                  scene.header[HeaderField::SceneEntriesOffset], layout, [&](const RecordWords<EntryField>& entry) {
-                      if (entry[E::EntryEndMarker] != kEntryEndMarker) ++scene.findings.wrongEntryEndMarkers;
-                      if (scene.tally) scene.tally->entryNames.push_back(scene.file.stringAt(entry[E::NameOffset]));
-                      printSceneEntry(scene, entry);
-                  });
-    scene.out.put("    </SceneEntries>\n");
+    printListContainer<kHeaderDescription, HeaderField::SceneEntriesOffset, 1>(scene, [&] {
+        forEachRecord(scene, "SceneEntryCount", scene.header[HeaderField::SceneEntryCount],
+                      scene.header[HeaderField::SceneEntriesOffset], layout, [&](const RecordWords<EntryField>& entry) {
+                          if (entry[E::EntryEndMarker] != kEntryEndMarker) ++scene.findings.wrongEntryEndMarkers;
+                          if (scene.tally) scene.tally->entryNames.push_back(scene.file.stringAt(entry[E::NameOffset]));
+                          printSceneEntry(scene, entry);
+                      });
+    });
 }

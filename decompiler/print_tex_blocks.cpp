@@ -91,9 +91,9 @@ void printTexBlock(const Decompilation& scene, const RecordWords<TexBlockField>&
 
 void printTexBlocks(const Decompilation& scene, const RecordWords<EntryField>& entry)
 {
-    scene.out.put("            <TexBlocks>\n");
-    forEachRecord(scene, "TexBlockCount", entry[EntryField::TexBlockCount], entry[EntryField::TexBlocksOffset],
-                  texBlockLayout(scene.version),
-                  [&](const RecordWords<TexBlockField>& block) { printTexBlock(scene, block); });
-    scene.out.put("            </TexBlocks>\n");
+    printListContainer<kSceneEntryDescription, EntryField::TexBlocksOffset, 3>(scene, [&] {
+        forEachRecord(scene, "TexBlockCount", entry[EntryField::TexBlockCount], entry[EntryField::TexBlocksOffset],
+                      texBlockLayout(scene.version),
+                      [&](const RecordWords<TexBlockField>& block) { printTexBlock(scene, block); });
+    });
 }

@@ -133,15 +133,27 @@ constexpr JoinedText<kMostTagText> textAfterAttributes()
     return text;
 }
 
-template <int Level, const std::string_view& Name>
-constexpr JoinedText<kMostTagText> endTagText()
+// A start tag and an end tag at nesting `level`, each a line of its own.
+constexpr JoinedText<kMostTagText> startTagLine(int level, std::string_view name)
 {
-    JoinedText<kMostTagText> text;
-    text += indent(Level);
-    text += "</";
-    text += Name;
-    text += ">\n";
-    return text;
+    return joinedText({indent(level), "<", name, ">\n"});
+}
+
+constexpr JoinedText<kMostTagText> endTagLine(int level, std::string_view name)
+{
+    return joinedText({indent(level), "</", name, ">\n"});
+}
+
+// The container element of the list `ListField` of a record of
+// `Description`, at nesting `Level`, around what `printItems` prints.
+template <const auto& Description, auto ListField, int Level, typename PrintItems>
+void printListContainer(const Decompilation& scene, PrintItems printItems)
+{
+    static constexpr auto start = startTagLine(Level, listRowOf<Description>(ListField).name);
+    static constexpr auto end = endTagLine(Level, listRowOf<Description>(ListField).name);
+    scene.out.put(start.text());
+    printItems();
+    scene.out.put(end.text());
 }
 
 // One row of a record's element: among the attributes (not `Accessors`) an
@@ -215,6 +227,6 @@ void printRecordElement(const Decompilation& scene, const RecordWords<Field>& re
     static constexpr auto afterAttributes = textAfterAttributes<Description, Level, Name>();
     scene.out.put(afterAttributes.text());
     putRows<true, Description, Level, Name>(scene, record);
-    static constexpr auto endTag = endTagText<Level, Name>();
+    static constexpr auto endTag = endTagLine(Level, Name);
     scene.out.put(endTag.text());
 }

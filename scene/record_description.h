@@ -49,6 +49,9 @@ struct FieldRow {
     Field counted{};                                // of a count: the field of the list it counts
     Field setBy{};  // of a value that a flag sets (none: Reserved): the flag's field, whose word, when not 0,
                     // says that the value is set; only then is it shown, and written but as 0
+    Field replacedBy{};  // of a value that an entry reference stands in for (none: Reserved): the reference's
+                         // field; where the document shows the reference, this value is not read, and the word
+                         // written is the index of the entry the reference names
 };
 
 // Whether each item of the list of `row` is an accessor element.
@@ -232,6 +235,24 @@ constexpr bool describesPointsAndFlags(const FieldRow<Field> (&rows)[N])
             if ((!row.name.empty() && row.shown != Shown::WhenSet) || flag == N || !rows[flag].name.empty()) {
                 return false;
             }
+        }
+    }
+    return true;
+}
+
+// Whether each value that an entry reference stands in for names the row
+// of an entry reference the document shows as an attribute, and is shown
+// only where that reference is not.
+template <typename Field, std::size_t N>
+constexpr bool describesReplacements(const FieldRow<Field> (&rows)[N])
+{
+    for (const FieldRow<Field>& row : rows) {
+        if (row.replacedBy == Field{}) continue;
+        std::size_t k = 0;
+        while (k < N && rows[k].field != row.replacedBy) ++k;
+        if (k == N || rows[k].kind != ValueKind::EntryReference || rows[k].name.empty() ||
+            nameKindOf(rows[k]) != NameKind::Attribute || row.shown != Shown::WhenSet) {
+            return false;
         }
     }
     return true;

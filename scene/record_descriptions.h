@@ -212,13 +212,19 @@ inline constexpr FieldRow<DebugEntryField> kDebugEntryDescription[] = {
 // has, and the target with it: a TargetEntry attribute, the name of the
 // entry called (CallTarget the index of the first entry of that name), or a
 // CallbackAccessor, the accessor called (CallTarget the accessor). So the
-// row of the kind is the TargetEntry and the row of the target the
-// CallbackAccessor; a call shows one of them.
+// row of the kind is the TargetEntry, an entry reference, and the row of
+// the target the CallbackAccessor, which the reference replaces; a call
+// shows one of them. A TargetEntry attribute, even an empty one, is all
+// that is read of a call: an empty one names no entry, and the call is of
+// no accessor.
 inline constexpr FieldRow<SceneCallField> kSceneCallDescription[] = {
     {.field = SceneCallField::CallKind, .kind = ValueKind::EntryReference, .name = "TargetEntry",
      .shown = Shown::WhenSet},
-    {.field = SceneCallField::CallTarget, .kind = ValueKind::Accessor, .name = "CallbackAccessor",
-     .shown = Shown::WhenSet},
+    {.field = SceneCallField::CallTarget,
+     .kind = ValueKind::Accessor,
+     .name = "CallbackAccessor",
+     .shown = Shown::WhenSet,
+     .replacedBy = SceneCallField::CallKind},
     {SceneCallField::Reserved, ValueKind::Reserved},
 };
 
@@ -297,7 +303,7 @@ static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEac
               describesEachFieldOnce(kSceneCallDescription) && describesEachFieldOnce(kSceneEntryDescription) &&
               describesEachFieldOnce(kLayoutDescription) && describesEachFieldOnce(kHeaderDescription) &&
               describesEachFieldOnce(kDocumentDescription));
-static_assert(describesPointsAndFlags(kSceneEntryDescription));
+static_assert(describesPointsAndFlags(kSceneEntryDescription) && describesReplacements(kSceneCallDescription));
 static_assert(showsRowsInFieldOrder(kFormatArgumentDescription) && showsRowsInFieldOrder(kTextureDescription) &&
               showsRowsInFieldOrder(kUnknownEntryDescription) && showsRowsInFieldOrder(kLayerOptionDescription) &&
               showsRowsInFieldOrder(kVariableDescription) && showsRowsInFieldOrder(kTextureAssignmentDescription) &&

@@ -16,7 +16,9 @@ enum class ValueKind : std::uint8_t {
     Offset,         // the offset of a string or of the records of a list
     VariableType,   // the offset of a debug variable's type, a string whose list form the document shows as
                     // "list { 1,2,30 }"
-    EntryReference, // the index of the first scene entry of a name; the document shows the name
+    EntryReference, // a scene call's kind, shown as the name of the scene entry the call names, if it names
+                    // one: kCallKindEntry then (the call's target, the row the reference replaces, is the
+                    // index of the first entry of that name), else kCallKindAccessor
     Marker,         // a fixed word; written as the marker, not read
     Reserved,       // written 0, not read
     Tag,            // four bytes of text in one word

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "pipe_feeder.h"
+#include "tests/support/scene_calls.h"
 #endif
 
 namespace {
@@ -299,7 +300,7 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text(), "ABCDE");
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text(), "s");
     ASSERT_EQ(scene->model.SceneCalls.size(), 1u);
-    EXPECT_EQ(scene->model.SceneCalls[0].TargetEntry, "b");
+    EXPECT_EQ(targetEntryOf(scene->model.SceneCalls[0]), "b");
 }
 
 TEST(ReadSceneDocument, ReadsCallsDebugEntriesAndUnknownAccessors)
@@ -315,11 +316,11 @@ TEST(ReadSceneDocument, ReadsCallsDebugEntriesAndUnknownAccessors)
     </SceneFile>)");
     const SceneModel& model = scene->model;
     ASSERT_EQ(model.SceneCalls.size(), 3u);
-    EXPECT_EQ(model.SceneCalls[0].TargetEntry, "x");
-    EXPECT_EQ(model.SceneCalls[0].CallbackAccessor, "");
-    EXPECT_EQ(model.SceneCalls[1].TargetEntry, "");
-    EXPECT_EQ(model.SceneCalls[1].CallbackAccessor, "");
-    EXPECT_EQ(model.SceneCalls[2].CallbackAccessor, "cb");
+    EXPECT_EQ(targetEntryOf(model.SceneCalls[0]), "x");
+    EXPECT_EQ(callbackAccessorOf(model.SceneCalls[0]), "");
+    EXPECT_EQ(targetEntryOf(model.SceneCalls[1]), "");
+    EXPECT_EQ(callbackAccessorOf(model.SceneCalls[1]), "");
+    EXPECT_EQ(callbackAccessorOf(model.SceneCalls[2]), "cb");
     ASSERT_EQ(model.DebugEntries.size(), 1u);
     EXPECT_EQ(model.DebugEntries[0][DebugEntryField::VarNameOffset].text(), "v");
     EXPECT_EQ(model.DebugEntries[0][DebugEntryField::LayerNameOffset].text(), "l");

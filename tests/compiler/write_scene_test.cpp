@@ -6,6 +6,7 @@
 
 #include "byte_builder.h"
 #include "scene/scene_bytes.h"
+#include "tests/support/scene_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -460,9 +461,8 @@ TEST(WriteScene, ResolvesSceneCallTargetsToTheFirstEntryOfThatName)
     SceneModel model;
     for (std::string_view name : {"a", "b", "a"}) model.SceneEntries.push_back(entryWith({{EntryField::NameOffset, name}}));
     model.SceneCalls = {
-        {.TargetEntry = "b"}, {.TargetEntry = "a"}, {.TargetEntry = "zz"},
-        {.TargetEntry = "", .CallbackAccessor = ""}, {.TargetEntry = "b", .CallbackAccessor = "ignored"},
-        {.CallbackAccessor = "Cb"},
+        sceneCallOf("b"), sceneCallOf("a"), sceneCallOf("zz"), sceneCallOf("", ""), sceneCallOf("b", "ignored"),
+        callOfAccessor("Cb"),
     };
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     ASSERT_EQ(wordAt(file, 88), 420u);
@@ -474,7 +474,7 @@ TEST(WriteScene, ResolvesSceneCallTargetsToTheFirstEntryOfThatName)
 TEST(WriteScene, CallsToAnEntryOfAnEmptySceneNameEntryZero)
 {
     SceneModel model;
-    model.SceneCalls = {{.TargetEntry = "nobody"}};
+    model.SceneCalls = {sceneCallOf("nobody")};
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA06));
     EXPECT_EQ(wordAt(file, 88), 112u);
     EXPECT_EQ(wordAt(file, 112), 0u);

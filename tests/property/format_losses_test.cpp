@@ -4,6 +4,7 @@
 
 #include "scene/scene_bytes.h"
 #include "scene_round_trip.h"
+#include "tests/support/scene_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(FormatLosses, CallOfAnEntryWithoutNameComesBackAsNullAccessorCall)
     for (SceneVersion version : kAllSceneVersions) {
         SCOPED_TRACE(std::string(versionName(version)));
         GeneratedScene scene = sceneOf(version, {.SceneEntries = {entryOf({{EntryField::InitAccessor, "1"}, {EntryField::NameOffset, ""}})},
-                                                 .SceneCalls = {{.TargetEntry = "missing"}}});
+                                                 .SceneCalls = {sceneCallOf("missing")}});
         const std::string document = decompile(compileModel(scene));
         EXPECT_TRUE(contains(document, "<SceneCall TargetEntry=\"\"></SceneCall>")) << document;
         const std::string again = decompile(compileDocument(document));
@@ -111,7 +112,7 @@ TEST(FormatLosses, CallOfAnUnknownNameCallsTheFirstEntry)
     GeneratedScene scene = sceneOf(SceneVersion::FIFA2004,
                                    {.SceneEntries = {entryOf({{EntryField::InitAccessor, "1"}, {EntryField::NameOffset, "first"}}),
                                                      entryOf({{EntryField::InitAccessor, "1"}, {EntryField::NameOffset, "second"}})},
-                                    .SceneCalls = {{.TargetEntry = "missing"}}});
+                                    .SceneCalls = {sceneCallOf("missing")}});
     const std::vector<std::uint8_t> compiled = compileModel(scene);
     const std::string document = decompile(compiled);
     EXPECT_TRUE(contains(document, "<SceneCall TargetEntry=\"first\"></SceneCall>")) << document;

@@ -2,6 +2,7 @@
 
 #include "common/conversion_failure.h"
 #include "compiler/read_scene_document.h"
+#include "tests/support/scene_calls.h"
 
 #include <bit>
 #include <cstdio>
@@ -118,7 +119,7 @@ std::string describeModel(const SceneModel& model)
     out.record("SceneModel").field("NumRenderSlots", model.NumRenderSlots);
     for (const SceneEntry& entry : model.SceneEntries) describeEntry(out, entry);
     for (const SceneCall& call : model.SceneCalls) {
-        out.record("SceneCall").field("TargetEntry", call.TargetEntry).field("CallbackAccessor", call.CallbackAccessor);
+        out.record("SceneCall").field("TargetEntry", targetEntryOf(call)).field("CallbackAccessor", callbackAccessorOf(call));
     }
     for (const UnknownEntry& entry : model.UnknownEntries) {
         out.record("UnknownAccessor").field("Accessor", entry[UnknownEntryField::UnknownAccessor].text());

@@ -1,4 +1,5 @@
 #include "scene_generator.h"
+#include "tests/support/scene_calls.h"
 
 #include <bit>
 #include <random>
@@ -239,9 +240,9 @@ struct Generator {
             const std::string_view entryName = entry.fields[EntryField::NameOffset].text();
             if (!entryName.empty()) targets.push_back(entryName);
         }
-        if (!targets.empty() && chance(60)) return {.TargetEntry = targets[below(static_cast<std::uint32_t>(targets.size()))]};
-        if (!options.avoidFormatLosses && chance(30)) return {.TargetEntry = name(false)};
-        return {.CallbackAccessor = accessor()};
+        if (!targets.empty() && chance(60)) return sceneCallOf(targets[below(static_cast<std::uint32_t>(targets.size()))]);
+        if (!options.avoidFormatLosses && chance(30)) return sceneCallOf(name(false));
+        return callOfAccessor(accessor());
     }
 
     // A VarType: a list of integers (as the document writes it, which the
