@@ -305,9 +305,7 @@ void requireNotSceneFile(std::string_view text)
 }  // namespace
 
 LoadedScene::LoadedScene(std::size_t memoryCapacity)
-    : LoadedSceneMemory(memoryCapacity),
-      texts(&memory),
-      accessorTexts(&memory),
+    : DocumentArena(memoryCapacity),
       model{.SceneEntries = List<SceneEntry>(&memory),
             .SceneCalls = List<SceneCall>(&memory),
             .DebugEntries = List<DebugEntry>(&memory),

@@ -10,10 +10,8 @@
 // cannot be loaded, or that names no scene layout, fails.
 
 #include "common/warnings.h"
-#include "compiler/document_memory.h"
+#include "compiler/document_arena.h"
 #include "compiler/scene_model.h"
-#include "compiler/text_numbering.h"
-#include "compiler/text_pool.h"
 #include "scene/scene_version.h"
 
 #include <pugixml.hpp>
@@ -23,24 +21,17 @@
 #include <memory>
 #include <string_view>
 
-// The memory of a loaded scene. It is a base of the scene, so that it is
-// made before anything in it and goes after all of it.
-struct LoadedSceneMemory {
-    explicit LoadedSceneMemory(std::size_t capacity) : memory(capacity) {}
-    DocumentMemory memory;
-};
-
-// The model read from one document, with its storage, all in `memory`: the
-// document's text, parsed in place, which the model's texts view (or, for a
-// document that was not UTF-8, their copies in `texts`); the model's lists;
-// and one copy of each distinct accessor text (`accessorTexts`, which the
-// model's accessor texts view, and whose numbers they carry). The
-// document's element tree is gone once the model is read.
-struct LoadedScene : LoadedSceneMemory {
+// The model read from one document, with its storage, all in its arena
+// (document_arena.h): the document's text, parsed in place, which the
+// model's texts view (or, for a document that was not UTF-8, their copies
+// in `texts`); the model's lists; and one copy of each distinct accessor
+// text (`accessorTexts`, which the model's accessor texts view, and whose
+// numbers they carry). The arena is a base of the scene, so that it is made
+// before the model and goes after it. The document's element tree is gone
+// once the model is read.
+struct LoadedScene : DocumentArena {
     explicit LoadedScene(std::size_t memoryCapacity);
 
-    TextPool texts;
-    TextNumbering accessorTexts;
     SceneModel model;
     SceneVersion version = SceneVersion::None;  // None: the document names no known layout
 };
