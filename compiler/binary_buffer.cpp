@@ -48,6 +48,16 @@ void BinaryBuffer::reserveFor(std::size_t count)
     position_ = length();
 }
 
+void BinaryBuffer::patchNearTheEnd(std::uint32_t offset, std::uint32_t value)
+{
+    const std::uint32_t saved = position_;
+    length_ = length();
+    position_ = offset < length_ ? offset : length_;
+    writeU32(value);
+    length_ = length();
+    position_ = saved < length_ ? saved : length_;
+}
+
 void BinaryBuffer::saveToFile(const std::filesystem::path& output, const ConversionOptions& options) const
 {
     AtomicOutputFile file(output, options);

@@ -25,6 +25,15 @@
 #include <span>
 #include <string_view>
 
+// Stores `word` at `at` as the file holds it: least significant byte first.
+inline void storeU32(std::uint8_t* at, std::uint32_t word)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        word = (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u) | (word << 24);
+    }
+    std::memcpy(at, &word, sizeof word);
+}
+
 class BinaryBuffer {
 public:
     static constexpr std::uint32_t kInitialCapacity = 4096;
@@ -32,32 +41,54 @@ public:
 
     BinaryBuffer();
 
+    // Room for `count` more bytes at the write position, which moves past
+    // them: the caller writes every one of them through the pointer, which
+    // stays valid until the next write. A record or a string is written
+    // this way through a cursor of its own, with one check of the room for
+    // all its bytes: stores through the buffer's own members would have to
+    // load the write position and the block again after every byte stored,
+    // as a byte store may alias them.
+    std::uint8_t* appendRoom(std::size_t count)
+    {
+        if (count > capacity_ - position_) reserveFor(count);
+        std::uint8_t* const room = data_.get() + position_;
+        position_ += static_cast<std::uint32_t>(count);
+        return room;
+    }
+
     // Appends `count` bytes at the write position (count 0: nothing at all).
     void writeBytes(const void* bytes, std::size_t count)
     {
         if (count == 0) return;
-        if (count > capacity_ - position_) reserveFor(count);
-        std::memcpy(data_.get() + position_, bytes, count);
-        position_ += static_cast<std::uint32_t>(count);
+        std::memcpy(appendRoom(count), bytes, count);
     }
-    void writeByte(std::uint8_t byte) { writeBytes(&byte, 1); }
+    void writeByte(std::uint8_t byte) { *appendRoom(1) = byte; }
     // The four bytes of `word`, least significant first.
-    void writeU32(std::uint32_t word)
-    {
-        if constexpr (std::endian::native != std::endian::little) word = byteSwapped(word);
-        writeBytes(&word, sizeof word);
-    }
+    void writeU32(std::uint32_t word) { storeU32(appendRoom(4), word); }
     // The bytes of `text` and one zero byte.
     void writeString(std::string_view text)
     {
-        writeBytes(text.data(), text.size());
-        writeByte(0);
+        std::uint8_t* const room = appendRoom(text.size() + 1);
+        if (!text.empty()) std::memcpy(room, text.data(), text.size());
+        room[text.size()] = 0;
+    }
+    // The bytes of `text`, one zero byte, and zero bytes up to the next
+    // multiple of 4 of the write position: writeString then alignTo4, in
+    // one room.
+    void writePaddedString(std::string_view text)
+    {
+        const std::size_t unpadded = text.size() + 1;
+        const std::size_t count = unpadded + ((0 - (position_ + unpadded)) & 3);
+        std::uint8_t* const room = appendRoom(count);
+        if (!text.empty()) std::memcpy(room, text.data(), text.size());
+        for (std::size_t k = text.size(); k < count; ++k) room[k] = 0;
     }
     // Zero bytes up to the next multiple of 4 of the write position.
     void alignTo4()
     {
-        const std::uint32_t padding = (4 - position_ % 4) % 4;
-        for (std::uint32_t k = 0; k < padding; ++k) writeByte(0);
+        const std::uint32_t padding = (0 - position_) & 3;
+        std::uint8_t* const room = appendRoom(padding);
+        for (std::uint32_t k = 0; k < padding; ++k) room[k] = 0;
     }
 
     // Stores the write position in `slot`, then writes a zero word there.
@@ -67,15 +98,15 @@ public:
         writeU32(0);
     }
     // Overwrites the word at `offset` (clamped to the end of the content) and
-    // leaves the write position and the length as they were.
+    // leaves the write position and the length as they were. A slot lies
+    // behind the write position, where the word is merely stored.
     void patchU32(std::uint32_t offset, std::uint32_t value)
     {
-        const std::uint32_t saved = position_;
-        length_ = length();
-        position_ = offset < length_ ? offset : length_;
-        writeU32(value);
-        length_ = length();
-        position_ = saved < length_ ? saved : length_;
+        if (offset <= position_ && position_ - offset >= 4) {
+            storeU32(data_.get() + offset, value);
+        } else {
+            patchNearTheEnd(offset, value);
+        }
     }
 
     // The write position: where the next byte goes.
@@ -94,10 +125,8 @@ public:
 private:
     // Makes room for `count` more bytes at the write position.
     void reserveFor(std::size_t count);
-    static std::uint32_t byteSwapped(std::uint32_t word)
-    {
-        return (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u) | (word << 24);
-    }
+    // patchU32 of a word that does not lie wholly behind the write position.
+    void patchNearTheEnd(std::uint32_t offset, std::uint32_t value);
 
     struct Release {
         void operator()(std::uint8_t* block) const { std::free(block); }
