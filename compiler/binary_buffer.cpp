@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#else
+#include <cstdlib>
+#endif
 
 namespace {
 
@@ -15,13 +22,84 @@ namespace {
     throw std::runtime_error("Unable to allocate memory for BinaryBuffer");
 }
 
+// The block of a buffer: none (nullptr) when memory cannot be had; growing
+// keeps the old block when it fails.
+#ifdef __linux__
+
+// A mapping of its own, which grows by moving its pages to a larger
+// mapping instead of copying them: fresh pages are the system's zero pages
+// until written.
+std::uint8_t* newBlock(std::size_t size)
+{
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(block);
+}
+
+std::uint8_t* grownBlock(std::uint8_t* block, std::size_t size, std::size_t grown)
+{
+    void* moved = ::mremap(block, size, grown, MREMAP_MAYMOVE);
+    return moved == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(moved);
+}
+
+void releaseBlock(std::uint8_t* block, std::size_t size)
+{
+    if (block) ::munmap(block, size);
+}
+
+#else
+
+// A block from the heap; on large blocks realloc can move the pages
+// instead of copying them.
+std::uint8_t* newBlock(std::size_t size)
+{
+    return static_cast<std::uint8_t*>(std::malloc(size));
+}
+
+std::uint8_t* grownBlock(std::uint8_t* block, std::size_t /*size*/, std::size_t grown)
+{
+    return static_cast<std::uint8_t*>(std::realloc(block, grown));
+}
+
+void releaseBlock(std::uint8_t* block, std::size_t /*size*/)
+{
+    std::free(block);
+}
+
+#endif
+
 }  // namespace
 
-BinaryBuffer::BinaryBuffer()
+BinaryBuffer::BinaryBuffer() : data_(newBlock(kInitialCapacity))
 {
-    data_.reset(static_cast<std::uint8_t*>(std::malloc(kInitialCapacity)));
     if (!data_) allocationFailed();
     capacity_ = kInitialCapacity;
+}
+
+BinaryBuffer::~BinaryBuffer()
+{
+    releaseBlock(data_, capacity_);
+}
+
+// The buffer moved from is left empty, without a block: its next write
+// takes a new one.
+BinaryBuffer::BinaryBuffer(BinaryBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      length_(std::exchange(other.length_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      position_(std::exchange(other.position_, 0))
+{
+}
+
+BinaryBuffer& BinaryBuffer::operator=(BinaryBuffer&& other) noexcept
+{
+    if (this != &other) {
+        releaseBlock(data_, capacity_);
+        data_ = std::exchange(other.data_, nullptr);
+        length_ = std::exchange(other.length_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        position_ = std::exchange(other.position_, 0);
+    }
+    return *this;
 }
 
 // Makes room for `count` bytes at the write position. A larger block is
@@ -37,14 +115,11 @@ void BinaryBuffer::reserveFor(std::size_t count)
     }
     const std::uint64_t grown = std::min<std::uint64_t>(std::max<std::uint64_t>(needed, 2 * std::uint64_t{capacity_}),
                                                         kLargestFile);
-    // realloc keeps the old block when it fails; on large blocks it can move
-    // the pages instead of copying them.
-    void* block = std::realloc(data_.get(), grown);
+    std::uint8_t* const block = data_ ? grownBlock(data_, capacity_, grown) : newBlock(grown);
     if (!block) allocationFailed();
-    data_.release();
-    data_.reset(static_cast<std::uint8_t*>(block));
+    data_ = block;
     capacity_ = static_cast<std::uint32_t>(grown);
-    adviseHugePages(data_.get(), capacity_);
+    adviseHugePages(data_, capacity_);
     position_ = length();
 }
 
@@ -61,6 +136,6 @@ void BinaryBuffer::patchNearTheEnd(std::uint32_t offset, std::uint32_t value)
 void BinaryBuffer::saveToFile(const std::filesystem::path& output, const ConversionOptions& options) const
 {
     AtomicOutputFile file(output, options);
-    file.write(data_.get(), length());
+    file.write(data_, length());
     file.commit();
 }

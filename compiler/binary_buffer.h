@@ -12,16 +12,19 @@
 // bytes raises ConversionFailure. When memory for a larger block cannot be
 // had, the write raises std::runtime_error "Unable to allocate memory for
 // BinaryBuffer", which ends the run; the buffer keeps its contents.
+//
+// On Linux the bytes lie in a mapping of their own, which grows by moving
+// its pages to a larger mapping: what the buffer holds is never copied as
+// it grows, and its fresh room is not cleared by the buffer. Elsewhere they
+// lie in a block from the heap, which grows by realloc.
 
 #include "common/conversion_options.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <string_view>
 
@@ -40,6 +43,11 @@ public:
     static constexpr std::uint32_t kLargestFile = 0xFFFFFFFF;  // bytes
 
     BinaryBuffer();
+    ~BinaryBuffer();
+    // The bytes go with the buffer; the one moved from is left empty, and
+    // takes new writes of its own.
+    BinaryBuffer(BinaryBuffer&& other) noexcept;
+    BinaryBuffer& operator=(BinaryBuffer&& other) noexcept;
 
     // Room for `count` more bytes at the write position, which moves past
     // them: the caller writes every one of them through the pointer, which
@@ -51,7 +59,7 @@ public:
     std::uint8_t* appendRoom(std::size_t count)
     {
         if (count > capacity_ - position_) reserveFor(count);
-        std::uint8_t* const room = data_.get() + position_;
+        std::uint8_t* const room = data_ + position_;
         position_ += static_cast<std::uint32_t>(count);
         return room;
     }
@@ -103,7 +111,7 @@ public:
     void patchU32(std::uint32_t offset, std::uint32_t value)
     {
         if (offset <= position_ && position_ - offset >= 4) {
-            storeU32(data_.get() + offset, value);
+            storeU32(data_ + offset, value);
         } else {
             patchNearTheEnd(offset, value);
         }
@@ -113,7 +121,7 @@ public:
     std::uint32_t offset() const { return position_; }
     std::uint32_t length() const { return position_ > length_ ? position_ : length_; }
     // The file's bytes: the first length() bytes.
-    std::span<const std::uint8_t> bytes() const { return {data_.get(), length()}; }
+    std::span<const std::uint8_t> bytes() const { return {data_, length()}; }
 
     // Writes the file's bytes to `output` as an AtomicOutputFile with the
     // conversion's options does: complete or not at all (an existing file
@@ -128,10 +136,7 @@ private:
     // patchU32 of a word that does not lie wholly behind the write position.
     void patchNearTheEnd(std::uint32_t offset, std::uint32_t value);
 
-    struct Release {
-        void operator()(std::uint8_t* block) const { std::free(block); }
-    };
-    std::unique_ptr<std::uint8_t, Release> data_;
+    std::uint8_t* data_ = nullptr;  // the block, of capacity_ bytes; none in a buffer moved from
     // The file's size is the largest write position reached: this or the
     // write position, whichever is larger (it is kept up to date only when
     // the write position moves back, so that a write need not).
