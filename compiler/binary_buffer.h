@@ -88,8 +88,15 @@ public:
         const std::size_t unpadded = text.size() + 1;
         const std::size_t count = unpadded + ((0 - (position_ + unpadded)) & 3);
         std::uint8_t* const room = appendRoom(count);
+        // The zero byte and the padding are at most the last four bytes: one
+        // zero word there, then the text over the start of it, where the
+        // room is that large.
+        if (count >= 4) {
+            storeU32(room + count - 4, 0);
+        } else {
+            for (std::size_t k = text.size(); k < count; ++k) room[k] = 0;
+        }
         if (!text.empty()) std::memcpy(room, text.data(), text.size());
-        for (std::size_t k = text.size(); k < count; ++k) room[k] = 0;
     }
     // Zero bytes up to the next multiple of 4 of the write position.
     void alignTo4()
