@@ -1,6 +1,6 @@
 #pragma once
 
-// The generic record writer: a record's words in the order of its layout,
+// The generic record writer: a record's words as its layout lays them out,
 // each as the kind of its field in the record's description says.
 
 #include "compiler/scene_model.h"
@@ -8,7 +8,7 @@
 #include "scene/record_description.h"
 #include "scene/target_tag.h"
 
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -26,7 +26,8 @@ inline std::uint32_t nameRefWord(SceneWriter& writer, TextNumbering& sharedNames
 }
 
 // The word of the field of row `K` of a description, from the record's
-// value of that field (a reserved word has none), as the row's kind says.
+// value of that field, as the row's kind says (the reserved words and the
+// accessors are placed by placeRowWord itself).
 // `offset` is where the word goes in the file: a field whose target is
 // placed later keeps it as its slot, and its word is 0 until the slot is
 // filled in. The kind is known at compile time, so each row's word is
@@ -37,20 +38,16 @@ std::uint32_t rowWord(SceneWriter& writer, RecordValues<Field>& record, std::uin
 {
     constexpr auto& row = Description[K];
     constexpr ValueKind kind = row.kind;
-    if constexpr (kind == ValueKind::Reserved) {
-        return 0;
-    } else if constexpr (kind == ValueKind::Marker) {
+    static_assert(kind != ValueKind::Reserved);
+    if constexpr (kind == ValueKind::Marker) {
         return row.marker;
     } else if constexpr (row.setBy != Field{}) {
         // A value set by a flag is 0 while the flag is not set.
         return record[row.setBy].word != 0 ? record[row.field].word : 0;
     } else {
         FieldValue& value = record[row.field];
-        if constexpr (kind == ValueKind::Accessor) {
-            // Most optional accessors name none.
-            if (value.textSize == 0) return kNoAccessor;
-            return accessorRef(writer, value.text());
-        } else if constexpr (kind == ValueKind::Tag) {
+        static_assert(kind != ValueKind::Accessor);
+        if constexpr (kind == ValueKind::Tag) {
             return packTargetTag(value.text());
         } else if constexpr (kind == ValueKind::Offset || kind == ValueKind::VariableType || kind == ValueKind::List ||
                              kind == ValueKind::Record) {
@@ -68,30 +65,88 @@ std::uint32_t rowWord(SceneWriter& writer, RecordValues<Field>& record, std::uin
     }
 }
 
-template <typename Field>
-using RowWordOf = std::uint32_t (*)(SceneWriter&, RecordValues<Field>&, std::uint32_t);
+// Whether row `K` is an accessor of its own (not a value set by a flag),
+// whose word is its AccessorRef.
+template <const auto& Description, std::size_t K>
+constexpr bool isAccessorRow()
+{
+    constexpr auto& row = Description[K];
+    return row.kind == ValueKind::Accessor && row.setBy == decltype(row.field){};
+}
 
-// The rowWord of each field of a description, by field: what writeRecord
-// looks each field of a layout up in, one load instead of a comparison
-// with row after row.
+// Whether a description has at most one name reference per shared table:
+// in FIFA06 such a word numbers a name as it is worked out, so the order of
+// two of them in one record would matter.
 template <const auto& Description>
-inline constexpr auto kRowWordByField = []<std::size_t... K>(std::index_sequence<K...>) {
-    using Field = decltype(Description[0].field);
-    std::array<RowWordOf<Field>, fieldCountOf<Field>()> words{};
-    ((words[static_cast<std::size_t>(Description[K].field)] = &rowWord<Description, K, Field>), ...);
-    return words;
-}(std::make_index_sequence<std::size(Description)>());
+constexpr bool namesEachSharedTableOnce()
+{
+    int layers = 0;
+    int variables = 0;
+    for (const auto& row : Description) {
+        if (row.kind != ValueKind::NameReference) continue;
+        ++(row.sharedNames == SharedNames::Layers ? layers : variables);
+    }
+    return layers <= 1 && variables <= 1;
+}
 
-// Writes `record` in the order of `layout`, its words stored through a
-// cursor into the room of the whole record (the record's size is its
-// layout's).
+// Stores the word of row `K` at its place in the record's room `words`,
+// which begins at file offset `start`, unless the layout has no word of it.
+// An accessor's word is its AccessorRef: kNoAccessor for none (as most
+// optional accessors are), or the one known for the reader's number of its
+// text; one not known yet is left for later, its place added to
+// `numberedLater`.
+template <const auto& Description, std::size_t K, typename Field>
+void placeRowWord(SceneWriter& writer, RecordValues<Field>& record, const RecordPlaces<Field>& places,
+                  std::span<const std::uint32_t> knownRefs, std::uint32_t start, std::uint8_t* words,
+                  std::uint64_t& numberedLater)
+{
+    constexpr auto& row = Description[K];
+    if constexpr (row.kind != ValueKind::Reserved) {  // the reserved words are stored beforehand
+        const std::uint8_t place = places.placeOf[static_cast<std::size_t>(row.field)];
+        if (place == RecordPlaces<Field>::kAbsent) return;
+        if constexpr (isAccessorRow<Description, K>()) {
+            const FieldValue& value = record[row.field];
+            std::uint32_t ref = kNoAccessor;
+            if (value.textSize != 0) {
+                const std::uint32_t number = value.word;  // the reader's number of the text
+                if (number >= knownRefs.size() || knownRefs[number] == SceneWriter::kNoAccessorRefYet) {
+                    numberedLater |= std::uint64_t{1} << place;
+                    return;
+                }
+                ref = knownRefs[number];
+            }
+            storeU32(words + 4 * place, ref);
+        } else {
+            storeU32(words + 4 * place, rowWord<Description, K>(writer, record, start + 4u * place));
+        }
+    }
+}
+
+// Writes `record` as `layout` lays it out, through a cursor into the room
+// of the whole record (the record's size is its layout's). The rows are
+// walked at compile time, each row's word worked out as a hand-written
+// writer would and stored at the place the layout gives its field. Only
+// the numbering of accessor names depends on the order in which words are
+// worked out: the accessors whose AccessorRef is not known yet are worked
+// out last, in the order of the layout, as one walk of the layout would.
 template <const auto& Description, typename Field>
 void writeRecord(SceneWriter& writer, std::span<const Field> layout, RecordValues<Field>& record)
 {
+    static_assert(namesEachSharedTableOnce<Description>());
+    const RecordPlaces<Field>& places = placesOf(writer.recordPlaces, layout);
     const std::uint32_t start = writer.buffer.offset();
     std::uint8_t* const words = writer.buffer.appendRoom(recordSize(layout));
-    for (std::size_t k = 0; k < layout.size(); ++k) {
-        const RowWordOf<Field> wordOf = kRowWordByField<Description>[static_cast<std::size_t>(layout[k])];
-        storeU32(words + 4 * k, wordOf(writer, record, start + static_cast<std::uint32_t>(4 * k)));
+    for (std::uint64_t reserved = places.reservedWords; reserved != 0; reserved &= reserved - 1) {
+        storeU32(words + 4 * std::countr_zero(reserved), 0);
+    }
+    // No AccessorRef is added while the rows are walked.
+    const std::span<const std::uint32_t> knownRefs = writer.accessorRefs;
+    std::uint64_t numberedLater = 0;
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (placeRowWord<Description, K>(writer, record, places, knownRefs, start, words, numberedLater), ...);
+    }(std::make_index_sequence<std::size(Description)>());
+    for (; numberedLater != 0; numberedLater &= numberedLater - 1) {
+        const int place = std::countr_zero(numberedLater);
+        storeU32(words + 4 * place, accessorRef(writer, record[layout[place]].text()));
     }
 }

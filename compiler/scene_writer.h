@@ -4,6 +4,7 @@
 // the small operations every part of the writer shares.
 
 #include "compiler/binary_buffer.h"
+#include "compiler/record_places.h"
 #include "compiler/scene_model.h"
 #include "compiler/text_numbering.h"
 #include "scene/records.h"
@@ -23,6 +24,9 @@ struct SceneWriter {
     // The AccessorRef of each accessor text met before, by the reader's
     // number of the text; kNoAccessorRefYet for texts not met yet.
     std::vector<std::uint32_t> accessorRefs;
+
+    // Where the fields of each kind of record lie in its layout.
+    RecordPlacesOfEachKind recordPlaces;
 
     // Stands for a text not met yet. A text whose AccessorRef is that too (a
     // FIFA06 "-1") is merely worked out again each time.
