@@ -3,6 +3,7 @@
 // What the writer of one scene file keeps while it lays the file out, and
 // the small operations every part of the writer shares.
 
+#include "compiler/accessor_name_table.h"
 #include "compiler/binary_buffer.h"
 #include "compiler/record_places.h"
 #include "compiler/scene_model.h"
@@ -18,7 +19,7 @@ struct SceneWriter {
     SceneVersion version = SceneVersion::None;
     BinaryBuffer buffer;
     RecordValues<HeaderField> header;  // its counts; of each word filled in at the end, its slot
-    TextNumbering accessorNames;           // every version but FIFA06: the AccessorNameTable
+    AccessorNameTable accessorNames;       // every version but FIFA06: the AccessorNameTable
     TextNumbering layerNames;              // FIFA06: the LayerNameTable
     TextNumbering variableNames;           // FIFA06: the VariableNameTable
     // The AccessorRef of each accessor text met before, by the reader's
