@@ -3,8 +3,10 @@
 // Where the words of a record's fields lie in one layout, worked out once
 // for the layout and kept by the writer, so that the record writer can
 // work out each row's word in the order of the description and store it
-// at its place: the word index of each field in the layout, and the words
-// that are reserved (the one field a layout may hold several times).
+// at its place: where the word of each field lies in the record, and the
+// words that are reserved (the one field a layout may hold several times).
+// A place is kept as the word's byte offset in the record, which is what a
+// store needs: no multiplication per word.
 
 #include "scene/record_description.h"
 #include "scene/records.h"
@@ -24,8 +26,10 @@ struct RecordPlaces {
     static constexpr std::size_t kMostWords = 64;
 
     std::span<const Field> layout{};
-    std::array<std::uint8_t, fieldCountOf<Field>()> placeOf{};  // by field; kAbsent when the layout has none
-    std::uint64_t reservedWords = 0;                            // bit k set: word k is reserved
+    // By field: the byte offset of its word in the record (at most 4 * 63);
+    // kAbsent when the layout has none.
+    std::array<std::uint8_t, fieldCountOf<Field>()> placeOf{};
+    std::uint64_t reservedWords = 0;  // bit k set: word k is reserved
 
     RecordPlaces() { placeOf.fill(kAbsent); }
 
@@ -41,7 +45,7 @@ struct RecordPlaces {
             }
             std::uint8_t& place = placeOf[static_cast<std::size_t>(field)];
             if (place != kAbsent) throw std::logic_error("a record layout holds a field twice");
-            place = static_cast<std::uint8_t>(k);
+            place = static_cast<std::uint8_t>(4 * k);
         }
     }
 

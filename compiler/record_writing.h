@@ -93,7 +93,7 @@ constexpr bool namesEachSharedTableOnce()
 // which begins at file offset `start`, unless the layout has no word of it.
 // An accessor's word is its AccessorRef: kNoAccessor for none (as most
 // optional accessors are), or the one known for the reader's number of its
-// text; one not known yet is left for later, its place added to
+// text; one not known yet is left for later, its word added to
 // `numberedLater`.
 template <const auto& Description, std::size_t K, typename Field>
 void placeRowWord(SceneWriter& writer, RecordValues<Field>& record, const RecordPlaces<Field>& places,
@@ -110,14 +110,14 @@ void placeRowWord(SceneWriter& writer, RecordValues<Field>& record, const Record
             if (value.textSize != 0) {
                 const std::uint32_t number = value.word;  // the reader's number of the text
                 if (number >= knownRefs.size() || knownRefs[number] == SceneWriter::kNoAccessorRefYet) {
-                    numberedLater |= std::uint64_t{1} << place;
+                    numberedLater |= std::uint64_t{1} << (place / 4);
                     return;
                 }
                 ref = knownRefs[number];
             }
-            storeU32(words + 4 * place, ref);
+            storeU32(words + place, ref);
         } else {
-            storeU32(words + 4 * place, rowWord<Description, K>(writer, record, start + 4u * place));
+            storeU32(words + place, rowWord<Description, K>(writer, record, start + place));
         }
     }
 }
@@ -146,7 +146,7 @@ void writeRecord(SceneWriter& writer, std::span<const Field> layout, RecordValue
         (placeRowWord<Description, K>(writer, record, places, knownRefs, start, words, numberedLater), ...);
     }(std::make_index_sequence<std::size(Description)>());
     for (; numberedLater != 0; numberedLater &= numberedLater - 1) {
-        const int place = std::countr_zero(numberedLater);
-        storeU32(words + 4 * place, accessorRef(writer, record[layout[place]].text()));
+        const int word = std::countr_zero(numberedLater);
+        storeU32(words + 4 * word, accessorRef(writer, record[layout[word]].text()));
     }
 }

@@ -14,8 +14,9 @@ constexpr TB kSomeTexBlock[] = {TB::TextureCount, TB::Reserved, TB::NameOffset, 
 TEST(RecordPlaces, GivesEachFieldItsWordAndMarksTheReservedWords)
 {
     const RecordPlaces<TexBlockField> places{std::span<const TB>(kSomeTexBlock)};
+    // Byte offsets in the record: words 0 and 2.
     EXPECT_EQ(places.placeOf[static_cast<std::size_t>(TB::TextureCount)], 0);
-    EXPECT_EQ(places.placeOf[static_cast<std::size_t>(TB::NameOffset)], 2);
+    EXPECT_EQ(places.placeOf[static_cast<std::size_t>(TB::NameOffset)], 8);
     // Words 1, 3 and 4.
     EXPECT_EQ(places.reservedWords, 0b11010u);
     for (TB absent : {TB::TexturesOffset, TB::AssignmentCount, TB::AssignmentsOffset}) {
@@ -37,11 +38,11 @@ TEST(RecordPlaces, AreKeptUntilAnotherLayoutComes)
     RecordPlacesOfEachKind kept;
     const RecordPlaces<TexBlockField>& first = placesOf(kept, std::span<const TB>(kSomeTexBlock));
     EXPECT_TRUE(first.isFor(kSomeTexBlock));
-    EXPECT_EQ(first.placeOf[static_cast<std::size_t>(TB::NameOffset)], 2);
+    EXPECT_EQ(first.placeOf[static_cast<std::size_t>(TB::NameOffset)], 8);
     const RecordPlaces<TexBlockField>& second = placesOf(kept, std::span<const TB>(other));
     EXPECT_TRUE(second.isFor(other));
     EXPECT_EQ(second.placeOf[static_cast<std::size_t>(TB::NameOffset)], 0);
-    EXPECT_EQ(second.placeOf[static_cast<std::size_t>(TB::TextureCount)], 1);
+    EXPECT_EQ(second.placeOf[static_cast<std::size_t>(TB::TextureCount)], 4);
     EXPECT_EQ(second.reservedWords, 0u);
 }
 
