@@ -122,20 +122,19 @@ void placeRowWord(SceneWriter& writer, RecordValues<Field>& record, const Record
     }
 }
 
-// Writes `record` as `layout` lays it out, through a cursor into the room
-// of the whole record (the record's size is its layout's). The rows are
-// walked at compile time, each row's word worked out as a hand-written
-// writer would and stored at the place the layout gives its field. Only
-// the numbering of accessor names depends on the order in which words are
-// worked out: the accessors whose AccessorRef is not known yet are worked
-// out last, in the order of the layout, as one walk of the layout would.
+// Writes the words of `record` through a cursor into its room `words`,
+// which begins at file offset `start`. The rows are walked at compile
+// time, each row's word worked out as a hand-written writer would and
+// stored at the place the layout gives its field. Only the numbering of
+// accessor names depends on the order in which words are worked out: the
+// accessors whose AccessorRef is not known yet are worked out last, in the
+// order of the layout, as one walk of the layout would. (Inlined into the
+// writers of one record and of a list, each a loop of its own.)
 template <const auto& Description, typename Field>
-void writeRecord(SceneWriter& writer, std::span<const Field> layout, RecordValues<Field>& record)
+[[gnu::always_inline]] inline void writeRecordWords(SceneWriter& writer, const RecordPlaces<Field>& places, RecordValues<Field>& record,
+                      std::uint8_t* words, std::uint32_t start)
 {
     static_assert(namesEachSharedTableOnce<Description>());
-    const RecordPlaces<Field>& places = placesOf(writer.recordPlaces, layout);
-    const std::uint32_t start = writer.buffer.offset();
-    std::uint8_t* const words = writer.buffer.appendRoom(recordSize(layout));
     for (std::uint64_t reserved = places.reservedWords; reserved != 0; reserved &= reserved - 1) {
         storeU32(words + 4 * std::countr_zero(reserved), 0);
     }
@@ -147,6 +146,46 @@ void writeRecord(SceneWriter& writer, std::span<const Field> layout, RecordValue
     }(std::make_index_sequence<std::size(Description)>());
     for (; numberedLater != 0; numberedLater &= numberedLater - 1) {
         const int word = std::countr_zero(numberedLater);
-        storeU32(words + 4 * word, accessorRef(writer, record[layout[word]].text()));
+        storeU32(words + 4 * word, accessorRef(writer, record[places.layout[word]].text()));
+    }
+}
+
+// Writes `record` as `layout` lays it out, into the room of the whole
+// record (the record's size is its layout's).
+template <const auto& Description, typename Field>
+void writeRecord(SceneWriter& writer, std::span<const Field> layout, RecordValues<Field>& record)
+{
+    const RecordPlaces<Field>& places = placesOf(writer.recordPlaces, layout);
+    const std::uint32_t start = writer.buffer.offset();
+    writeRecordWords<Description>(writer, places, record, writer.buffer.appendRoom(recordSize(layout)), start);
+}
+
+// The values of a record: the record itself, or of a record with lists
+// beside its values, its fields.
+template <typename Field>
+RecordValues<Field>& recordValuesOf(RecordValues<Field>& record)
+{
+    return record;
+}
+template <typename Item>
+auto& recordValuesOf(Item& item)
+{
+    return item.fields;
+}
+
+// Writes the records of a list one after the other, as writeRecord writes
+// each, into one room for all of them.
+template <const auto& Description, typename Field, typename Item>
+void writeRecords(SceneWriter& writer, std::span<const Field> layout, List<Item>& items)
+{
+    if (items.empty()) return;
+    const RecordPlaces<Field>& places = placesOf(writer.recordPlaces, layout);
+    const std::uint32_t size = recordSize(layout);
+    std::uint32_t start = writer.buffer.offset();
+    std::uint8_t* words = writer.buffer.appendRoom(std::size_t{size} * items.size());
+    for (Item& item : items) {
+        writeRecordWords<Description>(writer, places, recordValuesOf(item), words, start);
+        words += size;
+        start += size;
     }
 }
