@@ -37,6 +37,34 @@ inline void storeU32(std::uint8_t* at, std::uint32_t word)
     std::memcpy(at, &word, sizeof word);
 }
 
+// Copies the `size` bytes of a text to `to`, reading and writing no byte
+// outside them. Most names and accessor texts are at most 16 bytes long:
+// such a text is copied as two words of the same width, the second ending
+// where the text ends (they overlap when the text is shorter than two), so
+// that no call is made; a longer one with memcpy.
+inline void copyText(std::uint8_t* to, const char* from, std::size_t size)
+{
+    const auto copyTwo = [&](auto word) {
+        constexpr std::size_t width = sizeof word;
+        auto last = word;
+        std::memcpy(&word, from, width);
+        std::memcpy(&last, from + size - width, width);
+        std::memcpy(to, &word, width);
+        std::memcpy(to + size - width, &last, width);
+    };
+    if (size > 16) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        copyTwo(std::uint64_t{});
+    } else if (size >= 4) {
+        copyTwo(std::uint32_t{});
+    } else if (size > 0) {
+        to[0] = static_cast<std::uint8_t>(from[0]);
+        to[size / 2] = static_cast<std::uint8_t>(from[size / 2]);
+        to[size - 1] = static_cast<std::uint8_t>(from[size - 1]);
+    }
+}
+
 class BinaryBuffer {
 public:
     static constexpr std::uint32_t kInitialCapacity = 4096;
@@ -77,7 +105,7 @@ public:
     void writeString(std::string_view text)
     {
         std::uint8_t* const room = appendRoom(text.size() + 1);
-        if (!text.empty()) std::memcpy(room, text.data(), text.size());
+        copyText(room, text.data(), text.size());
         room[text.size()] = 0;
     }
     // The bytes of `text`, one zero byte, and zero bytes up to the next
@@ -96,7 +124,7 @@ public:
         } else {
             for (std::size_t k = text.size(); k < count; ++k) room[k] = 0;
         }
-        if (!text.empty()) std::memcpy(room, text.data(), text.size());
+        copyText(room, text.data(), text.size());
     }
     // Zero bytes up to the next multiple of 4 of the write position.
     void alignTo4()

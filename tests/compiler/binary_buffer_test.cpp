@@ -137,6 +137,32 @@ TEST(BinaryBuffer, PadsAStringToMultiplesOfFourFromTheFileStart)
     }
 }
 
+// Texts of every length up to past the short ones, each copied whole:
+// after `used` bytes 0xAA the letters, a zero byte and, padded, zeros up to
+// a multiple of 4.
+TEST(BinaryBuffer, WritesTextsOfEveryLengthWhole)
+{
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::string text;
+        for (std::size_t k = 0; k < size; ++k) text.push_back(static_cast<char>('a' + k % 26));
+        for (std::size_t used = 0; used < 4; ++used) {
+            SCOPED_TRACE(std::to_string(used) + " bytes, then " + std::to_string(size) + " letters");
+            std::vector<std::uint8_t> expected(used, 0xAA);
+            expected.insert(expected.end(), text.begin(), text.end());
+            expected.push_back(0);
+            BinaryBuffer plain;
+            for (std::size_t k = 0; k < used; ++k) plain.writeByte(0xAA);
+            plain.writeString(text);
+            EXPECT_EQ(contentOf(plain), expected);
+            while (expected.size() % 4 != 0) expected.push_back(0);
+            BinaryBuffer padded;
+            for (std::size_t k = 0; k < used; ++k) padded.writeByte(0xAA);
+            padded.writePaddedString(text);
+            EXPECT_EQ(contentOf(padded), expected);
+        }
+    }
+}
+
 // Room handed out is where the next bytes of the file go; the write
 // position moves past it.
 TEST(BinaryBuffer, HandsOutRoomAtTheWritePosition)
