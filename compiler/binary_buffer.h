@@ -5,8 +5,10 @@
 // in it is a file offset.
 //
 // A pointer whose target is placed later is written as a zero word (a slot)
-// with reserveSlot, which tells the caller the slot's offset; once the target
-// is placed, patchU32 fills the slot in. Nothing is moved once written.
+// with reserveSlot, which tells the caller the slot's offset, or by the
+// caller into room of its own (appendRoom), whose offset it knows; once
+// the target is placed, patchU32 fills the slot in. Nothing is moved once
+// written.
 //
 // The format's offsets are 32-bit: a file that would grow past 4 GiB - 1
 // bytes raises ConversionFailure. When memory for a larger block cannot be
@@ -39,9 +41,10 @@ inline void storeU32(std::uint8_t* at, std::uint32_t word)
 
 // Copies the `size` bytes of a text to `to`, reading and writing no byte
 // outside them. Most names and accessor texts are at most 16 bytes long:
-// such a text is copied as two words of the same width, the second ending
-// where the text ends (they overlap when the text is shorter than two), so
-// that no call is made; a longer one with memcpy.
+// such a text is copied as two words of the same width, the first from
+// where the text begins and the second up to where it ends (they overlap
+// when the text is shorter than two words), so that no call is made; a
+// longer one with memcpy.
 inline void copyText(std::uint8_t* to, const char* from, std::size_t size)
 {
     const auto copyTwo = [&](auto word) {
