@@ -22,14 +22,17 @@
 template <typename Field>
 struct RecordPlaces {
     static constexpr std::uint8_t kAbsent = 0xFF;
-    // Records of more words than a place mask holds are not laid out so.
+    // Records of more words than a mask of words holds (the record writer
+    // keeps one) are not laid out so.
     static constexpr std::size_t kMostWords = 64;
 
     std::span<const Field> layout{};
     // By field: the byte offset of its word in the record (at most 4 * 63);
     // kAbsent when the layout has none.
     std::array<std::uint8_t, fieldCountOf<Field>()> placeOf{};
-    std::uint64_t reservedWords = 0;  // bit k set: word k is reserved
+    // The byte offsets of the reserved words, the first reservedCount.
+    std::array<std::uint8_t, kMostWords> reservedPlaces{};
+    std::uint8_t reservedCount = 0;
 
     RecordPlaces() { placeOf.fill(kAbsent); }
 
@@ -40,7 +43,7 @@ struct RecordPlaces {
         for (std::size_t k = 0; k < recordLayout.size(); ++k) {
             const Field field = recordLayout[k];
             if (field == Field{}) {
-                reservedWords |= std::uint64_t{1} << k;
+                reservedPlaces[reservedCount++] = static_cast<std::uint8_t>(4 * k);
                 continue;
             }
             std::uint8_t& place = placeOf[static_cast<std::size_t>(field)];
@@ -63,12 +66,18 @@ using RecordPlacesOfEachKind =
                RecordPlaces<LightConfigField>, RecordPlaces<SceneCallField>, RecordPlaces<DebugEntryField>,
                RecordPlaces<UnknownEntryField>>;
 
+template <typename Field>
+[[gnu::noinline]] void workOutPlaces(RecordPlaces<Field>& places, std::span<const Field> layout)
+{
+    places = RecordPlaces<Field>(layout);
+}
+
 // The places of `layout` among those the writer keeps: worked out again only
-// when the layout is another than last time.
+// when the layout is another than last time (out of line, as that is rare).
 template <typename Field>
 const RecordPlaces<Field>& placesOf(RecordPlacesOfEachKind& kept, std::span<const Field> layout)
 {
     RecordPlaces<Field>& places = std::get<RecordPlaces<Field>>(kept);
-    if (!places.isFor(layout)) places = RecordPlaces<Field>(layout);
+    if (!places.isFor(layout)) workOutPlaces(places, layout);
     return places;
 }

@@ -135,9 +135,7 @@ template <const auto& Description, typename Field>
                       std::uint8_t* words, std::uint32_t start)
 {
     static_assert(namesEachSharedTableOnce<Description>());
-    for (std::uint64_t reserved = places.reservedWords; reserved != 0; reserved &= reserved - 1) {
-        storeU32(words + 4 * std::countr_zero(reserved), 0);
-    }
+    for (std::size_t k = 0; k < places.reservedCount; ++k) storeU32(words + places.reservedPlaces[k], 0);
     // No AccessorRef is added while the rows are walked.
     const std::span<const std::uint32_t> knownRefs = writer.accessorRefs;
     std::uint64_t numberedLater = 0;

@@ -18,7 +18,10 @@ TEST(RecordPlaces, GivesEachFieldItsWordAndMarksTheReservedWords)
     EXPECT_EQ(places.placeOf[static_cast<std::size_t>(TB::TextureCount)], 0);
     EXPECT_EQ(places.placeOf[static_cast<std::size_t>(TB::NameOffset)], 8);
     // Words 1, 3 and 4.
-    EXPECT_EQ(places.reservedWords, 0b11010u);
+    ASSERT_EQ(places.reservedCount, 3u);
+    EXPECT_EQ(places.reservedPlaces[0], 4);
+    EXPECT_EQ(places.reservedPlaces[1], 12);
+    EXPECT_EQ(places.reservedPlaces[2], 16);
     for (TB absent : {TB::TexturesOffset, TB::AssignmentCount, TB::AssignmentsOffset}) {
         EXPECT_EQ(places.placeOf[static_cast<std::size_t>(absent)], RecordPlaces<TexBlockField>::kAbsent);
     }
@@ -43,7 +46,7 @@ TEST(RecordPlaces, AreKeptUntilAnotherLayoutComes)
     EXPECT_TRUE(second.isFor(other));
     EXPECT_EQ(second.placeOf[static_cast<std::size_t>(TB::NameOffset)], 0);
     EXPECT_EQ(second.placeOf[static_cast<std::size_t>(TB::TextureCount)], 4);
-    EXPECT_EQ(second.reservedWords, 0u);
+    EXPECT_EQ(second.reservedCount, 0u);
 }
 
 }  // namespace
