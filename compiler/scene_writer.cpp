@@ -6,58 +6,27 @@
 
 namespace {
 
-// The AccessorRef of a text that is not empty.
-std::uint32_t accessorRefOf(SceneWriter& writer, std::string_view text)
+// The AccessorRef of a text that is not empty: `isNew` when the text is not
+// in the accessor name table yet.
+std::uint32_t accessorRefOf(SceneWriter& writer, std::string_view text, bool isNew)
 {
-    return hasAccessorNameTable(writer.version) ? writer.accessorNames.numberOf(text) : accessorNumber(text);
+    if (!hasAccessorNameTable(writer.version)) return accessorNumber(text);
+    return isNew ? writer.accessorNames.enteredNew(text) : writer.accessorNames.numberOf(text);
 }
-
-// Stands for a text not met yet. A text whose AccessorRef is that too (a
-// FIFA06 "-1") is merely worked out again each time.
-constexpr std::uint32_t kNoAccessorRefYet = kNoAccessor;
 
 }  // namespace
 
-namespace {
-
-// The AccessorRef of an accessor whose text has none yet: a text set by hand
-// (without the reader's number) is worked out each time, a numbered one
-// once.
-[[gnu::noinline]] std::uint32_t firstAccessorRef(SceneWriter& writer, const AccessorText& accessor)
+// A text set by hand (without the reader's number) is worked out each time,
+// a numbered one once: when its number is met for the first time, its text
+// is new to the name table.
+std::uint32_t firstAccessorRef(SceneWriter& writer, const AccessorText& accessor)
 {
-    if (accessor.number() == AccessorText::kNoNumber) return accessorRefOf(writer, accessor.text());
+    if (accessor.number() == AccessorText::kNoNumber) return accessorRefOf(writer, accessor.text(), false);
     std::vector<std::uint32_t>& refs = writer.accessorRefs;
-    if (accessor.number() >= refs.size()) refs.resize(std::max<std::size_t>(2 * refs.size(), accessor.number() + 1), kNoAccessorRefYet);
+    if (accessor.number() >= refs.size()) {
+        refs.resize(std::max<std::size_t>(2 * refs.size(), accessor.number() + 1), SceneWriter::kNoAccessorRefYet);
+    }
     std::uint32_t& ref = refs[accessor.number()];
-    if (ref == kNoAccessorRefYet) ref = accessorRefOf(writer, accessor.text());
+    if (ref == SceneWriter::kNoAccessorRefYet) ref = accessorRefOf(writer, accessor.text(), true);
     return ref;
-}
-
-}  // namespace
-
-void writeAccessor(SceneWriter& writer, const AccessorText& accessor)
-{
-    if (accessor.empty()) {
-        writer.buffer.writeU32(kNoAccessor);
-        return;
-    }
-    const std::vector<std::uint32_t>& refs = writer.accessorRefs;
-    const std::uint32_t number = accessor.number();
-    if (number < refs.size() && refs[number] != kNoAccessorRefYet) {
-        writer.buffer.writeU32(refs[number]);
-        return;
-    }
-    writer.buffer.writeU32(firstAccessorRef(writer, accessor));
-}
-
-void patchHere(BinaryBuffer& buffer, std::uint32_t slot)
-{
-    buffer.patchU32(slot, buffer.offset());
-}
-
-void placePaddedString(BinaryBuffer& buffer, std::uint32_t slot, std::string_view text)
-{
-    patchHere(buffer, slot);
-    buffer.writeString(text);
-    buffer.alignTo4();
 }

@@ -9,9 +9,7 @@ namespace {
 
 void writeFormatArgumentRecords(SceneWriter& writer, List<FormatArgument>& arguments)
 {
-    for (FormatArgument& argument : arguments) {
-        writeRecord<kFormatArgumentDescription>(writer, formatArgumentLayout(writer.version), argument);
-    }
+    writeRecords<kFormatArgumentDescription>(writer, formatArgumentLayout(writer.version), arguments);
 }
 
 // A name format that is absent leaves its offset 0.
@@ -32,15 +30,11 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
     }
     if (!block.LayerOptions.empty()) {
         patchHere(buffer, block.fields[M::LayerOptionsOffset].word);
-        for (LayerOption& option : block.LayerOptions) {
-            writeRecord<kLayerOptionDescription>(writer, layerOptionLayout(writer.version), option);
-        }
+        writeRecords<kLayerOptionDescription>(writer, layerOptionLayout(writer.version), block.LayerOptions);
     }
     if (!block.Variables.empty()) {
         patchHere(buffer, block.fields[M::VariablesOffset].word);
-        for (Variable& variable : block.Variables) {
-            writeRecord<kVariableDescription>(writer, variableLayout(writer.version), variable);
-        }
+        writeRecords<kVariableDescription>(writer, variableLayout(writer.version), block.Variables);
     }
     if (hasLightConfig(writer.version) && block.HasLightConfig) {
         patchHere(buffer, block.fields[M::LightConfigOffset].word);
@@ -53,13 +47,9 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
 void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
 {
     patchHere(writer.buffer, entry.fields[EntryField::TexBlocksOffset].word);
-    for (TexBlock& block : entry.TexBlocks) {
-        writeRecord<kTexBlockDescription>(writer, texBlockLayout(writer.version), block.fields);
-    }
+    writeRecords<kTexBlockDescription>(writer, texBlockLayout(writer.version), entry.TexBlocks);
     patchHere(writer.buffer, entry.fields[EntryField::ModelBlocksOffset].word);
-    for (ModelBlock& block : entry.ModelBlocks) {
-        writeRecord<kModelBlockDescription>(writer, modelBlockLayout(writer.version), block.fields);
-    }
+    writeRecords<kModelBlockDescription>(writer, modelBlockLayout(writer.version), entry.ModelBlocks);
 }
 
 void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
@@ -71,15 +61,12 @@ void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
     }
     for (TexBlock& block : entry.TexBlocks) {
         patchHere(buffer, block.fields[TexBlockField::TexturesOffset].word);
-        for (Texture& texture : block.Textures) {
-            writeRecord<kTextureDescription>(writer, textureLayout(writer.version), texture.fields);
-        }
+        writeRecords<kTextureDescription>(writer, textureLayout(writer.version), block.Textures);
     }
     for (TexBlock& block : entry.TexBlocks) {
         patchHere(buffer, block.fields[TexBlockField::AssignmentsOffset].word);
-        for (TextureAssignment& assignment : block.TextureAssignments) {
-            writeRecord<kTextureAssignmentDescription>(writer, assignmentLayout(writer.version), assignment);
-        }
+        writeRecords<kTextureAssignmentDescription>(writer, assignmentLayout(writer.version),
+                                                    block.TextureAssignments);
     }
     for (ModelBlock& block : entry.ModelBlocks) writeModelBlockLists(writer, block);
 }

@@ -46,9 +46,7 @@ void writeDebugEntries(SceneWriter& writer, List<DebugEntry>& debugEntries)
 {
     BinaryBuffer& buffer = writer.buffer;
     patchHeader(writer, HeaderField::DebugEntriesOffset);
-    for (DebugEntry& entry : debugEntries) {
-        writeRecord<kDebugEntryDescription>(writer, debugEntryLayout(writer.version), entry);
-    }
+    writeRecords<kDebugEntryDescription>(writer, debugEntryLayout(writer.version), debugEntries);
     for (const DebugEntry& entry : debugEntries) {
         const FieldValue& varName = entry[DebugEntryField::VarNameOffset];
         const FieldValue& layerName = entry[DebugEntryField::LayerNameOffset];
@@ -74,12 +72,11 @@ void writeSceneCalls(SceneWriter& writer, List<SceneCall>& sceneCalls, const Lis
     if (anyReference) entries.findEntries(sceneEntries);
     for (SceneCall& call : sceneCalls) {
         FieldValue& reference = call[SceneCallField::CallKind];
-        if (reference.textSize != 0) {
-            const EntriesByName::Named& named = entries.entriesNamed(reference.text());
-            reference.word = named.count == 0 ? 0 : named.firstIndex;
-        }
-        writeRecord<kSceneCallDescription>(writer, sceneCallLayout(writer.version), call);
+        if (reference.textSize == 0) continue;
+        const EntriesByName::Named& named = entries.entriesNamed(reference.text());
+        reference.word = named.count == 0 ? 0 : named.firstIndex;
     }
+    writeRecords<kSceneCallDescription>(writer, sceneCallLayout(writer.version), sceneCalls);
 }
 
 void writeNameTables(SceneWriter& writer)
@@ -95,9 +92,7 @@ void writeNameTables(SceneWriter& writer)
 void writeUnknownEntries(SceneWriter& writer, List<UnknownEntry>& entries)
 {
     patchHeader(writer, HeaderField::UnknownEntriesOffset);
-    for (UnknownEntry& entry : entries) {
-        writeRecord<kUnknownEntryDescription>(writer, unknownEntryLayout(writer.version), entry);
-    }
+    writeRecords<kUnknownEntryDescription>(writer, unknownEntryLayout(writer.version), entries);
 }
 
 void writeAccessorNameTable(SceneWriter& writer)

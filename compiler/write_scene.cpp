@@ -25,10 +25,9 @@ void writeHeader(SceneWriter& writer, const SceneModel& model)
 }
 
 // The records of the entries, one after the other.
-[[gnu::noinline]] void writeEntryRecords(SceneWriter& writer, List<SceneEntry>& entries)
+void writeEntryRecords(SceneWriter& writer, List<SceneEntry>& entries)
 {
-    const std::span<const EntryField> layout = entryLayout(writer.version);
-    for (SceneEntry& entry : entries) writeRecord<kSceneEntryDescription>(writer, layout, entry.fields);
+    writeRecords<kSceneEntryDescription>(writer, entryLayout(writer.version), entries);
 }
 
 // The pool name (no padding after it) and the padded name, right after

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,6 +107,105 @@ TEST(BinaryBuffer, WritesStringsWithTheirZeroByte)
     EXPECT_EQ(contentOf(embedded), (std::vector<std::uint8_t>{'a', 0, 'b', 0}));
 }
 
+// A padded string pads to a multiple of 4 of the file offset, wherever it
+// starts: after `used` bytes 0xAA, the text, its zero byte and the padding.
+TEST(BinaryBuffer, PadsAStringToMultiplesOfFourFromTheFileStart)
+{
+    struct Case {
+        std::size_t used;
+        std::string_view text;
+        std::vector<std::uint8_t> expected;
+    };
+    const Case cases[] = {
+        {0, "", {0, 0, 0, 0}},
+        {0, "abc", {'a', 'b', 'c', 0}},
+        {0, "abcd", {'a', 'b', 'c', 'd', 0, 0, 0, 0}},
+        {1, "", {0xAA, 0, 0, 0}},
+        {1, "ab", {0xAA, 'a', 'b', 0}},
+        {2, "ab", {0xAA, 0xAA, 'a', 'b', 0, 0, 0, 0}},
+        {3, "", {0xAA, 0xAA, 0xAA, 0}},
+        {3, "abcdefg", {0xAA, 0xAA, 0xAA, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0, 0}},
+        {5, "x", {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 'x', 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.used) + " bytes, then \"" + std::string(c.text) + "\"");
+        BinaryBuffer buffer;
+        for (std::size_t k = 0; k < c.used; ++k) buffer.writeByte(0xAA);
+        buffer.writePaddedString(c.text);
+        EXPECT_EQ(contentOf(buffer), c.expected);
+        EXPECT_EQ(buffer.offset(), c.expected.size());
+    }
+}
+
+// Texts of every length up to past the short ones, each copied whole:
+// after `used` bytes 0xAA the letters, a zero byte and, padded, zeros up to
+// a multiple of 4.
+TEST(BinaryBuffer, WritesTextsOfEveryLengthWhole)
+{
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::string text;
+        for (std::size_t k = 0; k < size; ++k) text.push_back(static_cast<char>('a' + k % 26));
+        for (std::size_t used = 0; used < 4; ++used) {
+            SCOPED_TRACE(std::to_string(used) + " bytes, then " + std::to_string(size) + " letters");
+            std::vector<std::uint8_t> expected(used, 0xAA);
+            expected.insert(expected.end(), text.begin(), text.end());
+            expected.push_back(0);
+            BinaryBuffer plain;
+            for (std::size_t k = 0; k < used; ++k) plain.writeByte(0xAA);
+            plain.writeString(text);
+            EXPECT_EQ(contentOf(plain), expected);
+            while (expected.size() % 4 != 0) expected.push_back(0);
+            BinaryBuffer padded;
+            for (std::size_t k = 0; k < used; ++k) padded.writeByte(0xAA);
+            padded.writePaddedString(text);
+            EXPECT_EQ(contentOf(padded), expected);
+        }
+    }
+}
+
+// Room handed out is where the next bytes of the file go; the write
+// position moves past it.
+TEST(BinaryBuffer, HandsOutRoomAtTheWritePosition)
+{
+    BinaryBuffer buffer;
+    buffer.writeU32(0x04030201);
+    std::uint8_t* room = buffer.appendRoom(3);
+    room[0] = 0x11;
+    room[1] = 0x22;
+    room[2] = 0x33;
+    EXPECT_EQ(buffer.offset(), 7u);
+    buffer.writeByte(0x44);
+    // Room larger than all the buffer held before.
+    const std::vector<std::uint8_t> large = pattern(300000);
+    std::memcpy(buffer.appendRoom(large.size()), large.data(), large.size());
+    std::vector<std::uint8_t> expected = {1, 2, 3, 4, 0x11, 0x22, 0x33, 0x44};
+    expected.insert(expected.end(), large.begin(), large.end());
+    EXPECT_EQ(contentOf(buffer), expected);
+    EXPECT_EQ(buffer.offset(), expected.size());
+}
+
+// The bytes go with the buffer; the buffer moved from is empty and takes
+// new writes of its own.
+TEST(BinaryBuffer, AMovedBufferKeepsItsBytesAndTheOneLeftStartsAfresh)
+{
+    BinaryBuffer first;
+    writeAll(first, pattern(70000));
+    BinaryBuffer second(std::move(first));
+    EXPECT_EQ(contentOf(second), pattern(70000));
+    EXPECT_EQ(first.length(), 0u);  // what a move leaves is part of the buffer's promise
+    first.writeU32(0xA1B2C3D4);
+    EXPECT_EQ(contentOf(first), ByteBuilder().u32(0xA1B2C3D4).bytes);
+
+    BinaryBuffer third;
+    third.writeU32(7);
+    third = std::move(second);
+    EXPECT_EQ(contentOf(third), pattern(70000));
+    EXPECT_EQ(second.length(), 0u);
+    third.writeByte(0xEE);
+    EXPECT_EQ(third.bytes().back(), 0xEE);
+    EXPECT_EQ(third.length(), 70001u);
+}
+
 TEST(BinaryBuffer, PatchesASlotAndGoesOnWhereItWas)
 {
     BinaryBuffer buffer;
@@ -139,6 +241,20 @@ TEST(BinaryBuffer, PatchesASlotFarBehindTheWritePosition)
     expected.insert(expected.end(), {4, 3, 2, 1, 0, 1, 2});
     EXPECT_EQ(contentOf(buffer), expected);
     EXPECT_EQ(buffer.offset(), buffer.length());
+}
+
+// A word patched where it reaches past the end: the bytes before the end
+// are overwritten, the length grows by the rest, the write position stays.
+TEST(BinaryBuffer, PatchAcrossTheEndGrowsTheLengthOnly)
+{
+    BinaryBuffer buffer;
+    buffer.writeU32(0x11111111);
+    buffer.writeByte(0x22);
+    buffer.writeByte(0x33);
+    buffer.patchU32(4, 0xD4C3B2A1);
+    EXPECT_EQ(contentOf(buffer), ByteBuilder().words({0x11111111, 0xD4C3B2A1}).bytes);
+    EXPECT_EQ(buffer.length(), 8u);
+    EXPECT_EQ(buffer.offset(), 6u);
 }
 
 // The write position goes back to where it was; only the length grows.
