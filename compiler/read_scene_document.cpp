@@ -91,15 +91,20 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
                ReadItem readItem)
 {
     if (!container) return;
-    items.reserve(checkListContainer(reading, container, itemName));
-    for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (item.name() != itemName) continue;
+    std::vector<xml_node>& found = *reading.listItems;
+    const std::size_t first = found.size();
+    findListItems(reading, container, itemName, found);
+    const std::size_t end = found.size();
+    items.reserve(end - first);
+    for (std::size_t k = first; k < end; ++k) {
+        const xml_node item = found[k];  // a list inside the item adds to `found`
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
             readItem(reading, item, items.emplace_back(RecordMadeInPlace<Item>{reading}));
         } else {
             items.push_back(readItem(reading, item));
         }
     }
+    found.resize(first);
 }
 
 // The items of the list `ListField` of an element read through
@@ -239,11 +244,13 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
                     LoadedScene& scene, DocumentFindings& findings)
 {
     SceneModel& model = scene.model;
+    std::vector<xml_node> listItems;
     ModelReading reading{.memory = &scene.memory,
                          .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
                          .accessorTexts = &scene.accessorTexts,
                          .findings = &findings,
-                         .landmarks = &landmarks};
+                         .landmarks = &landmarks,
+                         .listItems = &listItems};
     if (const xml_node first = xml.document_element(); first && first.offset_debug() >= 0) {
         reading.parsedText = first.name() - first.offset_debug();
     }
