@@ -126,7 +126,12 @@ AccessorText accessorText(const ModelReading& reading, xml_node element)
     }
     if (text.empty()) return {};
     if (hasAccessorNameTable(reading.version)) {
-        if (beginsWithLineBreak(text) || endsWithLineBreak(text)) checkLineBreaks(reading, element, text);
+        // Most names neither begin nor end with a blank or a line break:
+        // their two ends tell so, without a further call.
+        if ((isBlankOrLineBreak(text.front()) || isBlankOrLineBreak(text.back())) &&
+            (beginsWithLineBreak(text) || endsWithLineBreak(text))) {
+            checkLineBreaks(reading, element, text);
+        }
     } else {
         checkAccessorNumber(reading, element, text);
     }
