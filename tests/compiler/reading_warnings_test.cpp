@@ -344,6 +344,25 @@ TEST(ReadingWarnings, VeryManyAreCountedBeyondTheListedOnes)
     EXPECT_EQ(warnings.back().location + ": " + warnings.back().message, ": (not listed)");
 }
 
+// A list container is checked before its items are read: of a document of
+// very many slips, those of the container are listed before those inside
+// an item that stands before them.
+TEST(ReadingWarnings, AListContainerIsCheckedBeforeItsItems)
+{
+    std::string strays;
+    for (std::size_t k = 0; k < DocumentFindings::kMostListed; ++k) strays += "<X/>";
+    Warnings warnings;
+    compileDocument(documentOf("FIFA2005", "    <SceneEntries>\n        <SceneEntry Name=\"a\" Colour=\"red\"/>\n" +
+                                               strays + "\n    </SceneEntries>\n"),
+                    warnings);
+    ASSERT_EQ(warnings.size(), DocumentFindings::kMostListed + 1);
+    EXPECT_EQ(warnings.front().location + ": " + warnings.front().message,
+              ":5:1: unknown element <X> in <SceneEntries>");
+    EXPECT_EQ(warnings[DocumentFindings::kMostListed - 1].location,
+              ":5:" + std::to_string(4 * DocumentFindings::kMostListed - 3));
+    EXPECT_EQ(warnings.back().location + ": " + warnings.back().message, ": (not listed)");
+}
+
 // The findings are reported in the order of their places (those at one
 // place in the order they were found), then the unlisted ones, then the
 // refusal is raised at its place.
