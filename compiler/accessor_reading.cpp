@@ -69,8 +69,9 @@ bool endsWithLineBreak(std::string_view text)
     return last != std::string_view::npos && text[last] == '\n';
 }
 
-void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
+[[gnu::noinline]] void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
 {
+    if (!beginsWithLineBreak(text) && !endsWithLineBreak(text)) return;
     // In a CDATA section every line break is typed as such; in a text, only
     // the original tells a typed one from a character reference.
     const AccessorTextPlace place = accessorTextPlace(element);
@@ -97,10 +98,10 @@ bool isShortDecimal(std::string_view text)
 }
 
 // In FIFA06 an accessor is a number, stored as its low 32 bits; NULL stands
-// for none, as Kelpdump writes it.
-void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
+// for none, as Kelpdump writes it. Of a text that is neither a short
+// decimal nor NULL.
+[[gnu::noinline]] void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
 {
-    if (isShortDecimal(text) || text == "NULL") return;
     const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
     if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value, number.negative)) return;
     const std::string value =
@@ -112,27 +113,33 @@ void checkAccessorNumber(const ModelReading& reading, xml_node element, std::str
          [&] { return tag(element.name()) + " " + quoted(text) + std::string(why) + "; read as " + value; });
 }
 
+// The text of an accessor element that does not hold just a text of its
+// own, or of an absent one (none), with what is told about its content.
+[[gnu::noinline]] std::string_view unusualAccessorText(const ModelReading& reading, xml_node element)
+{
+    if (!element) return {};
+    checkAccessorContent(reading, element);
+    return element.child_value();
+}
+
 }  // namespace
 
 AccessorText accessorText(const ModelReading& reading, xml_node element)
 {
     // The usual content is a text that the element holds itself, with no
     // child and no attribute. Anything else is looked at closer.
+    // The checks of what is seldom met are calls of their own, so that the
+    // usual way through is short.
     std::string_view text = element.value();  // empty for an absent element
-    if (text.empty() || element.first_child() || element.first_attribute()) {
-        if (!element) return {};
-        checkAccessorContent(reading, element);
-        text = element.child_value();
-    }
+    if (text.empty() || element.first_child() || element.first_attribute()) text = unusualAccessorText(reading, element);
     if (text.empty()) return {};
     if (hasAccessorNameTable(reading.version)) {
         // Most names neither begin nor end with a blank or a line break:
-        // their two ends tell so, without a further call.
-        if ((isBlankOrLineBreak(text.front()) || isBlankOrLineBreak(text.back())) &&
-            (beginsWithLineBreak(text) || endsWithLineBreak(text))) {
+        // their two ends tell so.
+        if (isBlankOrLineBreak(text.front()) || isBlankOrLineBreak(text.back())) {
             checkLineBreaks(reading, element, text);
         }
-    } else {
+    } else if (!isShortDecimal(text) && text != "NULL") {
         checkAccessorNumber(reading, element, text);
     }
     const NumberedText numbered = reading.accessorTexts->numbered(text);
