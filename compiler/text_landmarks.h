@@ -11,8 +11,41 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+// The allocator of a list of numbers that is made longer ahead of what is
+// written into it: the new places are left unset rather than set to zero,
+// as the walk of a text writes each one before the list is cut to what
+// was written (the line starts of a large document would otherwise be
+// written twice).
+template <typename T>
+struct UnsetWhenGrown : std::allocator<T> {
+    static_assert(std::is_trivially_default_constructible_v<T>);
+    template <typename U>
+    struct rebind {
+        using other = UnsetWhenGrown<U>;
+    };
+    UnsetWhenGrown() = default;
+    template <typename U>
+    UnsetWhenGrown(const UnsetWhenGrown<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Arguments>
+    void construct(U* place, Arguments&&... arguments)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+    }
+};
 
 struct TextLandmarks {
     // A character reference that the parse decodes: where its "&" stands,
@@ -23,7 +56,7 @@ struct TextLandmarks {
         std::uint32_t decodedLength = 0;
     };
 
-    std::vector<std::uint32_t> lineStarts;  // of every line but the first, ascending
+    std::vector<std::uint32_t, UnsetWhenGrown<std::uint32_t>> lineStarts;  // of every line but the first, ascending
     // The bytes that take no column, ascending: the continuation bytes of
     // UTF-8 characters, a byte-order mark, the LF of a CR LF.
     std::vector<std::uint32_t> uncounted;
