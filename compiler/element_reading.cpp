@@ -150,14 +150,24 @@ void takeFirst(const ModelReading& reading, xml_node element, const NameTableVie
     }
 }
 
+// Of a child of `element` without a name, met by a walk of its children:
+// whether it is the null handle past the last one, which ends the walk (so
+// the name, looked at anyway, tells the end, and only a child without one
+// calls for a test of the handle); a text among them is warned about.
+bool endsWalk(const ModelReading& reading, xml_node element, xml_node child)
+{
+    if (!child) return true;
+    if (isText(child)) warnText(reading, element, child.value());
+    return false;
+}
+
 }  // namespace
 
 void findItems(const ModelReading& reading, xml_node element, const NameTableView& table, ItemPlaces places)
 {
-    // Each walk ends at the null handle past the last attribute or child,
-    // told by its empty name: the parse gives every attribute and element a
-    // name, so the name, which is looked up anyway, tells the end too, and
-    // no call tests the handle itself but where a child has no name.
+    // The walk of the attributes ends at the null handle past the last, told
+    // by its empty name (the parse gives every attribute a name), as the
+    // walk of the children does (endsWalk).
     for (xml_attribute attribute = element.first_attribute();; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         if (*name == '\0') break;
@@ -174,10 +184,7 @@ void findItems(const ModelReading& reading, xml_node element, const NameTableVie
     for (xml_node child = element.first_child();; child = child.next_sibling()) {
         const char* name = child.name();
         if (*name == '\0') {
-            // The null handle, or a text (or what other parse options keep,
-            // a comment), none of which has a name.
-            if (!child) break;
-            if (isText(child)) warnText(reading, element, child.value());
+            if (endsWalk(reading, element, child)) break;
             continue;
         }
         // Only elements are read, and every name of the table is one.
@@ -199,12 +206,10 @@ void findListItems(const ModelReading& reading, xml_node container, std::string_
     for (xml_attribute attribute = container.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         warnUnknownAttribute(reading, container, attribute, noCandidates);
     }
-    // Ends at the null handle, told by its empty name, as findItems' walk.
     for (xml_node item = container.first_child();; item = item.next_sibling()) {
         const char* name = item.name();
         if (*name == '\0') {
-            if (!item) break;
-            if (isText(item)) warnText(reading, container, item.value());
+            if (endsWalk(reading, container, item)) break;
             continue;
         }
         const std::string_view typed(name);
