@@ -170,6 +170,14 @@ struct ElementItems {
         const std::size_t k = static_cast<std::size_t>(item);
         return found[k] == FoundAs::Child ? items[k].child : pugi::xml_node();
     }
+    // The child element found for `item`, or none: a container that is
+    // absent (the usual case of most lists) is told without making a null
+    // handle, which takes a call of the library.
+    const pugi::xml_node* foundChild(Item item) const
+    {
+        const std::size_t k = static_cast<std::size_t>(item);
+        return found[k] == FoundAs::Child ? &items[k].child : nullptr;
+    }
     ItemPlaces places() { return {items, found}; }
 };
 
