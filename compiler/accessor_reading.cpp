@@ -5,6 +5,8 @@
 #include "compiler/value_syntax.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,11 +91,26 @@ bool endsWithLineBreak(std::string_view text)
 
 // Digits with an optional minus sign, too few to leave 32 bits: what
 // Kelpdump writes for an accessor number, told without reading the number.
+// Whether the four bytes at `bytes` are all decimal digits, told at once:
+// a digit is a byte whose high half is 3 and stays 3 when 6 is added. (A
+// byte from 0xFA on carries into the next one, but fails itself.)
+bool fourDigits(const char* bytes)
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word & 0xF0F0F0F0u) | (((word + 0x06060606u) & 0xF0F0F0F0u) >> 4)) == 0x33333333u;
+}
+
 bool isShortDecimal(std::string_view text)
 {
     if (text.starts_with('-')) text.remove_prefix(1);
     constexpr std::size_t kMostDigits = 9;
     if (text.empty() || text.size() > kMostDigits) return false;
+    // Most accessor numbers have four to eight digits: two words that may
+    // overlap hold them all.
+    if (text.size() >= 4 && text.size() <= 8) {
+        return fourDigits(text.data()) && fourDigits(text.data() + text.size() - 4);
+    }
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 

@@ -147,6 +147,15 @@ std::vector<WarningCase> warningCases()
         {"FIFA06", entryBody("", "            <TransformAccessor>12abc</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>12</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> \"12abc\" is not a number; read as 12"},
+        // Bytes beside the digits (":" and "/") are no digits, wherever they stand.
+        {"FIFA06", entryBody("", "            <TransformAccessor>12:4</TransformAccessor>\n"),
+         entryBody("", "            <TransformAccessor>12</TransformAccessor>\n"),
+         ":5:13: <TransformAccessor> \"12:4\" is not a number; read as 12"},
+        {"FIFA06", entryBody("", "            <TransformAccessor>1234567:</TransformAccessor>\n"),
+         entryBody("", "            <TransformAccessor>1234567</TransformAccessor>\n"),
+         ":5:13: <TransformAccessor> \"1234567:\" is not a number; read as 1234567"},
+        {"FIFA06", entryBody("", "            <TransformAccessor>/234</TransformAccessor>\n"), entryBody("", ""),
+         ":5:13: <TransformAccessor> \"/234\" is not a number; read as no accessor"},
         {"FIFA06", entryBody("", "            <TransformAccessor>99999999999</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>1215752191</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> \"99999999999\" does not fit 32 bits; read as 1215752191"},
@@ -263,6 +272,8 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
         {"FIFA06", entryBody("", "            <TransformAccessor>NULL</TransformAccessor>\n")},
         {"FIFA06",
          entryBody("", "            <TransformAccessor>-2</TransformAccessor> <!-- FIFA10.exe @9C887C -->\n")},
+        {"FIFA06", entryBody("", "            <TransformAccessor>12345678</TransformAccessor>\n"
+                                 "            <DrawStatusAccessor>-1234</DrawStatusAccessor>\n")},
         {"FIFA06", entryBody("", "            <TransformAccessor>-2147483648</TransformAccessor>\n"
                                  "            <DrawStatusAccessor>4294967295</DrawStatusAccessor>\n")},
         {"FIFA2005",
