@@ -71,6 +71,7 @@ bool endsWithLineBreak(std::string_view text)
     return last != std::string_view::npos && text[last] == '\n';
 }
 
+// Of a text that begins or ends with a blank or a line break.
 [[gnu::noinline]] void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
 {
     if (!beginsWithLineBreak(text) && !endsWithLineBreak(text)) return;
@@ -89,8 +90,6 @@ bool endsWithLineBreak(std::string_view text)
     }
 }
 
-// Digits with an optional minus sign, too few to leave 32 bits: what
-// Kelpdump writes for an accessor number, told without reading the number.
 // Whether the four bytes at `bytes` are all decimal digits, told at once:
 // a digit is a byte whose high half is 3 and stays 3 when 6 is added. (A
 // byte from 0xFA on carries into the next one, but fails itself.)
@@ -101,6 +100,8 @@ bool fourDigits(const char* bytes)
     return ((word & 0xF0F0F0F0u) | (((word + 0x06060606u) & 0xF0F0F0F0u) >> 4)) == 0x33333333u;
 }
 
+// Digits with an optional minus sign, too few to leave 32 bits: what
+// Kelpdump writes for an accessor number, told without reading the number.
 bool isShortDecimal(std::string_view text)
 {
     if (text.starts_with('-')) text.remove_prefix(1);
@@ -144,9 +145,9 @@ bool isShortDecimal(std::string_view text)
 AccessorText accessorText(const ModelReading& reading, xml_node element)
 {
     // The usual content is a text that the element holds itself, with no
-    // child and no attribute. Anything else is looked at closer.
-    // The checks of what is seldom met are calls of their own, so that the
-    // usual way through is short.
+    // child and no attribute. Anything else is looked at closer, in calls
+    // of their own, as are the checks of the text: so the usual way through
+    // is short.
     std::string_view text = element.value();  // empty for an absent element
     if (text.empty() || element.first_child() || element.first_attribute()) text = unusualAccessorText(reading, element);
     if (text.empty()) return {};

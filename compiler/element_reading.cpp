@@ -102,7 +102,7 @@ std::vector<std::string_view> namesOf(const NameTableView& table, bool attribute
 
 namespace {
 
-// "attribute X of <E>", "<X> in <E>", of row `k` of `table`.
+// "attribute X of <E>", "<X> in <E>", of the item that `row` names.
 std::string itemWhat(xml_node element, const NameRowView& row)
 {
     return (row.kind == NameKind::Attribute ? "attribute " + plain(row.name) + " of " : tag(row.name) + " in ") +

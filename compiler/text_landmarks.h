@@ -8,44 +8,13 @@
 // first, and its own text stays as it was). A document of 4 GiB or more
 // keeps its landmarks only below 4 GiB.
 
+#include "compiler/unset_when_grown.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
-
-// The allocator of a list of numbers that is made longer ahead of what is
-// written into it: the new places are left unset rather than set to zero,
-// as the walk of a text writes each one before the list is cut to what
-// was written (the line starts of a large document would otherwise be
-// written twice).
-template <typename T>
-struct UnsetWhenGrown : std::allocator<T> {
-    static_assert(std::is_trivially_default_constructible_v<T>);
-    template <typename U>
-    struct rebind {
-        using other = UnsetWhenGrown<U>;
-    };
-    UnsetWhenGrown() = default;
-    template <typename U>
-    UnsetWhenGrown(const UnsetWhenGrown<U>&) noexcept
-    {
-    }
-    template <typename U>
-    void construct(U* place) noexcept
-    {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <typename U, typename... Arguments>
-    void construct(U* place, Arguments&&... arguments)
-    {
-        ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
-    }
-};
 
 struct TextLandmarks {
     // A character reference that the parse decodes: where its "&" stands,
@@ -56,7 +25,9 @@ struct TextLandmarks {
         std::uint32_t decodedLength = 0;
     };
 
-    std::vector<std::uint32_t, UnsetWhenGrown<std::uint32_t>> lineStarts;  // of every line but the first, ascending
+    // Of every line but the first, ascending. The walk of a text makes room
+    // for them ahead and writes them into it, so that room is left unset.
+    std::vector<std::uint32_t, UnsetWhenGrown<std::uint32_t>> lineStarts;
     // The bytes that take no column, ascending: the continuation bytes of
     // UTF-8 characters, a byte-order mark, the LF of a CR LF.
     std::vector<std::uint32_t> uncounted;
