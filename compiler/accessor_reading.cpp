@@ -5,6 +5,8 @@
 #include "compiler/value_syntax.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,8 +71,10 @@ bool endsWithLineBreak(std::string_view text)
     return last != std::string_view::npos && text[last] == '\n';
 }
 
-void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
+// Of a text that begins or ends with a blank or a line break.
+[[gnu::noinline]] void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_view text)
 {
+    if (!beginsWithLineBreak(text) && !endsWithLineBreak(text)) return;
     // In a CDATA section every line break is typed as such; in a text, only
     // the original tells a typed one from a character reference.
     const AccessorTextPlace place = accessorTextPlace(element);
@@ -86,6 +90,16 @@ void checkLineBreaks(const ModelReading& reading, xml_node element, std::string_
     }
 }
 
+// Whether the four bytes at `bytes` are all decimal digits, told at once:
+// a digit is a byte whose high half is 3 and stays 3 when 6 is added. (A
+// byte from 0xFA on carries into the next one, but fails itself.)
+bool fourDigits(const char* bytes)
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word & 0xF0F0F0F0u) | (((word + 0x06060606u) & 0xF0F0F0F0u) >> 4)) == 0x33333333u;
+}
+
 // Digits with an optional minus sign, too few to leave 32 bits: what
 // Kelpdump writes for an accessor number, told without reading the number.
 bool isShortDecimal(std::string_view text)
@@ -93,14 +107,19 @@ bool isShortDecimal(std::string_view text)
     if (text.starts_with('-')) text.remove_prefix(1);
     constexpr std::size_t kMostDigits = 9;
     if (text.empty() || text.size() > kMostDigits) return false;
+    // Most accessor numbers have four to eight digits: two words that may
+    // overlap hold them all.
+    if (text.size() >= 4 && text.size() <= 8) {
+        return fourDigits(text.data()) && fourDigits(text.data() + text.size() - 4);
+    }
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // In FIFA06 an accessor is a number, stored as its low 32 bits; NULL stands
-// for none, as Kelpdump writes it.
-void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
+// for none, as Kelpdump writes it. Of a text that is neither a short
+// decimal nor NULL.
+[[gnu::noinline]] void checkAccessorNumber(const ModelReading& reading, xml_node element, std::string_view text)
 {
-    if (isShortDecimal(text) || text == "NULL") return;
     const NumberReading<std::optional<std::uint64_t>> number = readUInt64(text);
     if (number.fit == NumberFit::Whole && fitsAccessorNumber(*number.value, number.negative)) return;
     const std::string value =
@@ -112,22 +131,33 @@ void checkAccessorNumber(const ModelReading& reading, xml_node element, std::str
          [&] { return tag(element.name()) + " " + quoted(text) + std::string(why) + "; read as " + value; });
 }
 
+// The text of an accessor element that does not hold just a text of its
+// own, or of an absent one (none), with what is told about its content.
+[[gnu::noinline]] std::string_view unusualAccessorText(const ModelReading& reading, xml_node element)
+{
+    if (!element) return {};
+    checkAccessorContent(reading, element);
+    return element.child_value();
+}
+
 }  // namespace
 
 AccessorText accessorText(const ModelReading& reading, xml_node element)
 {
     // The usual content is a text that the element holds itself, with no
-    // child and no attribute. Anything else is looked at closer.
+    // child and no attribute. Anything else is looked at closer, in calls
+    // of their own, as are the checks of the text: so the usual way through
+    // is short.
     std::string_view text = element.value();  // empty for an absent element
-    if (text.empty() || element.first_child() || element.first_attribute()) {
-        if (!element) return {};
-        checkAccessorContent(reading, element);
-        text = element.child_value();
-    }
+    if (text.empty() || element.first_child() || element.first_attribute()) text = unusualAccessorText(reading, element);
     if (text.empty()) return {};
     if (hasAccessorNameTable(reading.version)) {
-        if (beginsWithLineBreak(text) || endsWithLineBreak(text)) checkLineBreaks(reading, element, text);
-    } else {
+        // Most names neither begin nor end with a blank or a line break:
+        // their two ends tell so.
+        if (isBlankOrLineBreak(text.front()) || isBlankOrLineBreak(text.back())) {
+            checkLineBreaks(reading, element, text);
+        }
+    } else if (!isShortDecimal(text) && text != "NULL") {
         checkAccessorNumber(reading, element, text);
     }
     const NumberedText numbered = reading.accessorTexts->numbered(text);

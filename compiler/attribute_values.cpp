@@ -60,9 +60,34 @@ std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
     return attribute.value();
 }
 
+namespace {
+
+// The usual integer, one to nine decimal digits and nothing else, read in
+// place up to the zero byte that ends the value (so without measuring it
+// first); none for any other text. Where it gives a value,
+// readUnsignedInteger gives the same.
+std::optional<std::uint32_t> shortDecimal(const char* value)
+{
+    constexpr std::size_t kDigitsThatFit = 9;
+    std::uint32_t number = 0;
+    for (std::size_t k = 0; k <= kDigitsThatFit; ++k) {
+        const auto digit = static_cast<unsigned char>(value[k] - '0');
+        if (digit > 9) {
+            if (value[k] == '\0' && k > 0) return number;
+            return std::nullopt;
+        }
+        number = number * 10 + digit;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
 {
-    const NumberReading<std::uint32_t> number = readUnsignedInteger(attribute.value());
+    const char* value = attribute.value();
+    if (const std::optional<std::uint32_t> number = shortDecimal(value)) return *number;
+    const NumberReading<std::uint32_t> number = readUnsignedInteger(value);
     if (number.fit != NumberFit::Whole) {
         const std::string what =
             number.fit == NumberFit::OutOfRange

@@ -19,11 +19,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 struct CalledEntry;
@@ -38,6 +40,10 @@ struct ModelReading {
     const char* parsedText = nullptr;             // where the offsets of the findings count from
     const TextLandmarks* landmarks = nullptr;     // what was kept of the original text, to place findings
     std::vector<CalledEntry>* calledEntries = nullptr;  // the scene calls' entry references, as they are read
+    // The items of the lists being read, found in one walk of each list's
+    // container and read from here; a list inside an item puts its items
+    // above the others and takes them off again once they are read.
+    std::vector<pugi::xml_node>* listItems = nullptr;
 };
 
 // Offsets into the parsed text, where findings are placed: of a byte, of an
@@ -124,6 +130,28 @@ void warnUnknownElement(const ModelReading& reading, pugi::xml_node element, pug
     });
 }
 
+// Where one item of an element was found: a row of its table names either
+// an attribute or a child element, so one handle serves both. pugixml makes
+// its handles in calls of its own, so a handle is copied in as the walk
+// meets it and copied out as it is, never made again from its node.
+union FoundItem {
+    FoundItem() {}  // made when found (std::construct_at)
+    pugi::xml_attribute attribute;
+    pugi::xml_node child;
+};
+static_assert(std::is_trivially_copyable_v<pugi::xml_attribute> && std::is_trivially_copyable_v<pugi::xml_node>,
+              "a handle is a pointer to its node, copied as one");
+
+// Which of the handles of a FoundItem is set, if any.
+enum class FoundAs : std::uint8_t { None, Attribute, Child };
+
+// Where the items of one element were found, by row of its table: the
+// first attribute or child element of each row's name.
+struct ItemPlaces {
+    std::span<FoundItem> items;
+    std::span<FoundAs> found;
+};
+
 // The attributes and child elements of one element that its table names,
 // the first of each; every other attribute, element and text in it is
 // warned about, and so is a name that this layout ignores.
@@ -131,27 +159,29 @@ template <typename Item, std::size_t N>
 struct ElementItems {
     // Only the places of the items found are set, and only they are read:
     // most elements have a few of the items their table names.
-    std::array<pugi::xml_attribute_struct*, N> attributes;
-    std::array<pugi::xml_node_struct*, N> children;
-    std::array<bool, N> found{};  // an attribute or a child of that name was met
+    std::array<FoundItem, N> items;
+    std::array<FoundAs, N> found{};
 
-    bool has(Item item) const { return found[static_cast<std::size_t>(item)]; }
+    bool has(Item item) const { return found[static_cast<std::size_t>(item)] != FoundAs::None; }
     pugi::xml_attribute attribute(Item item) const
     {
-        return has(item) ? pugi::xml_attribute(attributes[static_cast<std::size_t>(item)]) : pugi::xml_attribute();
+        const std::size_t k = static_cast<std::size_t>(item);
+        return found[k] == FoundAs::Attribute ? items[k].attribute : pugi::xml_attribute();
     }
     pugi::xml_node child(Item item) const
     {
-        return has(item) ? pugi::xml_node(children[static_cast<std::size_t>(item)]) : pugi::xml_node();
+        const std::size_t k = static_cast<std::size_t>(item);
+        return found[k] == FoundAs::Child ? items[k].child : pugi::xml_node();
     }
-};
-
-// Where the items of one element were found, by row of its table: the
-// first attribute or child element of each row's name.
-struct ItemPlaces {
-    std::span<pugi::xml_attribute_struct*> attributes;
-    std::span<pugi::xml_node_struct*> children;
-    std::span<bool> found;
+    // The child element found for `item`, or none: a container that is
+    // absent (the usual case of most lists) is told without making a null
+    // handle, which takes a call of the library.
+    const pugi::xml_node* foundChild(Item item) const
+    {
+        const std::size_t k = static_cast<std::size_t>(item);
+        return found[k] == FoundAs::Child ? &items[k].child : nullptr;
+    }
+    ItemPlaces places() { return {items, found}; }
 };
 
 // Finds the items of `element`, whose names are those of `table`, into
@@ -161,5 +191,7 @@ struct ItemPlaces {
 void findItems(const ModelReading& reading, pugi::xml_node element, const NameTableView& table, ItemPlaces places);
 
 // Warns about everything in the list element `container` but its
-// `itemName` elements, and returns how many of those it holds.
-std::size_t checkListContainer(const ModelReading& reading, pugi::xml_node container, std::string_view itemName);
+// `itemName` elements, and appends those to `items` in document order: one
+// walk checks the container and finds the items to read.
+void findListItems(const ModelReading& reading, pugi::xml_node container, std::string_view itemName,
+                   std::vector<pugi::xml_node>& items);

@@ -74,25 +74,31 @@ struct RecordMadeInPlace {
     operator Record() const { return newRecord<Record>(reading); }
 };
 
-// The items named `itemName` among the children of `container`, in document
-// order, each read by `readItem`: either it returns the item, or (for the
-// large records) it fills in a new one in place at the end of `items`.
-// `items` is a new list in the model's memory. Anything else in the
-// container is warned about.
+// The items named `itemName` among the children of `container` (none when
+// there is no container), in document order, each read by `readItem`:
+// either it returns the item, or (for the large records) it fills in a new
+// one in place at the end of `items`. `items` is a new list in the model's
+// memory. Anything else in the container is warned about, in the one walk
+// of it that finds the items; they are read after it.
 template <typename Item, typename ReadItem>
-void readItems(const ModelReading& reading, xml_node container, std::string_view itemName, List<Item>& items,
+void readItems(const ModelReading& reading, const xml_node* container, std::string_view itemName, List<Item>& items,
                ReadItem readItem)
 {
     if (!container) return;
-    items.reserve(checkListContainer(reading, container, itemName));
-    for (xml_node item = container.first_child(); item; item = item.next_sibling()) {
-        if (item.name() != itemName) continue;
+    std::vector<xml_node>& found = *reading.listItems;
+    const std::size_t first = found.size();
+    findListItems(reading, *container, itemName, found);
+    const std::size_t end = found.size();
+    items.reserve(end - first);
+    for (std::size_t k = first; k < end; ++k) {
+        const xml_node item = found[k];  // a list inside the item adds to `found`
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
             readItem(reading, item, items.emplace_back(RecordMadeInPlace<Item>{reading}));
         } else {
             items.push_back(readItem(reading, item));
         }
     }
+    found.resize(first);
 }
 
 // The items of the list `ListField` of an element read through
@@ -102,7 +108,7 @@ void readItems(const ModelReading& reading, xml_node container, std::string_view
 template <const auto& Description, auto ListField, typename Found, typename Item, typename ReadItem>
 void readListOf(const ModelReading& reading, const Found& found, List<Item>& items, ReadItem readItem)
 {
-    readItems(reading, found.child(ListField), listRowOf<Description>(ListField).items.name, items, readItem);
+    readItems(reading, found.foundChild(ListField), listRowOf<Description>(ListField).items.name, items, readItem);
 }
 
 // The items of the list `ListField` of a record read through `Description`:
@@ -114,7 +120,7 @@ void readListField(const ModelReading& reading, const Found& found, RecordValues
                    ReadItem readItem)
 {
     constexpr auto& row = listRowOf<Description>(ListField);
-    readItems(reading, found.child(ListField), row.items.name, items, readItem);
+    readItems(reading, found.foundChild(ListField), row.items.name, items, readItem);
     record[countRowOf<Description>(ListField).field].word = static_cast<std::uint32_t>(items.size());
 }
 
@@ -147,9 +153,9 @@ bool readRecordOfItsOwn(const ModelReading& reading, const Found& found, RecordV
     static_assert(row.kind == ValueKind::Record &&
                       row.items.names.rows.data() == kDescriptionNames<ItemDescription>.rows.data(),
                   "the record the row names");
-    const xml_node element = found.child(RecordField);
+    const xml_node* element = found.foundChild(RecordField);
     if (!element || (row.heldIn != inEveryLayout && !row.heldIn(reading.version))) return false;
-    readRecord<ItemDescription>(reading, element, record);
+    readRecord<ItemDescription>(reading, *element, record);
     return true;
 }
 
@@ -205,11 +211,13 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
                     LoadedScene& scene, DocumentFindings& findings)
 {
     SceneModel& model = scene.model;
+    std::vector<xml_node> listItems;
     ModelReading reading{.memory = &scene.memory,
                          .copies = encoding == pugi::encoding_utf8 ? nullptr : &scene.texts,
                          .accessorTexts = &scene.accessorTexts,
                          .findings = &findings,
-                         .landmarks = &landmarks};
+                         .landmarks = &landmarks,
+                         .listItems = &listItems};
     if (const xml_node first = xml.document_element(); first && first.offset_debug() >= 0) {
         reading.parsedText = first.name() - first.offset_debug();
     }

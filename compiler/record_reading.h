@@ -18,30 +18,30 @@
 #include <cstddef>
 #include <utility>
 
-// Reads the value of a field of kind `Kind`, found at `attribute` or
-// `child`, into `value`: the kind is known at compile time, so each field
-// is read as a hand-written reader would read it.
+// Reads the value of a field of kind `Kind`, found at `found` (its child
+// element for an accessor, else its attribute), into `value`: the kind is
+// known at compile time, so each field is read as a hand-written reader
+// would read it.
 template <ValueKind Kind>
-void readFieldValue(const ModelReading& reading, pugi::xml_attribute attribute, pugi::xml_node child,
-                    FieldValue& value)
+void readFieldValue(const ModelReading& reading, const FoundItem& found, FieldValue& value)
 {
     if constexpr (Kind == ValueKind::Accessor) {
-        value.setText(accessorText(reading, child));
+        value.setText(accessorText(reading, found.child));
     } else if constexpr (Kind == ValueKind::Word || Kind == ValueKind::Signed) {
-        value.word = integerOf(reading, attribute);
+        value.word = integerOf(reading, found.attribute);
     } else if constexpr (Kind == ValueKind::Tag) {
-        checkTargetTag(reading, attribute);
-        value.setText(textOf(reading, attribute));
+        checkTargetTag(reading, found.attribute);
+        value.setText(textOf(reading, found.attribute));
     } else if constexpr (Kind == ValueKind::VariableType) {
-        value.setText(textOf(reading, attribute));
-        checkListItems(reading, attribute);
+        value.setText(textOf(reading, found.attribute));
+        checkListItems(reading, found.attribute);
     } else if constexpr (Kind == ValueKind::EntryReference) {
         // Checked against the entries' names once they are all read.
-        const std::string_view name = textOf(reading, attribute);
+        const std::string_view name = textOf(reading, found.attribute);
         value.setText(name);
-        if (!name.empty()) reading.calledEntries->push_back({offsetOf(reading, attribute), name});
+        if (!name.empty()) reading.calledEntries->push_back({offsetOf(reading, found.attribute), name});
     } else if constexpr (Kind == ValueKind::Offset || Kind == ValueKind::NameReference) {
-        value.setText(textOf(reading, attribute));
+        value.setText(textOf(reading, found.attribute));
     } else {
         // A float and a point are read by the rules of their record
         // (readBounds).
@@ -58,7 +58,7 @@ auto fieldItemsOf(const ModelReading& reading, pugi::xml_node element)
 {
     using Field = decltype(Description[0].field);
     ElementItems<Field, fieldCountOf<Field>()> items;
-    findItems(reading, element, kDescriptionNames<Description>, {items.attributes, items.children, items.found});
+    findItems(reading, element, kDescriptionNames<Description>, items.places());
     return items;
 }
 
@@ -98,7 +98,7 @@ void readFoundValue(const ModelReading& reading, pugi::xml_node element, const I
     if constexpr (!row.name.empty() && row.value != ValueKind::List && row.value != ValueKind::Record) {
         if (isReplaced<Description, F>(reading, element, items)) return;
         if (!items.has(field) || (row.readIn != inEveryLayout && !row.readIn(reading.version))) return;
-        readFieldValue<row.value>(reading, items.attribute(field), items.child(field), record[field]);
+        readFieldValue<row.value>(reading, items.items[F], record[field]);
     }
 }
 

@@ -67,14 +67,14 @@ std::uint32_t kept(std::size_t offset)
 // `finished` cuts it to that; it grows by `kLineStartsStep` places at least,
 // which the list's own growth makes a doubling.
 struct LineStartsInWriting {
-    std::vector<std::uint32_t>* list = nullptr;
+    decltype(TextLandmarks::lineStarts)* list = nullptr;
     std::uint32_t* next = nullptr;
     std::uint32_t* end = nullptr;
 };
 
 constexpr std::size_t kLineStartsStep = 16 * 1024;
 
-LineStartsInWriting lineStartsInWriting(std::vector<std::uint32_t>& list)
+LineStartsInWriting lineStartsInWriting(decltype(TextLandmarks::lineStarts)& list)
 {
     return {&list, list.data(), list.data() + list.size()};
 }

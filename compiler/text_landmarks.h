@@ -8,6 +8,8 @@
 // first, and its own text stays as it was). A document of 4 GiB or more
 // keeps its landmarks only below 4 GiB.
 
+#include "compiler/unset_when_grown.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -23,7 +25,9 @@ struct TextLandmarks {
         std::uint32_t decodedLength = 0;
     };
 
-    std::vector<std::uint32_t> lineStarts;  // of every line but the first, ascending
+    // Of every line but the first, ascending. The walk of a text makes room
+    // for them ahead and writes them into it, so that room is left unset.
+    std::vector<std::uint32_t, UnsetWhenGrown<std::uint32_t>> lineStarts;
     // The bytes that take no column, ascending: the continuation bytes of
     // UTF-8 characters, a byte-order mark, the LF of a CR LF.
     std::vector<std::uint32_t> uncounted;

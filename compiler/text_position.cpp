@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace {
 
-bool contains(const std::vector<std::uint32_t>& offsets, std::size_t offset)
+bool contains(std::span<const std::uint32_t> offsets, std::size_t offset)
 {
     return std::binary_search(offsets.begin(), offsets.end(), offset);
 }

@@ -120,6 +120,73 @@ TEST(ReadSceneDocument, ReadsIntegerAttributes)
               0x80000000u);
 }
 
+// An integer is read alike whether it is a few plain digits or more: the
+// value and whether the reading warns.
+TEST(ReadSceneDocument, ReadsIntegersOfAnyLengthAlike)
+{
+    const struct {
+        std::string_view text;
+        std::uint32_t value;
+        bool warned;
+    } cases[] = {
+        {"0", 0, false},
+        {"7", 7, false},
+        {"123456789", 123456789, false},   // nine digits
+        {"999999999", 999999999, false},
+        {"0123456789", 123456789, false},  // ten digits, a leading zero
+        {"1234567890", 1234567890, false},
+        {"00000000012", 12, false},
+        {"4294967295", 4294967295u, false},
+        {"4294967296", 4294967295u, true},
+        {"12 ", 12, false},
+        {"1x", 1, true},
+        {"12345678x", 12345678, true},
+        {"", 0, false},
+        {"-1", 0xFFFFFFFFu, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        Warnings warnings;
+        const std::string document = R"(<SceneFile><Layout Type="FIFA2005"/><SceneEntries><SceneEntry ObjectId=")" +
+                                     std::string(c.text) + R"("/></SceneEntries></SceneFile>)";
+        const auto scene = readSceneDocument(std::string_view(document), warnings);
+        ASSERT_EQ(scene->model.SceneEntries.size(), 1u);
+        EXPECT_EQ(scene->model.SceneEntries[0].fields[EntryField::ObjectId].word, c.value);
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    }
+}
+
+// The items of a list inside an item are read with that item, and the
+// items after it still read their own.
+TEST(ReadSceneDocument, ReadsTheListsOfEachItemOfAList)
+{
+    const auto scene = read(R"xml(<SceneFile><Layout Type="FIFA2005"/><SceneEntries>
+        <SceneEntry Name="a"><ModelBlocks>
+            <ModelBlock><FormatArguments><FormatArgumentAccessor>a1</FormatArgumentAccessor><FormatArgumentAccessor>a2</FormatArgumentAccessor></FormatArguments></ModelBlock>
+            <ModelBlock><FormatArguments><FormatArgumentAccessor>a3</FormatArgumentAccessor></FormatArguments></ModelBlock>
+        </ModelBlocks></SceneEntry>
+        <SceneEntry Name="b"><ModelBlocks>
+            <ModelBlock/>
+            <ModelBlock><FormatArguments><FormatArgumentAccessor>b1</FormatArgumentAccessor></FormatArguments></ModelBlock>
+        </ModelBlocks></SceneEntry>
+        <SceneEntry Name="c"/>
+    </SceneEntries></SceneFile>)xml");
+    const auto& entries = scene->model.SceneEntries;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2].fields[EntryField::NameOffset].text(), "c");
+    EXPECT_TRUE(entries[2].ModelBlocks.empty());
+    const auto argumentsOf = [&](std::size_t entry, std::size_t block) {
+        return accessorsOf<kArgumentAccessor>(entries[entry].ModelBlocks[block].FormatArguments);
+    };
+    ASSERT_EQ(entries[0].ModelBlocks.size(), 2u);
+    EXPECT_EQ(argumentsOf(0, 0), (std::vector<std::string_view>{"a1", "a2"}));
+    EXPECT_EQ(argumentsOf(0, 1), (std::vector<std::string_view>{"a3"}));
+    ASSERT_EQ(entries[1].ModelBlocks.size(), 2u);
+    EXPECT_EQ(argumentsOf(1, 0), (std::vector<std::string_view>{}));
+    EXPECT_EQ(argumentsOf(1, 1), (std::vector<std::string_view>{"b1"}));
+    EXPECT_EQ(entries[0].fields[EntryField::ModelBlockCount].word, 2u);
+}
+
 // The center of an entry's bounding sphere, as the model holds its words.
 std::array<float, 3> centerOf(const SceneEntry& entry)
 {

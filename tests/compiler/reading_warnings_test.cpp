@@ -147,6 +147,15 @@ std::vector<WarningCase> warningCases()
         {"FIFA06", entryBody("", "            <TransformAccessor>12abc</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>12</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> \"12abc\" is not a number; read as 12"},
+        // Bytes beside the digits (":" and "/") are no digits, wherever they stand.
+        {"FIFA06", entryBody("", "            <TransformAccessor>12:4</TransformAccessor>\n"),
+         entryBody("", "            <TransformAccessor>12</TransformAccessor>\n"),
+         ":5:13: <TransformAccessor> \"12:4\" is not a number; read as 12"},
+        {"FIFA06", entryBody("", "            <TransformAccessor>1234567:</TransformAccessor>\n"),
+         entryBody("", "            <TransformAccessor>1234567</TransformAccessor>\n"),
+         ":5:13: <TransformAccessor> \"1234567:\" is not a number; read as 1234567"},
+        {"FIFA06", entryBody("", "            <TransformAccessor>/234</TransformAccessor>\n"), entryBody("", ""),
+         ":5:13: <TransformAccessor> \"/234\" is not a number; read as no accessor"},
         {"FIFA06", entryBody("", "            <TransformAccessor>99999999999</TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>1215752191</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> \"99999999999\" does not fit 32 bits; read as 1215752191"},
@@ -263,6 +272,8 @@ TEST(ReadingWarnings, DocumentsAsKelpdumpWritesThemReadSilently)
         {"FIFA06", entryBody("", "            <TransformAccessor>NULL</TransformAccessor>\n")},
         {"FIFA06",
          entryBody("", "            <TransformAccessor>-2</TransformAccessor> <!-- FIFA10.exe @9C887C -->\n")},
+        {"FIFA06", entryBody("", "            <TransformAccessor>12345678</TransformAccessor>\n"
+                                 "            <DrawStatusAccessor>-1234</DrawStatusAccessor>\n")},
         {"FIFA06", entryBody("", "            <TransformAccessor>-2147483648</TransformAccessor>\n"
                                  "            <DrawStatusAccessor>4294967295</DrawStatusAccessor>\n")},
         {"FIFA2005",
@@ -341,6 +352,25 @@ TEST(ReadingWarnings, VeryManyAreCountedBeyondTheListedOnes)
     ASSERT_EQ(warnings.size(), slips);
     EXPECT_EQ(warnings.front().location + ": " + warnings.front().message, ":5:1: unknown element <X> in <SceneEntry>");
     EXPECT_EQ(warnings[DocumentFindings::kMostListed - 1].location, ":5:" + std::to_string(4 * slips - 23));
+    EXPECT_EQ(warnings.back().location + ": " + warnings.back().message, ": (not listed)");
+}
+
+// A list container is checked before its items are read: of a document of
+// very many slips, those of the container are listed before those inside
+// an item that stands before them.
+TEST(ReadingWarnings, AListContainerIsCheckedBeforeItsItems)
+{
+    std::string strays;
+    for (std::size_t k = 0; k < DocumentFindings::kMostListed; ++k) strays += "<X/>";
+    Warnings warnings;
+    compileDocument(documentOf("FIFA2005", "    <SceneEntries>\n        <SceneEntry Name=\"a\" Colour=\"red\"/>\n" +
+                                               strays + "\n    </SceneEntries>\n"),
+                    warnings);
+    ASSERT_EQ(warnings.size(), DocumentFindings::kMostListed + 1);
+    EXPECT_EQ(warnings.front().location + ": " + warnings.front().message,
+              ":5:1: unknown element <X> in <SceneEntries>");
+    EXPECT_EQ(warnings[DocumentFindings::kMostListed - 1].location,
+              ":5:" + std::to_string(4 * DocumentFindings::kMostListed - 3));
     EXPECT_EQ(warnings.back().location + ": " + warnings.back().message, ": (not listed)");
 }
 

@@ -198,7 +198,7 @@ TEST(TextLandmarks, TextsOfManyShortLinesFollowTheRules)
 TEST(TextLandmarks, ManyLinesOfAConvertedText)
 {
     std::string text;
-    std::vector<std::uint32_t> expected;
+    decltype(TextLandmarks::lineStarts) expected;
     for (std::uint32_t k = 1; k <= 3000; ++k) {
         text += "\xE9\0\n\0"sv;  // é and LF in UTF-16 (little end first): three bytes of UTF-8
         expected.push_back(3 * k);
