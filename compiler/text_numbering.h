@@ -12,6 +12,8 @@
 // total length; the table takes about 64 bytes per distinct text besides the
 // copies. The table and the copies lie in the memory the numbering is given.
 
+#include "common/same_bytes.h"
+#include "compiler/text_hash.h"
 #include "compiler/text_pool.h"
 
 #include <cstddef>
@@ -43,7 +45,13 @@ public:
     }
 
     // The number of `text` if it was entered.
-    std::optional<std::uint32_t> find(std::string_view text) const;
+    std::optional<std::uint32_t> find(std::string_view text) const
+    {
+        if (slots_.empty()) return std::nullopt;
+        const Slot& slot = slots_[slotOf(text, textHashHalf(text, hashSeed_))];
+        if (slot.numberPlusOne == 0) return std::nullopt;
+        return slot.numberPlusOne - 1;
+    }
 
     // The distinct texts, by number (views of the numbering's copies).
     const std::vector<std::string_view>& texts() const { return texts_; }
@@ -62,9 +70,34 @@ private:
         std::uint32_t numberPlusOne = 0;  // 0: the place is free
     };
 
-    Slot& entered(std::string_view text);
+    // The lookups are inline, and so is the way of a text met before, which
+    // most texts of a document take: a hash, a place or two, one comparison
+    // with the copy. A new text and a growing table take calls of their own.
+    Slot& entered(std::string_view text)
+    {
+        // At most half of the slots are taken, so every probe ends at a free one.
+        if (enterableBeforeGrowing_ == 0) grow();
+        const std::uint32_t hashHalf = textHashHalf(text, hashSeed_);
+        Slot& slot = slots_[slotOf(text, hashHalf)];
+        if (slot.numberPlusOne != 0) return slot;
+        return enteredNew(text, hashHalf, slot);
+    }
     Slot& enteredNew(std::string_view text, std::uint32_t hashHalf, Slot& slot);  // into the free `slot`
-    std::size_t slotOf(std::string_view text, std::uint32_t hashHalf) const;  // where `text` is or would go
+
+    // Where `text` is or would go.
+    std::size_t slotOf(std::string_view text, std::uint32_t hashHalf) const
+    {
+        const std::size_t mask = slotMask_;
+        std::size_t index = hashHalf & mask;
+        for (;; index = (index + 1) & mask) {
+            const Slot& slot = slots_[index];
+            if (slot.numberPlusOne == 0) return index;
+            if (slot.hashHalf == hashHalf && slot.size == text.size() &&
+                sameBytes(slot.copy, text.data(), text.size())) {
+                return index;
+            }
+        }
+    }
     void grow();
 
     std::uint64_t hashSeed_;
