@@ -54,9 +54,21 @@ std::string pointText(const std::array<float, 3>& point)
 
 }  // namespace
 
+namespace {
+
+// A copy of the value, of a document that was converted to UTF-8 for the
+// parse; apart from textOf, whose way through for a UTF-8 document (the
+// usual one) then saves and restores nothing it does not use.
+[[gnu::noinline]] std::string_view copiedText(const ModelReading& reading, xml_attribute attribute)
+{
+    return reading.copies->kept(attribute.value());
+}
+
+}  // namespace
+
 std::string_view textOf(const ModelReading& reading, xml_attribute attribute)
 {
-    if (reading.copies) return reading.copies->kept(attribute.value());
+    if (reading.copies) return copiedText(reading, attribute);
     return attribute.value();
 }
 
@@ -81,12 +93,12 @@ std::optional<std::uint32_t> shortDecimal(const char* value)
     return std::nullopt;
 }
 
-}  // namespace
-
-std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
+// An integer attribute that is not a short decimal, told where it does not
+// read in full; apart from integerOf, whose way through for a short decimal
+// (the usual one) then saves and restores nothing it does not use.
+[[gnu::noinline]] std::uint32_t unusualIntegerOf(const ModelReading& reading, xml_attribute attribute,
+                                                 const char* value)
 {
-    const char* value = attribute.value();
-    if (const std::optional<std::uint32_t> number = shortDecimal(value)) return *number;
     const NumberReading<std::uint32_t> number = readUnsignedInteger(value);
     if (number.fit != NumberFit::Whole) {
         const std::string what =
@@ -97,6 +109,15 @@ std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
              [&] { return what + "; read as " + numberText(number.value, number.negative); });
     }
     return number.value;
+}
+
+}  // namespace
+
+std::uint32_t integerOf(const ModelReading& reading, xml_attribute attribute)
+{
+    const char* value = attribute.value();
+    if (const std::optional<std::uint32_t> number = shortDecimal(value)) return *number;
+    return unusualIntegerOf(reading, attribute, value);
 }
 
 void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute radius,
