@@ -54,7 +54,9 @@ AccessorTextPlace accessorTextPlace(xml_node element)
 // breaks in names as character references), and the name now holds it.
 bool isBlankOrLineBreak(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n';
+    // The ends of a name are mostly letters and digits, above the blank:
+    // one comparison tells them.
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n');
 }
 
 bool beginsWithLineBreak(std::string_view text)
