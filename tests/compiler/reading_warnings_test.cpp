@@ -235,6 +235,11 @@ std::vector<WarningCase> warningCases()
         {"FIFA2005", entryBody("", "            <TransformAccessor>XFORM\n            </TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>XFORM&#10;            </TransformAccessor>\n"),
          ":5:13: <TransformAccessor> text ends with a line break, which is part of the accessor name"},
+        // Blanks and tabs before a line break are passed over; typed as
+        // references, neither is told about.
+        {"FIFA2005", entryBody("", "            <TransformAccessor> \t\nXFORM</TransformAccessor>\n"),
+         entryBody("", "            <TransformAccessor>&#32;&#9;&#10;XFORM</TransformAccessor>\n"),
+         ":5:13: <TransformAccessor> text begins with a line break, which is part of the accessor name"},
         {"FIFA2005", entryBody("", "            <TransformAccessor><![CDATA[\nXFORM]]></TransformAccessor>\n"),
          entryBody("", "            <TransformAccessor>&#10;XFORM</TransformAccessor>\n"),
          ":5:13: <TransformAccessor> text begins with a line break, which is part of the accessor name"},
