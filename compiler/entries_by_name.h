@@ -57,7 +57,8 @@ private:
         } else {
             tail = byte(size / 2) | byte(size - 1) << 8;
         }
-        const std::uint64_t mixed = (std::uint64_t{tail} << 32 | (size & 0xFFFFFF) << 8 | byte(0)) * 0x9E3779B97F4A7C15u;
+        const std::uint64_t key = std::uint64_t{tail} << 32 | (size & 0xFFFFFF) << 8 | byte(0);
+        const std::uint64_t mixed = key * 0x9E3779B97F4A7C15u;
         return static_cast<std::size_t>(mixed >> 51);  // the top 13 bits: one of kKinds
     }
     bool mayBeEntered(std::string_view name) const

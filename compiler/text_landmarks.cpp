@@ -161,6 +161,13 @@ struct Utf8Walk {
     return next;
 }
 
+// As noteUtf8Byte, of the byte before `after`; taking the offset that the
+// walk of blocks has at hand, so that it needs no other for a noted byte.
+[[gnu::noinline]] std::uint32_t* noteUtf8ByteBefore(const Utf8Walk& walk, std::uint32_t* next, std::size_t after)
+{
+    return noteUtf8Byte(walk, next, after - 1);
+}
+
 bool isNoted(char c)
 {
     return c == '\r' || c == '\n' || c == '&' || (static_cast<unsigned char>(c) & 0x80) != 0;
@@ -207,12 +214,18 @@ template <std::uint64_t (*notedIn)(const char*)>
             std::min((blocksEnd - k) / 64, static_cast<std::size_t>(room.end - room.next) / 64);
         std::uint32_t* next = room.next;
         for (const std::size_t stop = k + 64 * blocks; k != stop; k += 64) {
+            // Offsets one past the noted byte: an LF's is its line start.
+            // The other noted bytes are rare ([[likely]]), so that the call
+            // for them does not cost the loop of LFs the registers that
+            // hold the vectors' constants.
+            const char* const before = data - 1;
+            const std::size_t blockAfter = k + 1;
             for (std::uint64_t bits = notedIn(data + k); bits != 0; bits &= bits - 1) {
-                const std::size_t at = k + static_cast<unsigned>(std::countr_zero(bits));
-                if (data[at] == '\n') {
-                    *next++ = static_cast<std::uint32_t>(at + 1);
+                const std::size_t after = blockAfter + static_cast<unsigned>(std::countr_zero(bits));
+                if (before[after] == '\n') [[likely]] {
+                    *next++ = static_cast<std::uint32_t>(after);
                 } else {
-                    next = noteUtf8Byte(walk, next, at);
+                    next = noteUtf8ByteBefore(walk, next, after);
                 }
             }
         }
@@ -232,7 +245,8 @@ std::uint64_t notedIn16s(const char* bytes)
     std::uint64_t bits = 0;
     for (int part = 0; part < 4; ++part) {
         const __m128i moved = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part)), flip);
-        bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_subs_epi8(moved, below)))} << (16 * part);
+        const auto partBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_subs_epi8(moved, below)));
+        bits |= std::uint64_t{partBits} << (16 * part);
     }
     return bits;
 }
@@ -277,7 +291,9 @@ TextLandmarks utf8Landmarks(std::string_view text, LandmarkBlocks blocks)
     std::size_t k = 0;
     const std::size_t blocksEnd = std::min<std::size_t>(text.size(), UINT32_MAX - 64);  // offsets that fit
 #ifdef KELP_WIDE_TARGET
-    if (blocks == LandmarkBlocks::Widest && processorHasWideTarget()) k = noteUtf8BlocksBy32s(walk, starts, k, blocksEnd);
+    if (blocks == LandmarkBlocks::Widest && processorHasWideTarget()) {
+        k = noteUtf8BlocksBy32s(walk, starts, k, blocksEnd);
+    }
 #endif
 #ifdef KELP_LANDMARKS_SSE2
     k = noteUtf8BlocksBy16s(walk, starts, k, blocksEnd);  // none left when the wider walk took them

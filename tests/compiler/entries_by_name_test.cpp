@@ -82,7 +82,9 @@ TEST(EntriesByName, EveryThirdOfManyEntriesIsCalled)
     std::vector<std::string> names;
     for (int k = 0; k < 1000; ++k) names.push_back("entry_" + std::to_string(k));
     List<SceneEntry> entries;
-    for (const std::string& name : names) entries.emplace_back().fields[EntryField::NameOffset].setText(AccessorText(name));
+    for (const std::string& name : names) {
+        entries.emplace_back().fields[EntryField::NameOffset].setText(AccessorText(name));
+    }
     EntriesByName byName;
     for (std::size_t k = 0; k < names.size(); k += 3) byName.enterName(names[k]);
     byName.enterName("entry_1000");
