@@ -161,13 +161,6 @@ struct Utf8Walk {
     return next;
 }
 
-// As noteUtf8Byte, of the byte before `after`; taking the offset that the
-// walk of blocks has at hand, so that it needs no other for a noted byte.
-[[gnu::noinline]] std::uint32_t* noteUtf8ByteBefore(const Utf8Walk& walk, std::uint32_t* next, std::size_t after)
-{
-    return noteUtf8Byte(walk, next, after - 1);
-}
-
 bool isNoted(char c)
 {
     return c == '\r' || c == '\n' || c == '&' || (static_cast<unsigned char>(c) & 0x80) != 0;
@@ -182,6 +175,14 @@ bool isNoted(char c)
         makeRoom(starts, 1);
         starts.next = noteUtf8Byte(walk, starts.next, k);
     }
+}
+
+#if defined(KELP_LANDMARKS_SSE2) || defined(KELP_WIDE_TARGET)
+// As noteUtf8Byte, of the byte before `after`; taking the offset that the
+// walk of blocks has at hand, so that it needs no other for a noted byte.
+[[gnu::noinline]] std::uint32_t* noteUtf8ByteBefore(const Utf8Walk& walk, std::uint32_t* next, std::size_t after)
+{
+    return noteUtf8Byte(walk, next, after - 1);
 }
 
 // The bytes that may need noting are all below 0x20 (LF, CR, tab and the
@@ -218,11 +219,10 @@ template <std::uint64_t (*notedIn)(const char*)>
             // The other noted bytes are rare ([[likely]]), so that the call
             // for them does not cost the loop of LFs the registers that
             // hold the vectors' constants.
-            const char* const before = data - 1;
             const std::size_t blockAfter = k + 1;
             for (std::uint64_t bits = notedIn(data + k); bits != 0; bits &= bits - 1) {
                 const std::size_t after = blockAfter + static_cast<unsigned>(std::countr_zero(bits));
-                if (before[after] == '\n') [[likely]] {
+                if (data[after - 1] == '\n') [[likely]] {
                     *next++ = static_cast<std::uint32_t>(after);
                 } else {
                     next = noteUtf8ByteBefore(walk, next, after);
@@ -234,6 +234,7 @@ template <std::uint64_t (*notedIn)(const char*)>
     starts = room;
     return k;
 }
+#endif
 
 #ifdef KELP_LANDMARKS_SSE2
 // The bits of the 64 bytes at `bytes` that may need noting, 16 bytes at a
@@ -298,7 +299,7 @@ TextLandmarks utf8Landmarks(std::string_view text, LandmarkBlocks blocks)
 #ifdef KELP_LANDMARKS_SSE2
     k = noteUtf8BlocksBy16s(walk, starts, k, blocksEnd);  // none left when the wider walk took them
 #endif
-    static_cast<void>(blocks);
+    static_cast<void>(blocks);  // where no walk of blocks is built
     static_cast<void>(blocksEnd);
     noteUtf8Bytes(walk, starts, k, text.size());
     finished(starts);
