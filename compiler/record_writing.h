@@ -186,9 +186,13 @@ auto& recordValuesOf(Item& item)
 }
 
 // Writes the records of a list one after the other, as writeRecord writes
-// each, into one room for all of them.
+// each, into one room for all of them. Inlined where it is called: each
+// kind of list is written from one or two places, most of them loops over
+// the blocks of every entry, and a call per list (tens of thousands of
+// short lists in a large scene) saved and restored the registers that the
+// walk of the rows needs.
 template <const auto& Description, typename Field, typename Item>
-void writeRecords(SceneWriter& writer, std::span<const Field> layout, List<Item>& items)
+[[gnu::always_inline]] inline void writeRecords(SceneWriter& writer, std::span<const Field> layout, List<Item>& items)
 {
     if (items.empty()) return;
     const RecordPlaces<Field>& places = placesOf(writer.recordPlaces, layout);

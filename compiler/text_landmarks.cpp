@@ -1,5 +1,7 @@
 #include "compiler/text_landmarks.h"
 
+#include "common/processor_features.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,6 +12,9 @@
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define KELP_LANDMARKS_SSE2 1
+#endif
+#ifdef KELP_WIDE_TARGET
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -120,18 +125,38 @@ void noteReference(TextLandmarks& landmarks, std::string_view text, std::size_t 
     }
 }
 
+// A UTF-8 text being walked, and what is noted of it.
+struct Utf8Walk {
+    TextLandmarks& landmarks;
+    std::string_view text;
+};
+
 // One byte of a UTF-8 text, of which a line break, an "&" and a
 // continuation byte are noted; `next` as for noteLineBreak. Out of line:
-// the walks call it for the few bytes that need it.
-[[gnu::noinline]] std::uint32_t* noteUtf8Byte(TextLandmarks& landmarks, std::uint32_t* next, std::string_view text,
-                                              std::size_t k)
+// the walks call it for the few bytes that need it. A CR looks at the byte
+// after it: the line of a CR LF starts after its LF, which notes that line
+// start as any LF does, so that an LF never looks back; what the CR notes
+// is that this LF takes no column.
+[[gnu::noinline]] std::uint32_t* noteUtf8Byte(const Utf8Walk& walk, std::uint32_t* next, std::size_t k)
 {
+    const std::string_view text = walk.text;
     const char c = text[k];
-    if (c == '\r' || c == '\n') return noteLineBreak(landmarks, next, c, k, k > 0 && text[k - 1] == '\r');
+    if (c == '\n') {
+        *next = kept(k + 1);
+        return next + 1;
+    }
+    if (c == '\r') {
+        if (k + 1 < text.size() && text[k + 1] == '\n') {
+            walk.landmarks.uncounted.push_back(kept(k + 1));
+            return next;
+        }
+        *next = kept(k + 1);
+        return next + 1;
+    }
     if (c == '&') {
-        noteReference(landmarks, text.substr(k), k);
+        noteReference(walk.landmarks, text.substr(k), k);
     } else if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && k > 0) {
-        landmarks.uncounted.push_back(kept(k));  // the first byte of a text counts as a character, whatever it is
+        walk.landmarks.uncounted.push_back(kept(k));  // the first byte of a text counts as a character, whatever it is
     }
     return next;
 }
@@ -141,86 +166,142 @@ bool isNoted(char c)
     return c == '\r' || c == '\n' || c == '&' || (static_cast<unsigned char>(c) & 0x80) != 0;
 }
 
-// Notes the bytes of `text` from `k` to `end` one by one.
-[[gnu::always_inline]] inline void noteUtf8Bytes(TextLandmarks& landmarks, LineStartsInWriting& starts,
-                                                 std::string_view text, std::size_t k, std::size_t end)
+// Notes the bytes of the text from `k` to `end` one by one.
+[[gnu::always_inline]] inline void noteUtf8Bytes(const Utf8Walk& walk, LineStartsInWriting& starts, std::size_t k,
+                                                 std::size_t end)
 {
     for (; k < end; ++k) {
-        if (!isNoted(text[k])) continue;
+        if (!isNoted(walk.text[k])) continue;
         makeRoom(starts, 1);
-        starts.next = noteUtf8Byte(landmarks, starts.next, text, k);
+        starts.next = noteUtf8Byte(walk, starts.next, k);
     }
 }
 
-#ifdef KELP_LANDMARKS_SSE2
-// Which of the 16 bytes at `bytes` may need noting, one bit each: all
-// below 0x20 (LF, CR, tab and the other controls), "&" and all from 0x80
-// on, told apart by one XOR and one saturating subtraction. XOR with 0x06
-// keeps the bytes below 0x20 below it and those from 0x80 on from 0x80 on,
-// and makes "&" (0x26) 0x20; subtracting 0x21 with signed saturation then
-// leaves the sign bit set exactly for those (below 0x21, or negative as
-// signed bytes), which the mask of sign bits gathers.
-std::uint64_t mayNeedNoting(const char* bytes)
+#if defined(KELP_LANDMARKS_SSE2) || defined(KELP_WIDE_TARGET)
+// As noteUtf8Byte, of the byte before `after`; taking the offset that the
+// walk of blocks has at hand, so that it needs no other for a noted byte.
+[[gnu::noinline]] std::uint32_t* noteUtf8ByteBefore(const Utf8Walk& walk, std::uint32_t* next, std::size_t after)
 {
-    const __m128i moved = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), _mm_set1_epi8(0x06));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_subs_epi8(moved, _mm_set1_epi8(0x21))));
+    return noteUtf8Byte(walk, next, after - 1);
 }
 
-// Notes the bytes of `text` in blocks of 64 from `k` on, as far as whole
-// blocks reach before `blocksEnd`; returns where they end. Most bytes need
-// no noting, and they are told apart a block at a time; of the others, an
-// LF that ends a line alone, the usual case, is noted here. Every byte of
-// a block has one before it (`k` is not 0). Room for line starts is made
-// for as many blocks as it can hold, one line start a byte, and not for
-// each block. Kept out of line, so that what the walk needs stays in
-// registers.
-[[gnu::noinline]] std::size_t noteUtf8Blocks(TextLandmarks& landmarks, LineStartsInWriting& starts,
-                                             std::string_view text, std::size_t k, std::size_t blocksEnd)
+// The bytes that may need noting are all below 0x20 (LF, CR, tab and the
+// other controls), "&" and all from 0x80 on, told apart by one XOR and one
+// saturating subtraction per vector of bytes. XOR with 0x06 keeps the
+// bytes below 0x20 below it and those from 0x80 on from 0x80 on, and makes
+// "&" (0x26) 0x20; subtracting 0x21 with signed saturation then leaves the
+// sign bit set exactly for those (below 0x21, or negative as signed
+// bytes), which the mask of sign bits gathers, one bit a byte.
+constexpr char kNotedFlip = 0x06;
+constexpr char kNotedBelow = 0x21;
+
+// Notes the bytes of the text in blocks of 64 from `k` on, as far as whole
+// blocks reach before `blocksEnd`; returns where they end. `notedIn` gives
+// the bits of a block's bytes that may need noting. Most bytes need none,
+// and they are told apart a block at a time; of the others, an LF, the
+// usual case, is noted here (of a CR LF, the CR notes the rest). Room for
+// line starts is made for as many blocks as it can hold, one line start a
+// byte, and not for each block. Inlined into each form of the walk, which
+// is kept out of line, so that what the walk needs stays in registers.
+template <std::uint64_t (*notedIn)(const char*)>
+[[gnu::always_inline]] inline std::size_t noteUtf8Blocks(const Utf8Walk& walk, LineStartsInWriting& starts,
+                                                         std::size_t k, std::size_t blocksEnd)
 {
     LineStartsInWriting room = starts;
-    const char* const data = text.data();
-    const char* block = data + k;
-    while (blocksEnd - static_cast<std::size_t>(block - data) >= 64) {
+    const char* const data = walk.text.data();
+    while (blocksEnd - k >= 64) {
         makeRoom(room, 64);
-        const std::size_t blocks = std::min((blocksEnd - static_cast<std::size_t>(block - data)) / 64,
-                                            static_cast<std::size_t>(room.end - room.next) / 64);
-        std::size_t blockOffset = static_cast<std::size_t>(block - data);
-        for (const char* const stop = block + 64 * blocks; block != stop; block += 64, blockOffset += 64) {
-            std::uint64_t bits = mayNeedNoting(block) | mayNeedNoting(block + 16) << 16 |
-                                 mayNeedNoting(block + 32) << 32 | mayNeedNoting(block + 48) << 48;
-            for (; bits != 0; bits &= bits - 1) {
-                const auto at = static_cast<std::size_t>(static_cast<unsigned>(std::countr_zero(bits)));
-                if (block[at] == '\n' && block[at - 1] != '\r') {
-                    *room.next++ = static_cast<std::uint32_t>(blockOffset + at + 1);
+        const std::size_t blocks =
+            std::min((blocksEnd - k) / 64, static_cast<std::size_t>(room.end - room.next) / 64);
+        std::uint32_t* next = room.next;
+        for (const std::size_t stop = k + 64 * blocks; k != stop; k += 64) {
+            // Offsets one past the noted byte: an LF's is its line start.
+            // The other noted bytes are rare ([[likely]]), so that the call
+            // for them does not cost the loop of LFs the registers that
+            // hold the vectors' constants.
+            const std::size_t blockAfter = k + 1;
+            for (std::uint64_t bits = notedIn(data + k); bits != 0; bits &= bits - 1) {
+                const std::size_t after = blockAfter + static_cast<unsigned>(std::countr_zero(bits));
+                if (data[after - 1] == '\n') [[likely]] {
+                    *next++ = static_cast<std::uint32_t>(after);
                 } else {
-                    room.next = noteUtf8Byte(landmarks, room.next, text, blockOffset + at);
+                    next = noteUtf8ByteBefore(walk, next, after);
                 }
             }
         }
+        room.next = next;
     }
     starts = room;
-    return static_cast<std::size_t>(block - data);
+    return k;
 }
 #endif
 
-TextLandmarks utf8Landmarks(std::string_view text)
+#ifdef KELP_LANDMARKS_SSE2
+// The bits of the 64 bytes at `bytes` that may need noting, 16 bytes at a
+// time.
+std::uint64_t notedIn16s(const char* bytes)
+{
+    const __m128i flip = _mm_set1_epi8(kNotedFlip);
+    const __m128i below = _mm_set1_epi8(kNotedBelow);
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i moved = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part)), flip);
+        const auto partBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_subs_epi8(moved, below)));
+        bits |= std::uint64_t{partBits} << (16 * part);
+    }
+    return bits;
+}
+
+[[gnu::noinline]] std::size_t noteUtf8BlocksBy16s(const Utf8Walk& walk, LineStartsInWriting& starts, std::size_t k,
+                                                  std::size_t blocksEnd)
+{
+    return noteUtf8Blocks<notedIn16s>(walk, starts, k, blocksEnd);
+}
+#endif
+
+#ifdef KELP_WIDE_TARGET
+// The bits of the 64 bytes at `bytes` that may need noting, 32 bytes at a
+// time.
+[[gnu::target(KELP_WIDE_TARGET)]] std::uint64_t notedIn32s(const char* bytes)
+{
+    const __m256i flip = _mm256_set1_epi8(kNotedFlip);
+    const __m256i below = _mm256_set1_epi8(kNotedBelow);
+    const __m256i low = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)), flip);
+    const __m256i high = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32)), flip);
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_subs_epi8(low, below)))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_subs_epi8(high, below)))} << 32;
+}
+
+[[gnu::noinline, gnu::target(KELP_WIDE_TARGET)]] std::size_t noteUtf8BlocksBy32s(const Utf8Walk& walk,
+                                                                                 LineStartsInWriting& starts,
+                                                                                 std::size_t k, std::size_t blocksEnd)
+{
+    return noteUtf8Blocks<notedIn32s>(walk, starts, k, blocksEnd);
+}
+#endif
+
+TextLandmarks utf8Landmarks(std::string_view text, LandmarkBlocks blocks)
 {
     TextLandmarks landmarks;
+    const Utf8Walk walk{landmarks, text};
     // Room for a line of 32 bytes on average, taken as lines are met: most
     // documents need no more, and none gets its list copied more often.
     landmarks.lineStarts.reserve(text.size() / 32 + 1);
     LineStartsInWriting starts = lineStartsInWriting(landmarks.lineStarts);
     if (text.starts_with("\xEF\xBB\xBF")) landmarks.uncounted.push_back(0);  // its other bytes continue it
     std::size_t k = 0;
-#ifdef KELP_LANDMARKS_SSE2
-    // The first bytes go one by one, so that every byte of a block has one
-    // before it.
     const std::size_t blocksEnd = std::min<std::size_t>(text.size(), UINT32_MAX - 64);  // offsets that fit
-    k = std::min<std::size_t>(blocksEnd, 64);
-    noteUtf8Bytes(landmarks, starts, text, 0, k);
-    k = noteUtf8Blocks(landmarks, starts, text, k, blocksEnd);
+#ifdef KELP_WIDE_TARGET
+    if (blocks == LandmarkBlocks::Widest && processorHasWideTarget()) {
+        k = noteUtf8BlocksBy32s(walk, starts, k, blocksEnd);
+    }
 #endif
-    noteUtf8Bytes(landmarks, starts, text, k, text.size());
+#ifdef KELP_LANDMARKS_SSE2
+    k = noteUtf8BlocksBy16s(walk, starts, k, blocksEnd);  // none left when the wider walk took them
+#endif
+    static_cast<void>(blocks);  // where no walk of blocks is built
+    static_cast<void>(blocksEnd);
+    noteUtf8Bytes(walk, starts, k, text.size());
     finished(starts);
     return landmarks;
 }
@@ -317,7 +398,7 @@ TextLandmarks convertedLandmarks(std::string_view text, pugi::xml_encoding encod
 
 }  // namespace
 
-TextLandmarks landmarksOf(std::string_view text, pugi::xml_encoding encoding)
+TextLandmarks landmarksOf(std::string_view text, pugi::xml_encoding encoding, LandmarkBlocks blocks)
 {
-    return encoding == pugi::encoding_utf8 ? utf8Landmarks(text) : convertedLandmarks(text, encoding);
+    return encoding == pugi::encoding_utf8 ? utf8Landmarks(text, blocks) : convertedLandmarks(text, encoding);
 }

@@ -38,7 +38,13 @@ struct TextLandmarks {
     std::vector<Reference> references;  // ascending
 };
 
+// How a UTF-8 text is walked: a block of bytes at a time, in the widest
+// vectors the processor has, or in vectors of 16 bytes where it has wider
+// ones (so that the tests walk both ways). The landmarks are the same.
+enum class LandmarkBlocks { Widest, SixteenBytes };
+
 // The landmarks of `text`, a document in `encoding`: for UTF-8, walked
 // before the parse changes it; for any other encoding the text is not
 // changed, so they can be taken at any time.
-TextLandmarks landmarksOf(std::string_view text, pugi::xml_encoding encoding);
+TextLandmarks landmarksOf(std::string_view text, pugi::xml_encoding encoding,
+                          LandmarkBlocks blocks = LandmarkBlocks::Widest);

@@ -68,6 +68,18 @@ bool isNullNameFormat(std::string_view nameFormat)
 
 std::uint32_t accessorNumber(std::string_view accessorText)
 {
+    // The usual text, up to nine decimal digits and nothing else, read at
+    // once: toUInt64 reads such a text as the same number.
+    if (!accessorText.empty() && accessorText.size() <= 9) {
+        std::uint32_t value = 0;
+        std::size_t digits = 0;
+        for (; digits < accessorText.size(); ++digits) {
+            const auto digit = static_cast<unsigned char>(accessorText[digits] - '0');
+            if (digit > 9) break;
+            value = value * 10 + digit;
+        }
+        if (digits == accessorText.size()) return value;
+    }
     const std::optional<std::uint64_t> number = toUInt64(accessorText);
     return number ? static_cast<std::uint32_t>(*number) : kNoAccessor;
 }

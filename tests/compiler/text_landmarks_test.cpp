@@ -124,18 +124,22 @@ References referencesOf(const TextLandmarks& landmarks)
 }
 
 // The number of texts whose landmarks differ from the rules' (each one
-// reported).
+// reported), walked in each way there is.
 int differing(const std::vector<MadeText>& texts)
 {
     int count = 0;
     for (const MadeText& made : texts) {
         const TextLandmarks expected = byTheRules(made);
-        const TextLandmarks landmarks = landmarksOf(made.text, pugi::encoding_utf8);
-        const bool same = landmarks.lineStarts == expected.lineStarts && landmarks.uncounted == expected.uncounted &&
-                          landmarks.dropped.empty() && referencesOf(landmarks) == referencesOf(expected);
-        if (!same) {
-            ++count;
-            ADD_FAILURE() << "text of " << made.text.size() << " bytes: " << testing::PrintToString(made.text);
+        for (const LandmarkBlocks blocks : {LandmarkBlocks::Widest, LandmarkBlocks::SixteenBytes}) {
+            const TextLandmarks landmarks = landmarksOf(made.text, pugi::encoding_utf8, blocks);
+            const bool same = landmarks.lineStarts == expected.lineStarts &&
+                              landmarks.uncounted == expected.uncounted && landmarks.dropped.empty() &&
+                              referencesOf(landmarks) == referencesOf(expected);
+            if (!same) {
+                ++count;
+                ADD_FAILURE() << (blocks == LandmarkBlocks::Widest ? "widest" : "16-byte") << " walk, text of "
+                              << made.text.size() << " bytes: " << testing::PrintToString(made.text);
+            }
         }
     }
     return count;
