@@ -9,7 +9,9 @@
 #include "compiler/document_layout.h"
 #include "compiler/document_memory.h"
 #include "compiler/element_reading.h"
+#include "compiler/list_reading.h"
 #include "compiler/record_reading.h"
+#include "compiler/scene_entry_reading.h"
 #include "compiler/text_landmarks.h"
 #include "compiler/text_position.h"
 #include "compiler/xml_tree_memory.h"
@@ -28,179 +30,7 @@
 
 namespace {
 
-using pugi::xml_attribute;
 using pugi::xml_node;
-
-// A new, empty list in the model's memory. A record's lists are made so
-// when the record is made, before they are read: a list read into the
-// model's memory grows in place there.
-template <typename Item>
-List<Item> newList(const ModelReading& reading)
-{
-    return List<Item>(reading.memory);
-}
-
-// A default record of one of the kinds that are filled in place, its lists
-// in the model's memory.
-template <typename Record>
-Record newRecord(const ModelReading& reading);
-
-template <>
-TexBlock newRecord(const ModelReading& reading)
-{
-    return {.Textures = newList<Texture>(reading), .TextureAssignments = newList<TextureAssignment>(reading)};
-}
-
-template <>
-ModelBlock newRecord(const ModelReading& reading)
-{
-    return {.FormatArguments = newList<FormatArgument>(reading),
-            .LayerOptions = newList<LayerOption>(reading),
-            .Variables = newList<Variable>(reading)};
-}
-
-template <>
-SceneEntry newRecord(const ModelReading& reading)
-{
-    return {.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
-}
-
-// A new record of a kind filled in place, made where the list puts it: the
-// list constructs the record from this, which converts to a new record, so
-// that no record is moved there.
-template <typename Record>
-struct RecordMadeInPlace {
-    const ModelReading& reading;
-    operator Record() const { return newRecord<Record>(reading); }
-};
-
-// The items named `itemName` among the children of `container` (none when
-// there is no container), in document order, each read by `readItem`:
-// either it returns the item, or (for the large records) it fills in a new
-// one in place at the end of `items`. `items` is a new list in the model's
-// memory. Anything else in the container is warned about, in the one walk
-// of it that finds the items; they are read after it.
-template <typename Item, typename ReadItem>
-void readItems(const ModelReading& reading, const xml_node* container, std::string_view itemName, List<Item>& items,
-               ReadItem readItem)
-{
-    if (!container) return;
-    std::vector<xml_node>& found = *reading.listItems;
-    const std::size_t first = found.size();
-    findListItems(reading, *container, itemName, found);
-    const std::size_t end = found.size();
-    items.reserve(end - first);
-    for (std::size_t k = first; k < end; ++k) {
-        const xml_node item = found[k];  // a list inside the item adds to `found`
-        if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, xml_node, Item&>) {
-            readItem(reading, item, items.emplace_back(RecordMadeInPlace<Item>{reading}));
-        } else {
-            items.push_back(readItem(reading, item));
-        }
-    }
-    found.resize(first);
-}
-
-// The items of the list `ListField` of an element read through
-// `Description` whose counts the model keeps as its lists' sizes: its
-// container among the element's `found` items, its items named as the
-// list's row says.
-template <const auto& Description, auto ListField, typename Found, typename Item, typename ReadItem>
-void readListOf(const ModelReading& reading, const Found& found, List<Item>& items, ReadItem readItem)
-{
-    readItems(reading, found.foundChild(ListField), listRowOf<Description>(ListField).items.name, items, readItem);
-}
-
-// The items of the list `ListField` of a record read through `Description`:
-// its container among the record's `found` items, its items named as the
-// list's row says, each read by `readItem` (as readItems reads them); the
-// list's count in `record` is the number of its items.
-template <const auto& Description, auto ListField, typename Found, typename Field, typename Item, typename ReadItem>
-void readListField(const ModelReading& reading, const Found& found, RecordValues<Field>& record, List<Item>& items,
-                   ReadItem readItem)
-{
-    constexpr auto& row = listRowOf<Description>(ListField);
-    readItems(reading, found.foundChild(ListField), row.items.name, items, readItem);
-    record[countRowOf<Description>(ListField).field].word = static_cast<std::uint32_t>(items.size());
-}
-
-// The same of a list whose items are records of `ItemDescription`, each
-// read by the generic reader: an accessor element, or an element of the
-// item's names, as the list's row says.
-template <const auto& Description, auto ListField, const auto& ItemDescription, typename Found, typename Field,
-          typename Item>
-void readRecordList(const ModelReading& reading, const Found& found, RecordValues<Field>& record, List<Item>& items)
-{
-    constexpr auto& row = listRowOf<Description>(ListField);
-    if constexpr (itemsAreAccessors(row)) {
-        readListField<Description, ListField>(reading, found, record, items,
-                                              recordOfAccessorElement<ItemDescription>);
-    } else {
-        static_assert(row.items.names.rows.data() == kDescriptionNames<ItemDescription>.rows.data(),
-                      "the items the list's row names");
-        readListField<Description, ListField>(reading, found, record, items, recordOfElement<ItemDescription>);
-    }
-}
-
-// The record of its own `RecordField` of a record read through
-// `Description`, a record of `ItemDescription` read by the generic reader
-// from its element among the record's `found` items; whether there is one,
-// an element of it in a layout that holds it.
-template <const auto& Description, auto RecordField, const auto& ItemDescription, typename Found, typename ItemField>
-bool readRecordOfItsOwn(const ModelReading& reading, const Found& found, RecordValues<ItemField>& record)
-{
-    constexpr auto& row = *rowOf<Description>(RecordField);
-    static_assert(row.kind == ValueKind::Record &&
-                      row.items.names.rows.data() == kDescriptionNames<ItemDescription>.rows.data(),
-                  "the record the row names");
-    const xml_node* element = found.foundChild(RecordField);
-    if (!element || (row.heldIn != inEveryLayout && !row.heldIn(reading.version))) return false;
-    readRecord<ItemDescription>(reading, *element, record);
-    return true;
-}
-
-Texture readTexture(const ModelReading& reading, xml_node node)
-{
-    Texture texture{.FormatArguments = newList<FormatArgument>(reading)};
-    const auto found = readRecord<kTextureDescription>(reading, node, texture.fields);
-    readRecordList<kTextureDescription, TextureField::FormatArgumentsOffset, kFormatArgumentDescription>(
-        reading, found, texture.fields, texture.FormatArguments);
-    return texture;
-}
-
-void readTexBlock(const ModelReading& reading, xml_node node, TexBlock& block)
-{
-    const auto found = readRecord<kTexBlockDescription>(reading, node, block.fields);
-    readListField<kTexBlockDescription, TexBlockField::TexturesOffset>(reading, found, block.fields, block.Textures,
-                                                                        readTexture);
-    readRecordList<kTexBlockDescription, TexBlockField::AssignmentsOffset, kTextureAssignmentDescription>(
-        reading, found, block.fields, block.TextureAssignments);
-}
-
-void readModelBlock(const ModelReading& reading, xml_node node, ModelBlock& block)
-{
-    using M = ModelBlockField;
-    const auto found = readRecord<kModelBlockDescription>(reading, node, block.fields);
-    readRecordList<kModelBlockDescription, M::FormatArgumentsOffset, kFormatArgumentDescription>(
-        reading, found, block.fields, block.FormatArguments);
-    readRecordList<kModelBlockDescription, M::LayerOptionsOffset, kLayerOptionDescription>(reading, found, block.fields,
-                                                                                          block.LayerOptions);
-    readRecordList<kModelBlockDescription, M::VariablesOffset, kVariableDescription>(reading, found, block.fields,
-                                                                                    block.Variables);
-    block.HasLightConfig = readRecordOfItsOwn<kModelBlockDescription, M::LightConfigOffset, kLightConfigDescription>(
-        reading, found, block.LightConfig);
-}
-
-void readSceneEntry(const ModelReading& reading, xml_node node, SceneEntry& entry)
-{
-    const auto found = readRecord<kSceneEntryDescription>(reading, node, entry.fields);
-    readBounds(reading, found.attribute(EntryField::BoundingCenterX), found.attribute(EntryField::BoundingRadius),
-               entry.fields);
-    readListField<kSceneEntryDescription, EntryField::TexBlocksOffset>(reading, found, entry.fields, entry.TexBlocks,
-                                                                      readTexBlock);
-    readListField<kSceneEntryDescription, EntryField::ModelBlocksOffset>(reading, found, entry.fields,
-                                                                        entry.ModelBlocks, readModelBlock);
-}
 
 // Reads a loaded document into `scene`, noting in `findings` what departs
 // from the text, placed by the `landmarks` of its original text. A UTF-8
@@ -234,7 +64,7 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
     const auto layoutItems = fieldItemsOf<kLayoutDescription>(reading, layout);
     model.NumRenderSlots = integerOf(reading, layoutItems.attribute(LayoutField::NumRenderSlots));
 
-    readListOf<kHeaderDescription, H::SceneEntriesOffset>(reading, items, model.SceneEntries, readSceneEntry);
+    readSceneEntries(reading, items.foundChild(H::SceneEntriesOffset), model.SceneEntries);
     std::vector<CalledEntry> calledEntries;
     reading.calledEntries = &calledEntries;
     readListOf<kHeaderDescription, H::SceneCallsOffset>(reading, items, model.SceneCalls,
