@@ -4,6 +4,7 @@
 #include "common/conversion_failure.h"
 #include "failure_reason.h"
 #include "platform_differences.h"
+#include "scene_calls.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include <unistd.h>
 
 #include "pipe_feeder.h"
-#include "tests/support/scene_calls.h"
 #endif
 
 namespace {

@@ -5,8 +5,8 @@
 #include "compiler/write_scene.h"
 
 #include "byte_builder.h"
+#include "scene_calls.h"
 #include "scene/scene_bytes.h"
-#include "tests/support/scene_calls.h"
 
 #include <gtest/gtest.h>
 

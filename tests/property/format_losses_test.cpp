@@ -3,8 +3,8 @@
 // round, with the value changed in the documented way.
 
 #include "scene/scene_bytes.h"
+#include "scene_calls.h"
 #include "scene_round_trip.h"
-#include "tests/support/scene_calls.h"
 
 #include <gtest/gtest.h>
 

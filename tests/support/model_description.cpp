@@ -2,7 +2,7 @@
 
 #include "common/conversion_failure.h"
 #include "compiler/read_scene_document.h"
-#include "tests/support/scene_calls.h"
+#include "scene_calls.h"
 
 #include <bit>
 #include <cstdio>

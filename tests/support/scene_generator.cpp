@@ -1,5 +1,6 @@
 #include "scene_generator.h"
-#include "tests/support/scene_calls.h"
+
+#include "scene_calls.h"
 
 #include <bit>
 #include <random>
