@@ -140,10 +140,10 @@ void readBounds(const ModelReading& reading, xml_attribute center, xml_attribute
         }
     }
     for (std::size_t part = 0; part < centerRead.size(); ++part) {
-        entry[pointPart(EntryField::BoundingCenterX, part)].word = std::bit_cast<std::uint32_t>(centerRead[part]);
+        entry.word(pointPart(EntryField::BoundingCenterX, part)) = std::bit_cast<std::uint32_t>(centerRead[part]);
     }
-    entry[EntryField::BoundingRadius].word = std::bit_cast<std::uint32_t>(radius ? radiusOf(reading, radius) : 0.0f);
-    entry[EntryField::HasBounds].word = centerSplits || radius ? 1 : 0;
+    entry.word(EntryField::BoundingRadius) = std::bit_cast<std::uint32_t>(radius ? radiusOf(reading, radius) : 0.0f);
+    entry.word(EntryField::HasBounds) = centerSplits || radius ? 1 : 0;
 }
 
 void checkTargetTag(const ModelReading& reading, xml_attribute targetTag)

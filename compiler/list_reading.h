@@ -90,7 +90,7 @@ void readListField(const ModelReading& reading, const Found& found, RecordValues
 {
     constexpr auto& row = listRowOf<Description>(ListField);
     readItems(reading, found.foundChild(ListField), row.items.name, items, readItem);
-    record[countRowOf<Description>(ListField).field].word = static_cast<std::uint32_t>(items.size());
+    record.word(countRowOf<Description>(ListField).field) = static_cast<std::uint32_t>(items.size());
 }
 
 // The same of a list whose items are records of `ItemDescription`, each

@@ -18,17 +18,13 @@
 #include <cstddef>
 #include <utility>
 
-// Reads the value of a field of kind `Kind`, found at `found` (its child
-// element for an accessor, else its attribute), into `value`: the kind is
-// known at compile time, so each field is read as a hand-written reader
-// would read it.
+// The value of a field that the document shows as a text, read into
+// `value`.
 template <ValueKind Kind>
-void readFieldValue(const ModelReading& reading, const FoundItem& found, FieldValue& value)
+void readTextValue(const ModelReading& reading, const FoundItem& found, FieldValue& value)
 {
     if constexpr (Kind == ValueKind::Accessor) {
         value.setText(accessorText(reading, found.child));
-    } else if constexpr (Kind == ValueKind::Word || Kind == ValueKind::Signed) {
-        value.word = integerOf(reading, found.attribute);
     } else if constexpr (Kind == ValueKind::Tag) {
         checkTargetTag(reading, found.attribute);
         value.setText(textOf(reading, found.attribute));
@@ -40,8 +36,24 @@ void readFieldValue(const ModelReading& reading, const FoundItem& found, FieldVa
         const std::string_view name = textOf(reading, found.attribute);
         value.setText(name);
         if (!name.empty()) reading.calledEntries->push_back({offsetOf(reading, found.attribute), name});
-    } else if constexpr (Kind == ValueKind::Offset || Kind == ValueKind::NameReference) {
+    } else {
+        static_assert(Kind == ValueKind::Offset || Kind == ValueKind::NameReference);
         value.setText(textOf(reading, found.attribute));
+    }
+}
+
+// Reads the value of field `field` of kind `Kind`, found at `found` (its
+// child element for an accessor, else its attribute), into `record`: the
+// kind is known at compile time, so each field is read as a hand-written
+// reader would read it. A number is a word alone; every other value the
+// document shows is a text (readTextValue).
+template <ValueKind Kind, typename Field>
+void readFieldValue(const ModelReading& reading, const FoundItem& found, RecordValues<Field>& record, Field field)
+{
+    if constexpr (Kind == ValueKind::Word || Kind == ValueKind::Signed) {
+        record.word(field) = integerOf(reading, found.attribute);
+    } else if constexpr (holdsText(Kind)) {
+        readTextValue<Kind>(reading, found, record[field]);
     } else {
         // A float and a point are read by the rules of their record
         // (readBounds).
@@ -49,6 +61,7 @@ void readFieldValue(const ModelReading& reading, const FoundItem& found, FieldVa
                       "no value of this kind is read from the document");
     }
 }
+
 
 // The attributes and child elements of `element` that the description names,
 // by field, with the warnings of the element reader: of a record whose
@@ -98,7 +111,7 @@ void readFoundValue(const ModelReading& reading, pugi::xml_node element, const I
     if constexpr (!row.name.empty() && row.value != ValueKind::List && row.value != ValueKind::Record) {
         if (isReplaced<Description, F>(reading, element, items)) return;
         if (!items.has(field) || (row.readIn != inEveryLayout && !row.readIn(reading.version))) return;
-        readFieldValue<row.value>(reading, items.items[F], record[field]);
+        readFieldValue<row.value>(reading, items.items[F], record, field);
     }
 }
 

@@ -43,27 +43,27 @@ std::uint32_t rowWord(SceneWriter& writer, RecordValues<Field>& record, std::uin
         return row.marker;
     } else if constexpr (row.setBy != Field{}) {
         // A value set by a flag is 0 while the flag is not set.
-        return record[row.setBy].word != 0 ? record[row.field].word : 0;
+        return record.word(row.setBy) != 0 ? record.word(row.field) : 0;
     } else if constexpr (kind == ValueKind::EntryReference) {
         // The call's kind: of an entry when the reference names one.
         return record[row.field].textSize != 0 ? kCallKindEntry : kCallKindAccessor;
     } else {
-        FieldValue& value = record[row.field];
         static_assert(kind != ValueKind::Accessor);
         if constexpr (kind == ValueKind::Tag) {
-            return packTargetTag(value.text());
+            return packTargetTag(record[row.field].text());
         } else if constexpr (kind == ValueKind::Offset || kind == ValueKind::VariableType || kind == ValueKind::List ||
                              kind == ValueKind::Record) {
-            value.word = offset;
+            record.word(row.field) = offset;
             return 0;
         } else if constexpr (kind == ValueKind::NameReference) {
+            FieldValue& value = record[row.field];
             return nameRefWord(writer, row.sharedNames == SharedNames::Layers ? writer.layerNames : writer.variableNames,
                                value.text(), value.word, offset);
         } else {
             // A number or a count.
             static_assert(kind == ValueKind::Word || kind == ValueKind::Signed || kind == ValueKind::Float ||
                           kind == ValueKind::Count);
-            return value.word;
+            return record.word(row.field);
         }
     }
 }

@@ -30,12 +30,16 @@
 // default, so a designated initializer names only the fields it sets.
 
 #include "common/conversion_failure.h"
+#include "scene/record_descriptions.h"
 #include "scene/records.h"
 
 #include <array>
 #include <cstdint>
 #include <memory_resource>
+#include <span>
+#include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 template <typename T>
@@ -110,15 +114,76 @@ struct FieldValue {
 
 static_assert(sizeof(FieldValue) == 16);
 
+// Whether the value of a field of kind `kind` is a text (with its word: an
+// accessor's number, a string's slot, a resolved index) or a word alone (a
+// number, a count, the slot of a list or of a record of its own).
+constexpr bool holdsText(ValueKind kind)
+{
+    return kind == ValueKind::Accessor || kind == ValueKind::Tag || kind == ValueKind::VariableType ||
+           kind == ValueKind::Offset || kind == ValueKind::NameReference || kind == ValueKind::EntryReference;
+}
+
+// Where a record's values lie, by field: among its texts or its words, as
+// its description says of each field's kind.
+template <typename Field>
+struct ValuePlaces {
+    std::array<std::uint8_t, static_cast<std::size_t>(Field::FieldCount)> index{};
+    std::array<bool, static_cast<std::size_t>(Field::FieldCount)> text{};
+    std::size_t texts = 0;
+    std::size_t words = 0;
+};
+
+template <typename Field>
+constexpr ValuePlaces<Field> valuePlacesOf(std::span<const FieldRow<Field>> description)
+{
+    ValuePlaces<Field> places;
+    for (const FieldRow<Field>& row : description) {
+        const std::size_t field = static_cast<std::size_t>(row.field);
+        if (field == 0) continue;  // the reserved words have no value
+        places.text[field] = holdsText(row.kind);
+        places.index[field] = static_cast<std::uint8_t>(places.text[field] ? places.texts++ : places.words++);
+    }
+    return places;
+}
+
 // The values of a record by field, for the kinds of record whose
-// description holds every field they have. A record's reserved words
-// (field 0 of every record, record_description.h) have no value.
+// description holds every field they have: a text and its word (a
+// FieldValue, sixteen bytes) for a field that shows a text, a word alone
+// for the others, so that a record takes the room its values need. A
+// record's reserved words (field 0 of every record, record_description.h)
+// have no value.
+// The words of a record that has none take no room.
+struct NoWords {
+    std::uint32_t& operator[](std::size_t) { throw std::logic_error("a record without words"); }
+};
+
 template <typename Field>
 struct RecordValues {
-    std::array<FieldValue, static_cast<std::size_t>(Field::FieldCount) - 1> values{};
+    static constexpr ValuePlaces<Field> kPlaces = valuePlacesOf<Field>(descriptionOf<Field>());
 
-    FieldValue& operator[](Field field) { return values[static_cast<std::size_t>(field) - 1]; }
-    const FieldValue& operator[](Field field) const { return values[static_cast<std::size_t>(field) - 1]; }
+    std::array<FieldValue, kPlaces.texts> texts{};
+    [[no_unique_address]] std::conditional_t<kPlaces.words == 0, NoWords, std::array<std::uint32_t, kPlaces.words>>
+        words{};
+
+    // The value of a field that shows a text.
+    FieldValue& operator[](Field field) { return texts[textIndex(field)]; }
+    const FieldValue& operator[](Field field) const { return texts[textIndex(field)]; }
+
+    // The word of any field: of a text, its word.
+    std::uint32_t& word(Field field)
+    {
+        const std::size_t k = static_cast<std::size_t>(field);
+        return kPlaces.text[k] ? texts[kPlaces.index[k]].word : words[kPlaces.index[k]];
+    }
+    std::uint32_t word(Field field) const { return const_cast<RecordValues&>(*this).word(field); }
+
+private:
+    static std::size_t textIndex(Field field)
+    {
+        const std::size_t k = static_cast<std::size_t>(field);
+        if (!kPlaces.text[k]) throw std::logic_error("the value of a field that holds no text, taken as a text");
+        return kPlaces.index[k];
+    }
 };
 
 using FormatArgument = RecordValues<FormatArgumentField>;

@@ -25,19 +25,19 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
     const FieldValue& nameFormat = block.fields[M::NameFormatOffset];
     placeNameFormat(buffer, nameFormat.word, nameFormat.text());
     if (!block.FormatArguments.empty()) {
-        patchHere(buffer, block.fields[M::FormatArgumentsOffset].word);
+        patchHere(buffer, block.fields.word(M::FormatArgumentsOffset));
         writeFormatArgumentRecords(writer, block.FormatArguments);
     }
     if (!block.LayerOptions.empty()) {
-        patchHere(buffer, block.fields[M::LayerOptionsOffset].word);
+        patchHere(buffer, block.fields.word(M::LayerOptionsOffset));
         writeRecords<kLayerOptionDescription>(writer, layerOptionLayout(writer.version), block.LayerOptions);
     }
     if (!block.Variables.empty()) {
-        patchHere(buffer, block.fields[M::VariablesOffset].word);
+        patchHere(buffer, block.fields.word(M::VariablesOffset));
         writeRecords<kVariableDescription>(writer, variableLayout(writer.version), block.Variables);
     }
     if (hasLightConfig(writer.version) && block.HasLightConfig) {
-        patchHere(buffer, block.fields[M::LightConfigOffset].word);
+        patchHere(buffer, block.fields.word(M::LightConfigOffset));
         writeRecord<kLightConfigDescription>(writer, lightConfigLayout(writer.version), block.LightConfig);
     }
 }
@@ -46,9 +46,9 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
 
 void writeBlockRecords(SceneWriter& writer, SceneEntry& entry)
 {
-    patchHere(writer.buffer, entry.fields[EntryField::TexBlocksOffset].word);
+    patchHere(writer.buffer, entry.fields.word(EntryField::TexBlocksOffset));
     writeRecords<kTexBlockDescription>(writer, texBlockLayout(writer.version), entry.TexBlocks);
-    patchHere(writer.buffer, entry.fields[EntryField::ModelBlocksOffset].word);
+    patchHere(writer.buffer, entry.fields.word(EntryField::ModelBlocksOffset));
     writeRecords<kModelBlockDescription>(writer, modelBlockLayout(writer.version), entry.ModelBlocks);
 }
 
@@ -60,11 +60,11 @@ void writeBlockContents(SceneWriter& writer, SceneEntry& entry)
         placePaddedString(buffer, name.word, name.text());
     }
     for (TexBlock& block : entry.TexBlocks) {
-        patchHere(buffer, block.fields[TexBlockField::TexturesOffset].word);
+        patchHere(buffer, block.fields.word(TexBlockField::TexturesOffset));
         writeRecords<kTextureDescription>(writer, textureLayout(writer.version), block.Textures);
     }
     for (TexBlock& block : entry.TexBlocks) {
-        patchHere(buffer, block.fields[TexBlockField::AssignmentsOffset].word);
+        patchHere(buffer, block.fields.word(TexBlockField::AssignmentsOffset));
         writeRecords<kTextureAssignmentDescription>(writer, assignmentLayout(writer.version),
                                                     block.TextureAssignments);
     }
@@ -78,7 +78,7 @@ void writeBlockStrings(SceneWriter& writer, SceneEntry& entry)
         for (Texture& texture : block.Textures) {
             const FieldValue& nameFormat = texture.fields[TextureField::NameFormatOffset];
             placeNameFormat(buffer, nameFormat.word, nameFormat.text());
-            patchHere(buffer, texture.fields[TextureField::FormatArgumentsOffset].word);
+            patchHere(buffer, texture.fields.word(TextureField::FormatArgumentsOffset));
             writeFormatArgumentRecords(writer, texture.FormatArguments);
         }
     }

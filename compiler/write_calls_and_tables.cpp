@@ -11,12 +11,12 @@ namespace {
 
 void patchHeader(SceneWriter& writer, HeaderField field)
 {
-    patchHere(writer.buffer, writer.header[field].word);
+    patchHere(writer.buffer, writer.header.word(field));
 }
 
 void patchHeader(SceneWriter& writer, HeaderField field, std::uint32_t value)
 {
-    writer.buffer.patchU32(writer.header[field].word, value);
+    writer.buffer.patchU32(writer.header.word(field), value);
 }
 
 // The slot array of a FIFA06 name table: its count and offset in the

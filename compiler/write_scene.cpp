@@ -15,13 +15,13 @@ void writeHeader(SceneWriter& writer, const SceneModel& model)
     writer.buffer.writeU32(kSceneMagic);
     for (std::uint32_t word : layoutSignature(writer.version)) writer.buffer.writeU32(word);
     RecordValues<HeaderField>& header = writer.header;
-    header[HeaderField::SceneEntryCount].word = countOf(model.SceneEntries);
-    header[HeaderField::SceneCallCount].word = countOf(model.SceneCalls);
-    header[HeaderField::DebugEntryCount].word = countOf(model.DebugEntries);
-    header[HeaderField::UnknownEntryCount].word = countOf(model.UnknownEntries);
-    header[HeaderField::NumRenderSlots].word = model.NumRenderSlots;
+    header.word(HeaderField::SceneEntryCount) = countOf(model.SceneEntries);
+    header.word(HeaderField::SceneCallCount) = countOf(model.SceneCalls);
+    header.word(HeaderField::DebugEntryCount) = countOf(model.DebugEntries);
+    header.word(HeaderField::UnknownEntryCount) = countOf(model.UnknownEntries);
+    header.word(HeaderField::NumRenderSlots) = model.NumRenderSlots;
     writeRecord<kHeaderDescription>(writer, headerLayout(writer.version), header);
-    patchHere(writer.buffer, header[HeaderField::SceneEntriesOffset].word);
+    patchHere(writer.buffer, header.word(HeaderField::SceneEntriesOffset));
 }
 
 // The records of the entries, one after the other.

@@ -4,6 +4,8 @@
 
 #include "scene/record_description.h"
 
+#include <span>
+
 // A format argument of a texture or a model block: the document shows the
 // record as the element of its accessor, an item of a FormatArguments list.
 inline constexpr FieldRow<FormatArgumentField> kFormatArgumentDescription[] = {
@@ -294,6 +296,36 @@ inline constexpr FieldRow<DocumentField> kDocumentDescription[] = {
      .items = {.names = kDescriptionNames<kHeaderDescription>}},
     {DocumentField::Reserved, ValueKind::Reserved},
 };
+
+// The description of the records whose fields are `Field`.
+template <typename Field>
+constexpr std::span<const FieldRow<Field>> descriptionOf();
+template <>
+constexpr std::span<const FieldRow<FormatArgumentField>> descriptionOf() { return kFormatArgumentDescription; }
+template <>
+constexpr std::span<const FieldRow<TextureField>> descriptionOf() { return kTextureDescription; }
+template <>
+constexpr std::span<const FieldRow<AssignmentField>> descriptionOf() { return kTextureAssignmentDescription; }
+template <>
+constexpr std::span<const FieldRow<TexBlockField>> descriptionOf() { return kTexBlockDescription; }
+template <>
+constexpr std::span<const FieldRow<LayerOptionField>> descriptionOf() { return kLayerOptionDescription; }
+template <>
+constexpr std::span<const FieldRow<VariableField>> descriptionOf() { return kVariableDescription; }
+template <>
+constexpr std::span<const FieldRow<LightConfigField>> descriptionOf() { return kLightConfigDescription; }
+template <>
+constexpr std::span<const FieldRow<ModelBlockField>> descriptionOf() { return kModelBlockDescription; }
+template <>
+constexpr std::span<const FieldRow<EntryField>> descriptionOf() { return kSceneEntryDescription; }
+template <>
+constexpr std::span<const FieldRow<SceneCallField>> descriptionOf() { return kSceneCallDescription; }
+template <>
+constexpr std::span<const FieldRow<DebugEntryField>> descriptionOf() { return kDebugEntryDescription; }
+template <>
+constexpr std::span<const FieldRow<UnknownEntryField>> descriptionOf() { return kUnknownEntryDescription; }
+template <>
+constexpr std::span<const FieldRow<HeaderField>> descriptionOf() { return kHeaderDescription; }
 
 static_assert(describesEachFieldOnce(kFormatArgumentDescription) && describesEachFieldOnce(kTextureDescription) &&
               describesEachFieldOnce(kUnknownEntryDescription) && describesEachFieldOnce(kLayerOptionDescription) &&

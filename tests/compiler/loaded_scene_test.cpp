@@ -111,7 +111,7 @@ TEST_F(UseAfterRelease, OfAModelListIsASanitizerReport)
             auto scene = read(documentWithEntries("FIFA2004", {"a"}));
             const SceneEntry& entry = scene->model.SceneEntries[0];
             scene.reset();
-            std::printf("%u\n", entry.fields[EntryField::ObjectId].word);
+            std::printf("%u\n", entry.fields.word(EntryField::ObjectId));
         },
         "AddressSanitizer: use-after-poison");
 }

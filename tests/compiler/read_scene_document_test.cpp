@@ -109,13 +109,13 @@ TEST(ReadSceneDocument, ReadsIntegerAttributes)
     const auto scene = readEntry("FIFA2004", R"(ObjectId="-5" RenderSlot=" 0x10")",
                                  R"(<ModelBlocks><ModelBlock RenderSlot="12abc" Order="4294967296" LevelOfDetail="-0x10"/></ModelBlocks>)");
     const SceneEntry& entry = scene->model.SceneEntries[0];
-    EXPECT_EQ(entry.fields[EntryField::ObjectId].word, 0xFFFFFFFBu);
-    EXPECT_EQ(entry.fields[EntryField::RenderSlot].word, 16u);
+    EXPECT_EQ(entry.fields.word(EntryField::ObjectId), 0xFFFFFFFBu);
+    EXPECT_EQ(entry.fields.word(EntryField::RenderSlot), 16u);
     ASSERT_EQ(entry.ModelBlocks.size(), 1u);
     const RecordValues<ModelBlockField>& block = entry.ModelBlocks[0].fields;
-    EXPECT_EQ(block[ModelBlockField::RenderSlot].word, 12u);
-    EXPECT_EQ(block[ModelBlockField::Order].word, 4294967295u);
-    EXPECT_EQ(block[ModelBlockField::LevelOfDetail].word, 0xFFFFFFF0u);
+    EXPECT_EQ(block.word(ModelBlockField::RenderSlot), 12u);
+    EXPECT_EQ(block.word(ModelBlockField::Order), 4294967295u);
+    EXPECT_EQ(block.word(ModelBlockField::LevelOfDetail), 0xFFFFFFF0u);
     EXPECT_EQ(read(R"(<SceneFile><Layout Type="FIFA06" NumRenderSlots="-99999999999"/></SceneFile>)")->model.NumRenderSlots,
               0x80000000u);
 }
@@ -151,7 +151,7 @@ TEST(ReadSceneDocument, ReadsIntegersOfAnyLengthAlike)
                                      std::string(c.text) + R"("/></SceneEntries></SceneFile>)";
         const auto scene = readSceneDocument(std::string_view(document), warnings);
         ASSERT_EQ(scene->model.SceneEntries.size(), 1u);
-        EXPECT_EQ(scene->model.SceneEntries[0].fields[EntryField::ObjectId].word, c.value);
+        EXPECT_EQ(scene->model.SceneEntries[0].fields.word(EntryField::ObjectId), c.value);
         EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u);
     }
 }
@@ -184,15 +184,15 @@ TEST(ReadSceneDocument, ReadsTheListsOfEachItemOfAList)
     ASSERT_EQ(entries[1].ModelBlocks.size(), 2u);
     EXPECT_EQ(argumentsOf(1, 0), (std::vector<std::string_view>{}));
     EXPECT_EQ(argumentsOf(1, 1), (std::vector<std::string_view>{"b1"}));
-    EXPECT_EQ(entries[0].fields[EntryField::ModelBlockCount].word, 2u);
+    EXPECT_EQ(entries[0].fields.word(EntryField::ModelBlockCount), 2u);
 }
 
 // The center of an entry's bounding sphere, as the model holds its words.
 std::array<float, 3> centerOf(const SceneEntry& entry)
 {
-    return {std::bit_cast<float>(entry.fields[EntryField::BoundingCenterX].word),
-            std::bit_cast<float>(entry.fields[EntryField::BoundingCenterY].word),
-            std::bit_cast<float>(entry.fields[EntryField::BoundingCenterZ].word)};
+    return {std::bit_cast<float>(entry.fields.word(EntryField::BoundingCenterX)),
+            std::bit_cast<float>(entry.fields.word(EntryField::BoundingCenterY)),
+            std::bit_cast<float>(entry.fields.word(EntryField::BoundingCenterZ))};
 }
 
 TEST(ReadSceneDocument, DecidesTheBoundingSphere)
@@ -220,9 +220,9 @@ TEST(ReadSceneDocument, DecidesTheBoundingSphere)
         SCOPED_TRACE(std::string(c.attributes));
         const auto scene = readEntry("FIFA2005", c.attributes);
         const SceneEntry& entry = scene->model.SceneEntries[0];
-        EXPECT_EQ(entry.fields[EntryField::HasBounds].word, c.hasBounds ? 1u : 0u);
+        EXPECT_EQ(entry.fields.word(EntryField::HasBounds), c.hasBounds ? 1u : 0u);
         EXPECT_EQ(centerOf(entry), c.center);
-        EXPECT_EQ(entry.fields[EntryField::BoundingRadius].word, c.radiusBits);
+        EXPECT_EQ(entry.fields.word(EntryField::BoundingRadius), c.radiusBits);
     }
 }
 
@@ -245,10 +245,10 @@ TEST(ReadSceneDocument, ReadsThePayloadOfANaNAsTheXmlLibraryDoes)
         const auto scene = readEntry("FIFA2005", R"x(BoundingCenter="nan(123),-nan(0x7),nan" BoundingRadius=")x" +
                                                      std::string(c.radius) + "\"");
         const SceneEntry& entry = scene->model.SceneEntries[0];
-        EXPECT_EQ(entry.fields[EntryField::BoundingCenterX].word, 0x7FC0007Bu);
-        EXPECT_EQ(entry.fields[EntryField::BoundingCenterY].word, 0xFFC00007u);
-        EXPECT_EQ(entry.fields[EntryField::BoundingCenterZ].word, 0x7FC00000u);
-        EXPECT_EQ(entry.fields[EntryField::BoundingRadius].word, c.radiusBits);
+        EXPECT_EQ(entry.fields.word(EntryField::BoundingCenterX), 0x7FC0007Bu);
+        EXPECT_EQ(entry.fields.word(EntryField::BoundingCenterY), 0xFFC00007u);
+        EXPECT_EQ(entry.fields.word(EntryField::BoundingCenterZ), 0x7FC00000u);
+        EXPECT_EQ(entry.fields.word(EntryField::BoundingRadius), c.radiusBits);
     }
 }
 
@@ -355,14 +355,14 @@ TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)
     ASSERT_EQ(entries[1].TexBlocks.size(), 1u);
     const TexBlock& block = entries[1].TexBlocks[0];
     EXPECT_EQ(block.fields[TexBlockField::NameOffset].text(), "t");
-    EXPECT_EQ(block.fields[TexBlockField::TextureCount].word, 2u);
-    EXPECT_EQ(block.fields[TexBlockField::AssignmentCount].word, 1u);
+    EXPECT_EQ(block.fields.word(TexBlockField::TextureCount), 2u);
+    EXPECT_EQ(block.fields.word(TexBlockField::AssignmentCount), 1u);
     ASSERT_EQ(block.Textures.size(), 2u);
     EXPECT_EQ(block.Textures[0].fields[TextureField::NameFormatOffset].text(), "(NULL)");  // kept as text in the model
     EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.Textures[1].FormatArguments), (std::vector<std::string_view>{"x", "", "y"}));
     // The count of a list is the number of its items.
-    EXPECT_EQ(block.Textures[0].fields[TextureField::FormatArgumentCount].word, 0u);
-    EXPECT_EQ(block.Textures[1].fields[TextureField::FormatArgumentCount].word, 3u);
+    EXPECT_EQ(block.Textures[0].fields.word(TextureField::FormatArgumentCount), 0u);
+    EXPECT_EQ(block.Textures[1].fields.word(TextureField::FormatArgumentCount), 3u);
     ASSERT_EQ(block.TextureAssignments.size(), 1u);
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::TargetTag].text(), "ABCDE");
     EXPECT_EQ(block.TextureAssignments[0][AssignmentField::SourceTagAccessor].text(), "s");
@@ -411,9 +411,9 @@ TEST(ReadSceneDocument, ReadsLayerOptionsAndVariables)
     EXPECT_EQ(block.fields[M::NameFormatOffset].text(), "m%d");
     EXPECT_EQ(accessorsOf<kArgumentAccessor>(block.FormatArguments), (std::vector<std::string_view>{"7"}));
     // Each list's count is the number of its items.
-    EXPECT_EQ(block.fields[M::FormatArgumentCount].word, 1u);
-    EXPECT_EQ(block.fields[M::LayerOptionCount].word, 2u);
-    EXPECT_EQ(block.fields[M::VariableCount].word, 1u);
+    EXPECT_EQ(block.fields.word(M::FormatArgumentCount), 1u);
+    EXPECT_EQ(block.fields.word(M::LayerOptionCount), 2u);
+    EXPECT_EQ(block.fields.word(M::VariableCount), 1u);
     ASSERT_EQ(block.LayerOptions.size(), 2u);
     EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerNameRef].text(), "L");
     EXPECT_EQ(block.LayerOptions[0][LayerOptionField::LayerStateAccessor].text(), "1");

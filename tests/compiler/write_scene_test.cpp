@@ -372,7 +372,7 @@ std::vector<std::uint8_t> sceneWithAssignment(TextureAssignment assignment)
     SceneModel model;
     model.SceneEntries.resize(1);
     model.SceneEntries[0].TexBlocks.resize(1);
-    model.SceneEntries[0].fields[EntryField::TexBlockCount].word = 1;
+    model.SceneEntries[0].fields.word(EntryField::TexBlockCount) = 1;
     model.SceneEntries[0].TexBlocks[0].TextureAssignments.push_back(assignment);
     return bytesOf(writeScene(model, SceneVersion::FIFA2004));
 }
@@ -490,10 +490,10 @@ TEST(WriteScene, StoresLayerNamesPerRecordOutsideFifa06)
     ModelBlock block;
     block.fields[ModelBlockField::NameFormatOffset].setText("(null)");
     block.LayerOptions.resize(2);
-    block.fields[ModelBlockField::LayerOptionCount].word = 2;
+    block.fields.word(ModelBlockField::LayerOptionCount) = 2;
     for (LayerOption& option : block.LayerOptions) option[LayerOptionField::LayerNameRef].setText("L");
     model.SceneEntries[0].ModelBlocks.push_back(block);
-    model.SceneEntries[0].fields[EntryField::ModelBlockCount].word = 1;
+    model.SceneEntries[0].fields.word(EntryField::ModelBlockCount) = 1;
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     // header 96, entry 104, name 4, model block 80 at 204, layer options at 284
     ASSERT_EQ(wordAt(file, 96 + 68), 204u);
@@ -513,10 +513,10 @@ TEST(WriteScene, WritesNoBoundsWithoutABoundingSphere)
         {EntryField::BoundingCenterX, 1}, {EntryField::BoundingCenterY, 2}, {EntryField::BoundingCenterZ, 3},
         {EntryField::BoundingRadius, 4}};
     for (const auto& [field, value] : bounds) {
-        model.SceneEntries[0].fields[field].word = std::bit_cast<std::uint32_t>(value);
+        model.SceneEntries[0].fields.word(field) = std::bit_cast<std::uint32_t>(value);
     }
     model.SceneEntries[1] = model.SceneEntries[0];
-    model.SceneEntries[1].fields[EntryField::HasBounds].word = 1;
+    model.SceneEntries[1].fields.word(EntryField::HasBounds) = 1;
     const auto file = bytesOf(writeScene(model, SceneVersion::FIFA2004));
     const auto words = [&](std::uint32_t at) {
         return std::vector<std::uint8_t>(file.begin() + at, file.begin() + at + 20);

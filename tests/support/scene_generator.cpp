@@ -124,7 +124,7 @@ struct Generator {
     {
         Texture texture{.FormatArguments = recordsOfOneAccessor<FormatArgumentField::FormatArgumentAccessor>(3)};
         texture.fields[TextureField::NameFormatOffset].setText(nameFormat());
-        texture.fields[TextureField::FormatArgumentCount].word =
+        texture.fields.word(TextureField::FormatArgumentCount) =
             static_cast<std::uint32_t>(texture.FormatArguments.size());
         return texture;
     }
@@ -154,8 +154,8 @@ struct Generator {
             assignment[AssignmentField::TargetTag].setText(tag());
             assignment[AssignmentField::SourceTagAccessor].setText(accessor());
         }
-        block.fields[TexBlockField::TextureCount].word = static_cast<std::uint32_t>(block.Textures.size());
-        block.fields[TexBlockField::AssignmentCount].word = static_cast<std::uint32_t>(block.TextureAssignments.size());
+        block.fields.word(TexBlockField::TextureCount) = static_cast<std::uint32_t>(block.Textures.size());
+        block.fields.word(TexBlockField::AssignmentCount) = static_cast<std::uint32_t>(block.TextureAssignments.size());
         return block;
     }
 
@@ -163,12 +163,12 @@ struct Generator {
     {
         using M = ModelBlockField;
         ModelBlock block;
-        block.fields[M::RenderSlot].word = integer();
+        block.fields.word(M::RenderSlot) = integer();
         block.fields[M::NameFormatOffset].setText(nameFormat());
         block.fields[M::NearClipAccessor].setText(optionalAccessor());
         block.fields[M::FarClipAccessor].setText(optionalAccessor());
-        block.fields[M::Order].word = integer();
-        block.fields[M::LevelOfDetail].word = integer();
+        block.fields.word(M::Order) = integer();
+        block.fields.word(M::LevelOfDetail) = integer();
         if (hasMorphAccessors(version)) {
             block.fields[M::MorphWeightsAccessor].setText(optionalAccessor());
             block.fields[M::MorphWeightsCountAccessor].setText(optionalAccessor());
@@ -184,9 +184,9 @@ struct Generator {
             variable[VariableField::VariableNameRef].setText(name());
             variable[VariableField::ValueAccessor].setText(accessor());
         }
-        block.fields[M::FormatArgumentCount].word = static_cast<std::uint32_t>(block.FormatArguments.size());
-        block.fields[M::LayerOptionCount].word = static_cast<std::uint32_t>(block.LayerOptions.size());
-        block.fields[M::VariableCount].word = static_cast<std::uint32_t>(block.Variables.size());
+        block.fields.word(M::FormatArgumentCount) = static_cast<std::uint32_t>(block.FormatArguments.size());
+        block.fields.word(M::LayerOptionCount) = static_cast<std::uint32_t>(block.LayerOptions.size());
+        block.fields.word(M::VariableCount) = static_cast<std::uint32_t>(block.Variables.size());
         block.fields[M::ModelTransformAccessor].setText(optionalAccessor());
         block.fields[M::ModelDrawStatusAccessor].setText(optionalAccessor());
         block.fields[M::ModelColorAccessor].setText(optionalAccessor());
@@ -205,14 +205,14 @@ struct Generator {
         SceneEntry entry;
         RecordValues<EntryField>& fields = entry.fields;
         fields[E::ObjectIdAccessor].setText(optionalAccessor());
-        fields[E::ObjectId].word = integer();
+        fields.word(E::ObjectId) = integer();
         fields[E::DrawStatusAccessor].setText(optionalAccessor());
         fields[E::PoseAccessor].setText(optionalAccessor());
         fields[E::TransformAccessor].setText(optionalAccessor());
         if (chance(60)) {
-            fields[E::HasBounds].word = 1;
+            fields.word(E::HasBounds) = 1;
             for (EntryField word : {E::BoundingCenterX, E::BoundingCenterY, E::BoundingCenterZ, E::BoundingRadius}) {
-                fields[word].word = std::bit_cast<std::uint32_t>(floatValue());
+                fields.word(word) = std::bit_cast<std::uint32_t>(floatValue());
             }
         }
         fields[E::KValueAccessor].setText(optionalAccessor());
@@ -220,11 +220,11 @@ struct Generator {
         for (TexBlock& block : entry.TexBlocks) block = texBlock();
         entry.ModelBlocks.resize(count(2));
         for (ModelBlock& block : entry.ModelBlocks) block = modelBlock();
-        fields[E::TexBlockCount].word = static_cast<std::uint32_t>(entry.TexBlocks.size());
-        fields[E::ModelBlockCount].word = static_cast<std::uint32_t>(entry.ModelBlocks.size());
+        fields.word(E::TexBlockCount) = static_cast<std::uint32_t>(entry.TexBlocks.size());
+        fields.word(E::ModelBlockCount) = static_cast<std::uint32_t>(entry.ModelBlocks.size());
         fields[E::InitAccessor].setText(optionalAccessor());
         fields[E::PreRenderAccessor].setText(optionalAccessor());
-        fields[E::RenderSlot].word = integer();
+        fields.word(E::RenderSlot) = integer();
         fields[E::PurgeAccessor].setText(optionalAccessor());
         fields[E::ObjectDataAccessor].setText(optionalAccessor());
         if (hasPoolName(version)) fields[E::PoolNameOffset].setText(name());
