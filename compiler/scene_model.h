@@ -91,11 +91,12 @@ private:
     std::uint32_t number_ = kNoNumber;
 };
 
-// The value of one field of a record as the document gives it, in sixteen
-// bytes: a text (of an accessor, a name or a tag) and one word, which is
-// the bits of a number, the reader's number of an accessor's text, or,
-// of a field whose record's description shows a string or a list through
-// an offset, where the writer left the offset's slot.
+// The value of a field of a record that the document shows as a text, in
+// sixteen bytes: the text (of an accessor, a name, a tag or a type) and one
+// word, which is the reader's number of an accessor's text, the slot the
+// writer left for a string's offset, or the index an entry reference
+// resolved to. A field that holds a number, a count or the slot of a list
+// keeps a word alone (RecordValues).
 struct FieldValue {
     const char* textData = nullptr;
     std::uint32_t textSize = 0;
