@@ -147,16 +147,17 @@ constexpr ValuePlaces<Field> valuePlacesOf(std::span<const FieldRow<Field>> desc
     return places;
 }
 
+// The words of a record that has none take no room.
+struct NoWords {
+    std::uint32_t& operator[](std::size_t) { throw std::logic_error("a record without words"); }
+};
+
 // The values of a record by field, for the kinds of record whose
 // description holds every field they have: a text and its word (a
 // FieldValue, sixteen bytes) for a field that shows a text, a word alone
 // for the others, so that a record takes the room its values need. A
 // record's reserved words (field 0 of every record, record_description.h)
 // have no value.
-// The words of a record that has none take no room.
-struct NoWords {
-    std::uint32_t& operator[](std::size_t) { throw std::logic_error("a record without words"); }
-};
 
 template <typename Field>
 struct RecordValues {
