@@ -4,11 +4,10 @@
 // is saved in one block. Its first byte is file offset 0, so every position
 // in it is a file offset.
 //
-// A pointer whose target is placed later is written as a zero word (a slot)
-// with reserveSlot, which tells the caller the slot's offset, or by the
-// caller into room of its own (appendRoom), whose offset it knows; once
-// the target is placed, patchU32 fills the slot in. Nothing is moved once
-// written.
+// A pointer whose target is placed later is written as a zero word (a
+// slot), whose offset the caller keeps (the write position before it, or
+// its place in room of the caller's own, appendRoom); once the target is
+// placed, patchU32 fills the slot in. Nothing is moved once written.
 //
 // The format's offsets are 32-bit: a file that would grow past 4 GiB - 1
 // bytes raises ConversionFailure. When memory for a larger block cannot be
@@ -137,12 +136,6 @@ public:
         for (std::uint32_t k = 0; k < padding; ++k) room[k] = 0;
     }
 
-    // Stores the write position in `slot`, then writes a zero word there.
-    void reserveSlot(std::uint32_t& slot)
-    {
-        slot = position_;
-        writeU32(0);
-    }
     // Overwrites the word at `offset` (clamped to the end of the content) and
     // leaves the write position and the length as they were. A slot lies
     // behind the write position, where the word is merely stored.

@@ -88,8 +88,7 @@ template <const auto& Description, auto ListField, typename Found, typename Fiel
 void readListField(const ModelReading& reading, const Found& found, RecordValues<Field>& record, List<Item>& items,
                    ReadItem readItem)
 {
-    constexpr auto& row = listRowOf<Description>(ListField);
-    readItems(reading, found.foundChild(ListField), row.items.name, items, readItem);
+    readListOf<Description, ListField>(reading, found, items, readItem);
     record.word(countRowOf<Description>(ListField).field) = static_cast<std::uint32_t>(items.size());
 }
 

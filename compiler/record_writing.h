@@ -145,8 +145,9 @@ void placeRowWord(SceneWriter& writer, RecordValues<Field>& record, const Record
 // order of the layout, as one walk of the layout would. (Inlined into the
 // writers of one record and of a list, each a loop of its own.)
 template <const auto& Description, typename Field>
-[[gnu::always_inline]] inline void writeRecordWords(SceneWriter& writer, const RecordPlaces<Field>& places, RecordValues<Field>& record,
-                      std::uint8_t* words, std::uint32_t start)
+[[gnu::always_inline]] inline void writeRecordWords(SceneWriter& writer, const RecordPlaces<Field>& places,
+                                                    RecordValues<Field>& record, std::uint8_t* words,
+                                                    std::uint32_t start)
 {
     static_assert(namesEachSharedTableOnce<Description>());
     for (std::size_t k = 0; k < places.reservedCount; ++k) storeU32(words + places.reservedPlaces[k], 0);

@@ -19,9 +19,9 @@ struct SceneWriter {
     SceneVersion version = SceneVersion::None;
     BinaryBuffer buffer;
     RecordValues<HeaderField> header;  // its counts; of each word filled in at the end, its slot
-    AccessorNameTable accessorNames;       // every version but FIFA06: the AccessorNameTable
-    TextNumbering layerNames;              // FIFA06: the LayerNameTable
-    TextNumbering variableNames;           // FIFA06: the VariableNameTable
+    AccessorNameTable accessorNames;   // every version but FIFA06: the AccessorNameTable
+    TextNumbering layerNames;          // FIFA06: the LayerNameTable
+    TextNumbering variableNames;       // FIFA06: the VariableNameTable
     // The AccessorRef of each accessor text met before, by the reader's
     // number of the text; kNoAccessorRefYet for texts not met yet.
     std::vector<std::uint32_t> accessorRefs;
@@ -51,12 +51,6 @@ inline std::uint32_t accessorRef(SceneWriter& writer, const AccessorText& access
         if (ref != SceneWriter::kNoAccessorRefYet) return ref;
     }
     return firstAccessorRef(writer, accessor);
-}
-
-// Appends the AccessorRef of an accessor text.
-inline void writeAccessor(SceneWriter& writer, const AccessorText& accessor)
-{
-    writer.buffer.writeU32(accessorRef(writer, accessor));
 }
 
 // Fills the slot at `slot` with the write position.

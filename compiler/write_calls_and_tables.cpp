@@ -99,8 +99,5 @@ void writeAccessorNameTable(SceneWriter& writer)
 {
     patchHeader(writer, HeaderField::AccessorNameCount, writer.accessorNames.size());
     patchHeader(writer, HeaderField::AccessorNameTableOffset);
-    for (std::string_view name : writer.accessorNames.texts()) {
-        writer.buffer.writeString(name);
-        writer.buffer.alignTo4();
-    }
+    for (std::string_view name : writer.accessorNames.texts()) writer.buffer.writePaddedString(name);
 }

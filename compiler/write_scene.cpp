@@ -24,12 +24,6 @@ void writeHeader(SceneWriter& writer, const SceneModel& model)
     patchHere(writer.buffer, header.word(HeaderField::SceneEntriesOffset));
 }
 
-// The records of the entries, one after the other.
-void writeEntryRecords(SceneWriter& writer, List<SceneEntry>& entries)
-{
-    writeRecords<kSceneEntryDescription>(writer, entryLayout(writer.version), entries);
-}
-
 // The pool name (no padding after it) and the padded name, right after
 // which the entry's block records follow.
 void writeEntryStrings(SceneWriter& writer, SceneEntry& entry)
@@ -51,7 +45,7 @@ BinaryBuffer writeScene(SceneModel& model, SceneVersion version)
     writer.version = version;
 
     writeHeader(writer, model);
-    writeEntryRecords(writer, model.SceneEntries);
+    writeRecords<kSceneEntryDescription>(writer, entryLayout(writer.version), model.SceneEntries);
     for (SceneEntry& entry : model.SceneEntries) {
         writeEntryStrings(writer, entry);
         writeBlockRecords(writer, entry);

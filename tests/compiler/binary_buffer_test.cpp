@@ -210,9 +210,9 @@ TEST(BinaryBuffer, PatchesASlotAndGoesOnWhereItWas)
 {
     BinaryBuffer buffer;
     buffer.writeU32(0x11111111);
-    std::uint32_t slot = 99;
-    buffer.reserveSlot(slot);
+    const std::uint32_t slot = buffer.offset();
     EXPECT_EQ(slot, 4u);
+    buffer.writeU32(0);
     buffer.writeU32(0x33333333);
     buffer.patchU32(slot, 0xA1B2C3D4);
     EXPECT_EQ(buffer.offset(), 12u);
@@ -225,13 +225,13 @@ TEST(BinaryBuffer, PatchesASlotAndGoesOnWhereItWas)
 TEST(BinaryBuffer, PatchesASlotFarBehindTheWritePosition)
 {
     BinaryBuffer buffer;
-    std::uint32_t first = 0;
-    std::uint32_t second = 0;
     buffer.writeByte(0xEE);
     buffer.alignTo4();
-    buffer.reserveSlot(first);
+    const std::uint32_t first = buffer.offset();
+    buffer.writeU32(0);
     writeAll(buffer, pattern(100000));
-    buffer.reserveSlot(second);
+    const std::uint32_t second = buffer.offset();
+    buffer.writeU32(0);
     writeAll(buffer, pattern(3));
     buffer.patchU32(second, 0x01020304);
     buffer.patchU32(first, 0xDDCCBBAA);
