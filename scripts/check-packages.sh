@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the two packages that cpack builds and checks what a user gets:
-# - the .deb of the Linux tools declares its run-time dependencies, holds
+# - the .deb of the Linux tools declares its run-time dependency (the C
+#   library alone), holds
 #   exactly the tools in /usr/bin, the README and licences in
 #   /usr/share/doc/kelp, both manual pages, gzipped, in
 #   /usr/share/man/man1 (the pages of man/) and the five schemas in
@@ -64,8 +65,13 @@ deb=build/release/packages/kelp_${version}-1_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "cpack made no $deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6; do
-    echo ", $depends," | grep -q ", $library[ ,]" || fail "$deb does not depend on $library (Depends: $depends)"
+# The tools carry the C++ runtime and the XML library in themselves: the C
+# library is all they need of the system.
+echo ", $depends," | grep -q ", libc6[ ,]" || fail "$deb does not depend on libc6 (Depends: $depends)"
+for library in libstdc++6 libgcc-s1 libpugixml1v5; do
+    if echo ", $depends," | grep -q ", $library[ ,]"; then
+        fail "$deb depends on $library, which the tools carry in themselves (Depends: $depends)"
+    fi
 done
 layouts="CL0405 FIFA06 FIFA2003 FIFA2004 FIFA2005"
 same_lines "files of $deb" "./usr/bin/Kelpdump
