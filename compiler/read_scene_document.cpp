@@ -142,14 +142,7 @@ void requireNotSceneFile(std::string_view text)
 
 }  // namespace
 
-LoadedScene::LoadedScene(std::size_t memoryCapacity)
-    : DocumentArena(memoryCapacity),
-      model{.SceneEntries = List<SceneEntry>(&memory),
-            .SceneCalls = List<SceneCall>(&memory),
-            .DebugEntries = List<DebugEntry>(&memory),
-            .UnknownEntries = List<UnknownEntry>(&memory)}
-{
-}
+LoadedScene::LoadedScene(std::size_t memoryCapacity) : DocumentArena(memoryCapacity) {}
 
 std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings)
 {
