@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory_resource>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -29,13 +30,15 @@
 // What a list's pointer leads to; its items follow it.
 struct alignas(8) ListHeader {
     std::uint32_t size = 0;
-    std::uint32_t room : 31 = 0;    // of items
+    std::uint32_t room : 31 = 0;   // of items
     std::uint32_t onHeap : 1 = 0;  // given back to the heap when the list goes
 };
 
 // The header of every list without a block. Never written to: it has no
 // room, so the first item added to such a list makes a block first.
 inline constexpr ListHeader kNoItems{};
+
+static_assert(alignof(ListHeader) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block of the heap is aligned for it");
 
 template <typename T>
 class List {
@@ -57,8 +60,7 @@ public:
 
     // An empty list with room for `count` items in `memory`, which outlives
     // it and gives the room back itself.
-    template <typename Memory>
-    static List roomIn(Memory& memory, std::size_t count)
+    static List roomIn(std::pmr::memory_resource& memory, std::size_t count)
     {
         List list;
         if (count == 0) return list;
@@ -103,7 +105,7 @@ public:
         try {
             item = ::new (static_cast<void*>(items(block) + count)) T(std::forward<Arguments>(arguments)...);
         } catch (...) {
-            ::operator delete(block, std::align_val_t{alignof(ListHeader)});
+            ::operator delete(block);
             throw;
         }
         moveTo(block);
@@ -154,7 +156,7 @@ private:
     {
         if (count == 0) return noItems();
         const std::uint32_t room = roomOf(count);
-        auto* header = ::new (::operator new(bytesFor(count), std::align_val_t{alignof(ListHeader)})) ListHeader{};
+        auto* header = ::new (::operator new(bytesFor(count))) ListHeader{};
         header->room = room;
         header->onHeap = 1;
         return header;
@@ -175,7 +177,7 @@ private:
         if constexpr (!std::is_trivially_destructible_v<T>) {
             for (T& item : *this) item.~T();
         }
-        if (header_->onHeap) ::operator delete(header_, std::align_val_t{alignof(ListHeader)});
+        if (header_->onHeap) ::operator delete(header_);
     }
 
     std::size_t checked(std::size_t k) const

@@ -8,7 +8,7 @@
 
 #include "compiler/model_list.h"
 
-#include <cstddef>
+#include <memory_resource>
 
 template <typename Record>
 class OptionalRecord {
@@ -22,8 +22,7 @@ public:
 
     // A new default record, in `memory` (which outlives it) or on the heap,
     // in place of the one there was.
-    template <typename Memory>
-    Record& makeIn(Memory& memory)
+    Record& makeIn(std::pmr::memory_resource& memory)
     {
         record_ = List<Record>::roomIn(memory, 1);
         return record_.emplace_back();
