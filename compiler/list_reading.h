@@ -19,36 +19,13 @@
 #include <type_traits>
 #include <vector>
 
-// A new, empty list in the model's memory. A record's lists are made so
-// when the record is made, before they are read: a list read into the
-// model's memory grows in place there.
-template <typename Item>
-List<Item> newList(const ModelReading& reading)
-{
-    return List<Item>(reading.memory);
-}
-
-// A default record of one of the kinds that are filled in place, its lists
-// in the model's memory (the kinds with lists of their own: defined where
-// they are read, scene_entry_reading.h).
-template <typename Record>
-Record newRecord(const ModelReading& reading);
-
-// A new record of a kind filled in place, made where the list puts it: the
-// list constructs the record from this, which converts to a new record, so
-// that no record is moved there.
-template <typename Record>
-struct RecordMadeInPlace {
-    const ModelReading& reading;
-    operator Record() const { return newRecord<Record>(reading); }
-};
-
 // The items named `itemName` among the children of `container` (none when
 // there is no container), in document order, each read by `readItem`:
 // either it returns the item, or (for the large records) it fills in a new
-// one in place at the end of `items`. `items` is a new list in the model's
-// memory. Anything else in the container is warned about, in the one walk
-// of it that finds the items; they are read after it.
+// one in place at the end of `items`. `items` is a new, empty list, made
+// here in the model's memory with room for its items alone. Anything else
+// in the container is warned about, in the one walk of it that finds the
+// items; they are read after it.
 template <typename Item, typename ReadItem>
 void readItems(const ModelReading& reading, const pugi::xml_node* container, std::string_view itemName, List<Item>& items,
                ReadItem readItem)
@@ -58,11 +35,11 @@ void readItems(const ModelReading& reading, const pugi::xml_node* container, std
     const std::size_t first = found.size();
     findListItems(reading, *container, itemName, found);
     const std::size_t end = found.size();
-    items.reserve(end - first);
+    items = List<Item>::roomIn(*reading.memory, end - first);
     for (std::size_t k = first; k < end; ++k) {
         const pugi::xml_node item = found[k];  // a list inside the item adds to `found`
         if constexpr (std::is_invocable_v<ReadItem, const ModelReading&, pugi::xml_node, Item&>) {
-            readItem(reading, item, items.emplace_back(RecordMadeInPlace<Item>{reading}));
+            readItem(reading, item, items.emplace_back());
         } else {
             items.push_back(readItem(reading, item));
         }
@@ -112,17 +89,16 @@ void readRecordList(const ModelReading& reading, const Found& found, RecordValue
 
 // The record of its own `RecordField` of a record read through
 // `Description`, a record of `ItemDescription` read by the generic reader
-// from its element among the record's `found` items; whether there is one,
-// an element of it in a layout that holds it.
+// from its element among the record's `found` items, made in the model's
+// memory when there is one: an element of it in a layout that holds it.
 template <const auto& Description, auto RecordField, const auto& ItemDescription, typename Found, typename ItemField>
-bool readRecordOfItsOwn(const ModelReading& reading, const Found& found, RecordValues<ItemField>& record)
+void readRecordOfItsOwn(const ModelReading& reading, const Found& found, OptionalRecord<RecordValues<ItemField>>& record)
 {
     constexpr auto& row = *rowOf<Description>(RecordField);
     static_assert(row.kind == ValueKind::Record &&
                       row.items.names.rows.data() == kDescriptionNames<ItemDescription>.rows.data(),
                   "the record the row names");
     const pugi::xml_node* element = found.foundChild(RecordField);
-    if (!element || (row.heldIn != inEveryLayout && !row.heldIn(reading.version))) return false;
-    readRecord<ItemDescription>(reading, *element, record);
-    return true;
+    if (!element || (row.heldIn != inEveryLayout && !row.heldIn(reading.version))) return;
+    readRecord<ItemDescription>(reading, *element, record.makeIn(*reading.memory));
 }

@@ -78,7 +78,7 @@ void readSceneModel(const pugi::xml_document& xml, pugi::xml_encoding encoding, 
 
 // The memory of a scene read from a document of `size` bytes: the text
 // itself, with the zero byte the parser puts at its end, and the model. A
-// realistic model takes about half the text's size; one made of many tiny
+// realistic model takes less than half the text's size; one made of many tiny
 // elements may take more, and its further lists come from the heap.
 constexpr std::size_t kSceneMemoryPerTextByte = 5;
 constexpr std::size_t kSceneMemoryBase = std::size_t{1} << 20;
@@ -142,14 +142,7 @@ void requireNotSceneFile(std::string_view text)
 
 }  // namespace
 
-LoadedScene::LoadedScene(std::size_t memoryCapacity)
-    : DocumentArena(memoryCapacity),
-      model{.SceneEntries = List<SceneEntry>(&memory),
-            .SceneCalls = List<SceneCall>(&memory),
-            .DebugEntries = List<DebugEntry>(&memory),
-            .UnknownEntries = List<UnknownEntry>(&memory)}
-{
-}
+LoadedScene::LoadedScene(std::size_t memoryCapacity) : DocumentArena(memoryCapacity) {}
 
 std::unique_ptr<LoadedScene> readSceneDocument(const std::filesystem::path& input, Warnings& warnings)
 {

@@ -5,31 +5,11 @@
 #include "compiler/record_reading.h"
 #include "scene/record_descriptions.h"
 
-template <>
-TexBlock newRecord(const ModelReading& reading)
-{
-    return {.Textures = newList<Texture>(reading), .TextureAssignments = newList<TextureAssignment>(reading)};
-}
-
-template <>
-ModelBlock newRecord(const ModelReading& reading)
-{
-    return {.FormatArguments = newList<FormatArgument>(reading),
-            .LayerOptions = newList<LayerOption>(reading),
-            .Variables = newList<Variable>(reading)};
-}
-
-template <>
-SceneEntry newRecord(const ModelReading& reading)
-{
-    return {.TexBlocks = newList<TexBlock>(reading), .ModelBlocks = newList<ModelBlock>(reading)};
-}
-
 namespace {
 
 Texture readTexture(const ModelReading& reading, pugi::xml_node node)
 {
-    Texture texture{.FormatArguments = newList<FormatArgument>(reading)};
+    Texture texture;
     const auto found = readRecord<kTextureDescription>(reading, node, texture.fields);
     readRecordList<kTextureDescription, TextureField::FormatArgumentsOffset, kFormatArgumentDescription>(
         reading, found, texture.fields, texture.FormatArguments);
@@ -55,8 +35,8 @@ void readModelBlock(const ModelReading& reading, pugi::xml_node node, ModelBlock
                                                                                           block.LayerOptions);
     readRecordList<kModelBlockDescription, M::VariablesOffset, kVariableDescription>(reading, found, block.fields,
                                                                                     block.Variables);
-    block.HasLightConfig = readRecordOfItsOwn<kModelBlockDescription, M::LightConfigOffset, kLightConfigDescription>(
-        reading, found, block.LightConfig);
+    readRecordOfItsOwn<kModelBlockDescription, M::LightConfigOffset, kLightConfigDescription>(reading, found,
+                                                                                           block.LightConfig);
 }
 
 void readSceneEntry(const ModelReading& reading, pugi::xml_node node, SceneEntry& entry)

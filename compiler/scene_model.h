@@ -21,29 +21,26 @@
 // for a pointer it fills in later. The reader leaves them at 0; only the
 // writer sets and reads them.
 //
-// Lists are List<T>, std::pmr::vectors: the reader makes every list of a
-// model in the memory of its document; a list made without a memory uses
-// the default one.
+// Lists are List<T> (model_list.h), one pointer each: the reader makes
+// every list of a model once, at its final size, in the memory of its
+// document; a list grown by hand takes its items from the heap.
 //
 // All records are plain aggregates: a default record has empty texts, zero
 // numbers, false flags, empty lists and zero slots. Every field has a
 // default, so a designated initializer names only the fields it sets.
 
 #include "common/conversion_failure.h"
+#include "compiler/model_list.h"
+#include "compiler/optional_record.h"
 #include "scene/record_descriptions.h"
 #include "scene/records.h"
 
 #include <array>
 #include <cstdint>
-#include <memory_resource>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
-#include <vector>
-
-template <typename T>
-using List = std::pmr::vector<T>;
 
 // Sixteen bytes, as many as a plain view, for the hundreds of thousands of
 // accessors of a large model: the size is held in 32 bits. A text of 4 GiB
@@ -213,15 +210,15 @@ using LayerOption = RecordValues<LayerOptionField>;  // its name's slot not used
 
 using Variable = RecordValues<VariableField>;  // its name's slot not used in FIFA06, whose names go to a shared table
 
-// Its light configuration, the record behind its LightConfigOffset, is
-// beside its lists; the word of that offset is the offset's slot.
+// Its light configuration, the record behind its LightConfigOffset (FIFA2003
+// only), is beside its lists, when it has one; the word of that offset is
+// the offset's slot.
 struct ModelBlock {
     RecordValues<ModelBlockField> fields{};  // its NameFormat verbatim; "(null)" in any case means no name
     List<FormatArgument> FormatArguments{};
     List<LayerOption> LayerOptions{};
     List<Variable> Variables{};
-    bool HasLightConfig = false;  // FIFA2003 only
-    ::LightConfig LightConfig{};  // the member is named after its element
+    OptionalRecord<::LightConfig> LightConfig{};  // the member is named after its element
 };
 
 // Its Name (what SceneCall/TargetEntry names) and PoolName (FIFA2005 and

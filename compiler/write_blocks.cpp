@@ -36,9 +36,9 @@ void writeModelBlockLists(SceneWriter& writer, ModelBlock& block)
         patchHere(buffer, block.fields.word(M::VariablesOffset));
         writeRecords<kVariableDescription>(writer, variableLayout(writer.version), block.Variables);
     }
-    if (hasLightConfig(writer.version) && block.HasLightConfig) {
+    if (hasLightConfig(writer.version) && block.LightConfig.has()) {
         patchHere(buffer, block.fields.word(M::LightConfigOffset));
-        writeRecord<kLightConfigDescription>(writer, lightConfigLayout(writer.version), block.LightConfig);
+        writeRecord<kLightConfigDescription>(writer, lightConfigLayout(writer.version), *block.LightConfig);
     }
 }
 

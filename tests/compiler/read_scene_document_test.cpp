@@ -309,7 +309,7 @@ TEST(ReadSceneDocument, ReadsPoolNamesAndMorphAccessorsFromFifa2005On)
         EXPECT_EQ(entry.fields[EntryField::PoolNameOffset].text(), fromFifa2005 ? "pool" : "");
         EXPECT_EQ(block.fields[ModelBlockField::MorphWeightsAccessor].text(), fromFifa2005 ? "W" : "");
         EXPECT_EQ(block.fields[ModelBlockField::MorphWeightsCountAccessor].text(), fromFifa2005 ? "C" : "");
-        EXPECT_EQ(block.HasLightConfig, version == SceneVersion::FIFA2003);
+        EXPECT_EQ(block.LightConfig.has(), version == SceneVersion::FIFA2003);
     }
 }
 
@@ -321,11 +321,11 @@ TEST(ReadSceneDocument, ReadsLightConfigurationsInFifa2003)
     </ModelBlock><ModelBlock/></ModelBlocks>)");
     const auto& blocks = scene->model.SceneEntries[0].ModelBlocks;
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_TRUE(blocks[0].HasLightConfig);
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set1Accessor].text(), "one");
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::Set2Accessor].text(), "two");
-    EXPECT_EQ(blocks[0].LightConfig[LightConfigField::InterpolateAccessor].text(), "i");
-    EXPECT_FALSE(blocks[1].HasLightConfig);
+    ASSERT_TRUE(blocks[0].LightConfig.has());
+    EXPECT_EQ(blocks[0].LightConfig.value()[LightConfigField::Set1Accessor].text(), "one");
+    EXPECT_EQ(blocks[0].LightConfig.value()[LightConfigField::Set2Accessor].text(), "two");
+    EXPECT_EQ(blocks[0].LightConfig.value()[LightConfigField::InterpolateAccessor].text(), "i");
+    EXPECT_FALSE(blocks[1].LightConfig.has());
 }
 
 TEST(ReadSceneDocument, TakesItemsFromTheFirstContainerOnly)

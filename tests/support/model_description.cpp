@@ -93,10 +93,10 @@ void describeEntry(Description& out, const SceneEntry& entry)
             .field("ModelTransformAccessor", block.fields[M::ModelTransformAccessor].text())
             .field("ModelDrawStatusAccessor", block.fields[M::ModelDrawStatusAccessor].text())
             .field("ModelColorAccessor", block.fields[M::ModelColorAccessor].text())
-            .field("HasLightConfig", block.HasLightConfig)
-            .field("Set1Accessor", block.LightConfig[LightConfigField::Set1Accessor].text())
-            .field("Set2Accessor", block.LightConfig[LightConfigField::Set2Accessor].text())
-            .field("InterpolateAccessor", block.LightConfig[LightConfigField::InterpolateAccessor].text());
+            .field("HasLightConfig", block.LightConfig.has())
+            .field("Set1Accessor", block.LightConfig.value()[LightConfigField::Set1Accessor].text())
+            .field("Set2Accessor", block.LightConfig.value()[LightConfigField::Set2Accessor].text())
+            .field("InterpolateAccessor", block.LightConfig.value()[LightConfigField::InterpolateAccessor].text());
         describeArguments(out, block.FormatArguments);
         for (const LayerOption& option : block.LayerOptions) {
             out.record("  LayerOption")

@@ -191,9 +191,9 @@ struct Generator {
         block.fields[M::ModelDrawStatusAccessor].setText(optionalAccessor());
         block.fields[M::ModelColorAccessor].setText(optionalAccessor());
         if (hasLightConfig(version) && chance(60)) {
-            block.HasLightConfig = true;
+            LightConfig& light = block.LightConfig.make();
             for (LightConfigField field : lightConfigLayout(version)) {
-                if (field != LightConfigField::Reserved) block.LightConfig[field].setText(accessor());
+                if (field != LightConfigField::Reserved) light[field].setText(accessor());
             }
         }
         return block;
