@@ -82,7 +82,7 @@ std::string_view unquoted(std::string_view field, std::string& scratch)
 // that a float holds exactly: one correctly rounded division.
 std::optional<float> plainDecimal(std::string_view text)
 {
-    constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     constexpr std::uint32_t kLargestExact = 1u << 24;
     std::size_t k = 0;
     const bool negative = !text.empty() && text[0] == '-';
