@@ -106,6 +106,20 @@ struct SceneBeingRead {
     }
 };
 
+// The parse options less the steps that find nothing to do in a text with
+// these landmarks: decoding references where it holds no "&", normalising
+// line ends where it holds no CR. The tree is the same, and the parse does
+// not look for them. The landmarks taken before the parse read the text as
+// UTF-8 bytes whatever its encoding, and an "&" or a CR is a byte of its
+// own in every encoding the parse reads (UTF-8, UTF-16, UTF-32, Latin-1):
+// a text without that byte holds no such character.
+unsigned parseOptionsFor(unsigned options, const TextLandmarks& landmarks)
+{
+    if (!landmarks.holdsAmpersand) options &= ~pugi::parse_escapes;
+    if (!landmarks.holdsCarriageReturn) options &= ~pugi::parse_eol;
+    return options;
+}
+
 // Parses the document's text in place and, when it loads, reads it into
 // the scene; appends to `warnings` what departs from the text, placed in
 // the original text by what was kept of it before the parse (a UTF-8 text
@@ -120,7 +134,7 @@ void parseAndRead(SceneBeingRead& reading, unsigned parseOptions, Warnings& warn
         DocumentMemory treeMemory(kTreeMemoryPerTextByte * reading.size + kTreeMemoryBase);
         const XmlTreeMemory treeMemoryInUse(treeMemory);
         pugi::xml_document xml;
-        const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptions);
+        const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptionsFor(parseOptions, landmarks));
         if (result.encoding != pugi::encoding_utf8) landmarks = landmarksOf(original, result.encoding);
         if (!result) {
             throw ConversionFailure(result.description(),

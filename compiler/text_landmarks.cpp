@@ -146,6 +146,7 @@ struct Utf8Walk {
         return next + 1;
     }
     if (c == '\r') {
+        walk.landmarks.holdsCarriageReturn = true;
         if (k + 1 < text.size() && text[k + 1] == '\n') {
             walk.landmarks.uncounted.push_back(kept(k + 1));
             return next;
@@ -154,6 +155,7 @@ struct Utf8Walk {
         return next + 1;
     }
     if (c == '&') {
+        walk.landmarks.holdsAmpersand = true;
         noteReference(walk.landmarks, text.substr(k), k);
     } else if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && k > 0) {
         walk.landmarks.uncounted.push_back(kept(k));  // the first byte of a text counts as a character, whatever it is
@@ -374,11 +376,13 @@ TextLandmarks convertedLandmarks(std::string_view text, pugi::xml_encoding encod
         if (length == 0) landmarks.dropped.push_back(kept(converted));
         const std::size_t counted = start == 0 && c == 0xFEFF ? 0 : 1;  // a byte-order mark takes no column
         for (std::size_t byte = counted; byte < length; ++byte) landmarks.uncounted.push_back(kept(converted + byte));
+        if (c == '\r') landmarks.holdsCarriageReturn = true;
         if (c == '\r' || c == '\n') {
             makeRoom(starts, 1);
             starts.next = noteLineBreak(landmarks, starts.next, static_cast<char>(c), converted, previous == '\r');
         }
         if (c == '&') {
+            landmarks.holdsAmpersand = true;
             // A reference is made of letters, digits, "#" and ";": so much of
             // what follows is read, up to the first ";".
             std::string reference = "&";

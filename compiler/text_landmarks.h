@@ -36,6 +36,11 @@ struct TextLandmarks {
     // takes a column but no byte. Ascending.
     std::vector<std::uint32_t> dropped;
     std::vector<Reference> references;  // ascending
+    // Whether the text holds an "&", a CR: without them the parse has no
+    // reference to decode and no line end to normalise. Of a text walked
+    // as UTF-8, the bytes 0x26 and 0x0D, whatever the text's encoding.
+    bool holdsAmpersand = false;
+    bool holdsCarriageReturn = false;
 };
 
 // How a UTF-8 text is walked: a block of bytes at a time, in the widest

@@ -1,7 +1,9 @@
 // The reader keeps an element's first text in the element (the XML
 // library's parse_embed_pcdata) to save memory. These tests show that a
 // document gives the same model, or the same failure at the same place,
-// with that option as with the library's defaults.
+// with that option as with the library's defaults; and that the steps the
+// parse leaves out of a text that does not need them (decoding references,
+// normalising line ends) are taken where it does.
 
 #include "common/conversion_failure.h"
 #include "compiler/compile_scene.h"
@@ -83,6 +85,44 @@ TEST(ParseOptions, TextsAmongOtherNodesGiveTheSameModel)
                               b + "</UnknownAccessor></UnknownEntriesCL0405><DebugEntries><DebugEntry VarName=\"v\">" +
                               b + "<ValueAccessor>" + b + "</ValueAccessor></DebugEntry></DebugEntries></SceneFile>" +
                               b);
+    }
+}
+
+// The parse leaves out decoding references and normalising line ends
+// where the text holds no "&" or no CR. A document's one reference or CR,
+// wherever it stands (in the first block of the walk before the parse, far
+// in, in its last bytes) and in UTF-16 too, is still decoded.
+TEST(ParseOptions, TheOnlyReferenceOrCarriageReturnOfADocumentIsDecoded)
+{
+    struct Case {
+        std::string_view name;  // as the document writes it
+        std::string_view read;
+    };
+    const Case cases[] = {
+        {"a&amp;b", "a&b"},
+        {"a&#10;b", "a\nb"},
+        {"a\r\nb", "a b"},  // a line end in a value, normalised, then a blank
+        {"a\rb", "a b"},
+        {"a\tb", "a b"},
+        {"a b", "a b"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t padding : {0, 100, 5000}) {
+            const std::string document = "<SceneFile><Layout Type=\"FIFA2004\"/>" + std::string(padding, ' ') +
+                                         "<SceneEntries><SceneEntry Name=\"" + std::string(c.name) +
+                                         "\"/></SceneEntries></SceneFile>";
+            std::string utf16 = "\xFF\xFE";
+            for (const char byte : document) utf16 += {byte, '\0'};
+            for (const std::string& text : {document, utf16}) {
+                SCOPED_TRACE(testing::PrintToString(std::string(c.name)) + " after " + std::to_string(padding) +
+                             (text.size() > document.size() ? " bytes, UTF-16" : " bytes"));
+                Warnings warnings;
+                const auto scene = readSceneDocument(std::string_view(text), warnings);
+                ASSERT_EQ(scene->model.SceneEntries.size(), 1u);
+                EXPECT_EQ(scene->model.SceneEntries[0].fields[EntryField::NameOffset].text(), c.read);
+                EXPECT_TRUE(warnings.empty());
+            }
+        }
     }
 }
 

@@ -99,6 +99,8 @@ TextLandmarks byTheRules(const MadeText& made)
         const auto offset = static_cast<std::uint32_t>(k);
         const char c = text[k];
         const bool afterCr = k > 0 && text[k - 1] == '\r';
+        expected.holdsAmpersand = expected.holdsAmpersand || c == '&';
+        expected.holdsCarriageReturn = expected.holdsCarriageReturn || c == '\r';
         if (c == '\n' && afterCr) {
             expected.uncounted.push_back(offset);
             expected.lineStarts.back() = offset + 1;
@@ -134,7 +136,9 @@ int differing(const std::vector<MadeText>& texts)
             const TextLandmarks landmarks = landmarksOf(made.text, pugi::encoding_utf8, blocks);
             const bool same = landmarks.lineStarts == expected.lineStarts &&
                               landmarks.uncounted == expected.uncounted && landmarks.dropped.empty() &&
-                              referencesOf(landmarks) == referencesOf(expected);
+                              referencesOf(landmarks) == referencesOf(expected) &&
+                              landmarks.holdsAmpersand == expected.holdsAmpersand &&
+                              landmarks.holdsCarriageReturn == expected.holdsCarriageReturn;
             if (!same) {
                 ++count;
                 ADD_FAILURE() << (blocks == LandmarkBlocks::Widest ? "widest" : "16-byte") << " walk, text of "
