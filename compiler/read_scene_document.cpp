@@ -134,7 +134,8 @@ void parseAndRead(SceneBeingRead& reading, unsigned parseOptions, Warnings& warn
         DocumentMemory treeMemory(kTreeMemoryPerTextByte * reading.size + kTreeMemoryBase);
         const XmlTreeMemory treeMemoryInUse(treeMemory);
         pugi::xml_document xml;
-        const pugi::xml_parse_result result = xml.load_buffer_inplace(reading.text, reading.size, parseOptionsFor(parseOptions, landmarks));
+        const pugi::xml_parse_result result =
+            xml.load_buffer_inplace(reading.text, reading.size, parseOptionsFor(parseOptions, landmarks));
         if (result.encoding != pugi::encoding_utf8) landmarks = landmarksOf(original, result.encoding);
         if (!result) {
             throw ConversionFailure(result.description(),
